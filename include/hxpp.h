@@ -1,0 +1,127 @@
+/*
+ * hxpp: numerical routines for planar spatial point patterns.
+ *
+ * The library is a plug-in for a statistical host. Every routine takes all of
+ * its arguments by address and writes its results into the caller's arrays
+ * and cells. Patterns are two caller-owned coordinate vectors of doubles;
+ * counts are 32-bit signed integers.
+ *
+ * Most routines work in one process-wide study region, set with hxrect. A
+ * routine that needs it and finds none usable stops through the host's
+ * Recover with "Not initialized -- need to give a boundary" before it writes
+ * anything or touches the host stream. The library allocates nothing, starts
+ * no threads and is not re-entrant: call one routine at a time.
+ *
+ * The host supplies the five services declared at the end of this header.
+ */
+#ifndef HXPP_H
+#define HXPP_H
+
+#include <stdint.h>
+
+#if defined(HXPP_BUILDING_LIBRARY)
+#define HXPP_API __attribute__((visibility("default")))
+#else
+#define HXPP_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- Study region --------------------------------------------------------- */
+
+/* Sets the study region from bounds = {xl, xu, yl, yu}. The bounds are stored
+ * first and tested afterwards: equal x bounds or equal y bounds are reported,
+ * and the rejected region stays stored (unusable) until the next call.
+ * Reversed, infinite and NaN bounds are stored as given. */
+HXPP_API void hxrect(const double *bounds);
+
+/* ---- Second-order analysis ------------------------------------------------ */
+
+/* Edge-corrected K-function estimate of the pattern (x, y, n) in the study
+ * region, as L-hat at the upper ends t_b = (b + 1) * rmax / k of k = *nbins
+ * equal bins of width rmax / k. On return *nbins holds the bins used m <= k
+ * (bins past the half diagonal of the region are dropped), lhat[0 .. k-1]
+ * holds L-hat (entries m .. k-1 are 0), *dmin the smallest pair distance
+ * below the limit (or rmax when there is none) and *maxdev the largest
+ * |L-hat(t_b) - t_b| over the bins used. lhat must hold k entries.
+ * Reports "Distance limit rmax must be positive" for rmax <= 0 or NaN,
+ * before anything is written. */
+HXPP_API void hxkhat_rect(const double *x, const double *y, const int32_t *n,
+                          int32_t *nbins, double *lhat, double *dmin,
+                          double *maxdev, const double *rmax);
+
+/* ---- Pattern simulation from the host stream ------------------------------ */
+
+/* Fills x[0 .. n-1], y[0 .. n-1] with n uniform points in the study region:
+ * 2n host draws, x of each point before its y. */
+HXPP_API void hxpdata(const int32_t *n, double *x, double *y);
+
+/* Simple sequential inhibition: n points placed one after another, a
+ * candidate closer than r to an earlier point drawn afresh. */
+HXPP_API void hximmat(const int32_t *n, double *x, double *y, const double *r);
+
+/* Strauss process with interaction parameter c and radius r by repeated
+ * single-point replacement, starting from the pattern passed in x, y:
+ * 40 n steps when *longrun > 0, else 4 n. For c >= 1 the call is a uniform
+ * pattern (hxpdata). */
+HXPP_API void hximpat(const int32_t *n, double *x, double *y, const double *c,
+                      const double *r, const int32_t *longrun);
+
+/* ---- Built-in generator and cluster pattern ------------------------------- */
+
+/* State of the built-in minimal standard generator; 1274 at load. */
+HXPP_API extern int32_t ppseeds_;
+
+/* One uniform variate in [2^-31, 1] from the built-in generator. */
+HXPP_API float ranf_(void);
+
+/* One Poisson variate of the given mean (product of uniforms). */
+HXPP_API int32_t ipoiss_(const float *mean);
+
+/* Poisson cluster pattern of n points in the rectangle bounds = {xl, xu, yl,
+ * yu}: a Poisson number of parents (at most n) placed uniformly, the other
+ * points displaced from a random parent uniformly within a disc of the given
+ * radius, redrawn while outside the rectangle. Uses the built-in generator
+ * only; needs no study region. */
+HXPP_API void hxclust_(const int32_t *n, double *x, double *y, const float *mean,
+                       const float *radius, const double *bounds);
+
+/* ---- Model fitting -------------------------------------------------------- */
+
+/* Pseudo-likelihood score of the Strauss model at trial parameter c:
+ * the c^t-weighted mean of the neighbour count t (points closer than r) over
+ * an ng x ng grid on the study region shrunk by r, minus target. */
+HXPP_API void hxplike(const double *x, const double *y, const int32_t *n,
+                      const double *c, const double *r, const int32_t *ng,
+                      const double *target, double *res);
+
+/* ---- Polygon geometry ----------------------------------------------------- */
+
+/* *inside = 1 when (xpt, ypt) lies inside the polygon of npoly vertices
+ * (closed implicitly, even-odd rule), else 0. Needs no study region. */
+HXPP_API void W_point_in_polygon(const double *xpt, const double *ypt,
+                                 const double *xpoly, const double *ypoly,
+                                 const int32_t *npoly, int32_t *inside);
+
+/* ---- Host services (supplied by the host, never by the library) ----------- */
+
+/* Makes the host generator's current state the one unif_rand advances.
+ * The library always passes a null pointer. */
+void seed_in(long *);
+/* Next variate u of the host stream, 0 <= u < 1. */
+double unif_rand(void);
+/* Stores the advanced state back in the host. Null pointer, as seed_in. */
+void seed_out(long *);
+/* Receives the error line (at most 44 bytes, newline and NUL included). */
+extern char error_buf[];
+/* Hands error_buf to the host's error handling; never returns. The library
+ * passes error_buf and a null pointer. */
+void Recover(char *, void *);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* HXPP_H */
