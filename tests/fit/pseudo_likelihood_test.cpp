@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "support/region_fixture.h"
@@ -174,17 +175,21 @@ TEST(Hxplike, DrawsNothingFromTheHostStream) {
 
 // ---- Against a transcription, bit for bit -----------------------------------
 
+// Grid location `index` of ng along a side from lower to upper, shrunk by r.
+double grid_at(double lower, double upper, double r, int index, int ng) {
+  return (lower + r) + (((upper - lower) - 2.0 * r) * index) / (ng - 1);
+}
+
 // The score written out directly from its definition; x_outer = false sums
 // the same terms with the y index outside, as a wrong implementation might.
 double transcribed(const Pattern &p, std::array<double, 4> b, const Args &a, bool x_outer) {
   double s1 = 0, s2 = 0;
-  const int m = a.ng - 1;
   for (int outer = 0; outer < a.ng; ++outer) {
     for (int inner = 0; inner < a.ng; ++inner) {
       const int i = x_outer ? outer : inner;
       const int j = x_outer ? inner : outer;
-      const double gx = (b[0] + a.r) + (((b[1] - b[0]) - 2.0 * a.r) * i) / m;
-      const double gy = (b[2] + a.r) + (((b[3] - b[2]) - 2.0 * a.r) * j) / m;
+      const double gx = grid_at(b[0], b[1], a.r, i, a.ng);
+      const double gy = grid_at(b[2], b[3], a.r, j, a.ng);
       int t = 0;
       for (std::size_t k = 0; k < p.x.size(); ++k) {
         const double dx = p.x[k] - gx, dy = p.y[k] - gy;
@@ -198,22 +203,48 @@ double transcribed(const Pattern &p, std::array<double, 4> b, const Args &a, boo
   return s1 / s2 - a.target;
 }
 
+// 150 uniform points from R's stream of set.seed(seed), then 60 points at
+// distance r from random grid locations along one axis. Whether such a point
+// counts turns on the last bit of the location, so these catch a grid
+// formula evaluated in another order (with r = 1e-150 they sit exactly on
+// the locations, and any other rounding of a location misses them).
+Pattern random_pattern(std::int32_t seed, std::array<double, 4> b, const Args &a) {
+  Pattern p{std::vector<double>(150), std::vector<double>(150)};
+  scripted::seed(seed);
+  std::int32_t n = p.n();
+  EXPECT_EQ(scripted::call([&] { hxpdata(&n, p.x.data(), p.y.data()); }), std::nullopt);
+  std::mt19937 pick(static_cast<std::uint32_t>(seed));
+  for (int k = 0; k < 60; ++k) {
+    const int i = static_cast<int>(pick() % static_cast<std::uint32_t>(a.ng));
+    const int j = static_cast<int>(pick() % static_cast<std::uint32_t>(a.ng));
+    const double off = (k % 2 ? a.r : -a.r);
+    const bool along_x = k % 4 < 2;
+    p.x.push_back(grid_at(b[0], b[1], a.r, i, a.ng) + (along_x ? off : 0.0));
+    p.y.push_back(grid_at(b[2], b[3], a.r, j, a.ng) + (along_x ? 0.0 : off));
+  }
+  return p;
+}
+
 TEST(Hxplike, MatchesTheTranscriptionBitForBitOnRandomPatterns) {
   const std::array<double, 4> region{0.3, 1.7, -0.2, 0.9};
-  const Args args[] = {{0.37, 0.11, 41, 0.6}, {1.7, 0.07, 47, 0}, {0, 0.04, 37, 0.1}};
+  // sums_round: the sums round, so the other summation order gives other
+  // bits. At c = 0 every term is an integer; with r = 1e-150 only the 60
+  // points on locations count, and the sums stay exact.
+  const struct {
+    Args args;
+    bool sums_round;
+  } cases[] = {{{0.37, 0.11, 41, 0.6}, true},
+               {{1.7, 0.07, 47, 0}, true},
+               {{0, 0.04, 37, 0.1}, false},
+               {{0.37, 1e-150, 29, 0}, false}};
+  ASSERT_EQ(fixture::set_region(region), std::nullopt);
   for (std::int32_t s = 1; s <= 3; ++s) {
-    ASSERT_EQ(fixture::set_region(region), std::nullopt);
-    Pattern p{std::vector<double>(150), std::vector<double>(150)};
-    scripted::seed(s);
-    std::int32_t n = p.n();
-    ASSERT_EQ(scripted::call([&] { hxpdata(&n, p.x.data(), p.y.data()); }), std::nullopt);
-    for (const Args &a : args) {
+    for (const auto &[a, sums_round] : cases) {
+      const Pattern p = random_pattern(s, region, a);
       const double got = score(p, a);
-      EXPECT_EQ(got, transcribed(p, region, a, true)) << "seed " << s << " c " << a.c;
-      // Proof that the case has power: the other order rounds differently.
-      // At c = 0 every term is an integer and all orders agree.
-      if (a.c != 0) {
-        EXPECT_NE(got, transcribed(p, region, a, false)) << "seed " << s << " c " << a.c;
+      EXPECT_EQ(got, transcribed(p, region, a, true)) << "seed " << s << " r " << a.r;
+      if (sums_round) {
+        EXPECT_NE(got, transcribed(p, region, a, false)) << "seed " << s << " r " << a.r;
       }
     }
   }
