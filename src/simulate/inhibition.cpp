@@ -47,7 +47,8 @@ extern "C" void hximmat(const int32_t *n, double *x, double *y, const double *r)
   const int32_t count = *n;
   hxpp::testinit();
   seed_in(nullptr);
-  const Inhibition p{hxpp::xu0 - hxpp::xl0, hxpp::yu0 - hxpp::yl0, *r * *r};
+  const double radius = *r;
+  const Inhibition p{hxpp::xu0 - hxpp::xl0, hxpp::yu0 - hxpp::yl0, radius * radius};
   for (int32_t i = 0; i < count; ++i) place_point(p, i, x, y);
   seed_out(nullptr);
 }

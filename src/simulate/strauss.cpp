@@ -92,7 +92,8 @@ extern "C" void hximpat(const int32_t *n, double *x, double *y, const double *c,
   }
   const int32_t steps = step_count(count, *longrun);
   seed_in(nullptr);
-  const Chain ch{count, cc, hxpp::xu0 - hxpp::xl0, hxpp::yu0 - hxpp::yl0, *r * *r};
+  const double radius = *r;
+  const Chain ch{count, cc, hxpp::xu0 - hxpp::xl0, hxpp::yu0 - hxpp::yl0, radius * radius};
   for (int32_t step = 0; step < steps; ++step) replace_point(ch, x, y);
   seed_out(nullptr);
 }

@@ -100,18 +100,22 @@ TEST_F(HximpatByHand, BuildsTheFactorByRepeatedMultiplication) {
 
 // n = 1: every step has s = 0 and no other point, yet takes its acceptance
 // draw: four draws a step, 4 or 40 steps; the last proposal is the result.
+// A NaN c runs the chain too (it is not at least 1).
 TEST_F(HximpatByHand, OnePointTakesFourDrawsAStep) {
   struct Case {
+    double c;
     std::int32_t longrun;
     std::size_t steps;
   };
-  for (const Case k : {Case{0, 4}, Case{-7, 4}, Case{INT32_MIN, 4}, Case{1, 40}, Case{INT32_MAX, 40}}) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (const Case k : {Case{0.0, 0, 4}, Case{0.0, -7, 4}, Case{0.0, INT32_MIN, 4},
+                       Case{0.0, 1, 40}, Case{0.999, INT32_MAX, 40}, Case{nan, 0, 4}}) {
     std::vector<double> values;
     for (std::size_t i = 0; i < k.steps; ++i)
       values.insert(values.end(), {0.9, (i + 1) / 64.0, 0.5, 0.999});
     scripted::script(values);
     Pattern p{{7}, {7}};
-    ASSERT_EQ(strauss(1, p, {0.0, 100.0, k.longrun}), std::nullopt) << k.longrun;
+    ASSERT_EQ(strauss(1, p, {k.c, 100.0, k.longrun}), std::nullopt) << k.longrun;
     EXPECT_EQ(p.x[0], k.steps / 8.0) << k.longrun;
     EXPECT_EQ(p.y[0], 4.0);
     EXPECT_TRUE(scripted::one_bracket());
