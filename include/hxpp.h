@@ -58,14 +58,32 @@ HXPP_API void hxkhat_rect(const double *x, const double *y, const int32_t *n,
  * 2n host draws, x of each point before its y. */
 HXPP_API void hxpdata(const int32_t *n, double *x, double *y);
 
-/* Simple sequential inhibition: n points placed one after another, a
- * candidate closer than r to an earlier point drawn afresh. */
+/* Simple sequential inhibition: n points placed one after another in
+ * x[0 .. n-1], y[0 .. n-1], each drawn uniformly (x, then y) and drawn afresh
+ * while it lies closer than |r| to an earlier point; points exactly r apart
+ * are kept. No draw for n <= 0.
+ * Reports "Too many rejected candidates for a point" when 10 000 000
+ * candidates in a row are rejected for one point (no room left at distance
+ * r), after saving the stream; the points placed until then stay in x, y,
+ * the rest is untouched. */
 HXPP_API void hximmat(const int32_t *n, double *x, double *y, const double *r);
 
 /* Strauss process with interaction parameter c and radius r by repeated
  * single-point replacement, starting from the pattern passed in x, y:
- * 40 n steps when *longrun > 0, else 4 n. For c >= 1 the call is a uniform
- * pattern (hxpdata). */
+ * 40 n steps when *longrun > 0, else 4 n (none for n <= 0). Each step moves
+ * point 0 into a random slot, removing the point there, and builds a new
+ * point in slot 0, accepting a uniform proposal when c^t (t: other points
+ * closer than |r|) is at least a further uniform draw. For c >= 1 the call is
+ * a uniform pattern (hxpdata), and r and longrun are not read.
+ * Reports, for c < 1 or NaN:
+ *   "n too large: step count above 2147483647" when 40 n (or 4 n) does not
+ *     fit in 32 bits, before anything is drawn or written;
+ *   "Too many rejected proposals in one step" when 10 000 000 proposals in
+ *     a row are rejected (c = 0 or tiny with no room left);
+ *   "Host stream gave a value outside [0, 1)" when a slot draw breaks the
+ *     host's promise.
+ * The last two save the stream first and leave the pattern as it was before
+ * the failed step. */
 HXPP_API void hximpat(const int32_t *n, double *x, double *y, const double *c,
                       const double *r, const int32_t *longrun);
 
