@@ -206,6 +206,11 @@ TEST(PointInPolygonNaN, ComparisonsWithNaNAreFalse) {
     // At x == xmin every edge counts outright.
     EXPECT_EQ(inside({0, nan}, poly), static_cast<std::int32_t>(poly.size() % 2)) << poly;
   }
+  // Two vertices of NaN height. The box spans the finite vertex alone, unless
+  // a NaN vertex comes first and every box test fails; then, at x == xmin,
+  // the three edges with a NaN end all count outright.
+  EXPECT_EQ(inside({0, -1}, {{0, 0}, {1, nan}, {2, nan}}), 0);
+  EXPECT_EQ(inside({0, -1}, {{1, nan}, {2, nan}, {0, 0}}), 1);
 }
 
 // ---- Random polygons -------------------------------------------------------
