@@ -107,7 +107,7 @@ HXPP_API void hxplike(const double *x, const double *y, const int32_t *n,
  * gives 0 without reading the arrays.
  * Boundary rules, fixed:
  * - a point outside the bounding box of the vertices gives 0;
- * - a point whose x is the smallest vertex x gives 0 (vertices free of NaN);
+ * - a point whose x is the smallest vertex x gives 0 (coordinates free of NaN);
  * - otherwise an edge counts when its crossing x is at or right of the point
  *   (inclusive), so on a convex polygon points on the right-hand boundary
  *   give 1 and those on the left-hand boundary 0;

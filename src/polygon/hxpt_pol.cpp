@@ -55,9 +55,9 @@ bool counts_outright(const Edge &e, double x, double y, double xmin) {
 }
 
 // The skip leaves an edge with a level end only when its other end lies
-// below (or is NaN): the boundary meets the point's height at that end, and the edge
-// counts when the end is at or right of the point. Decided by comparison
-// alone, so it holds where the interpolation would overflow.
+// below (or is NaN): the boundary meets the point's height at that end, and
+// the edge counts when the end is at or right of the point. Decided by
+// comparison alone, so it holds where the interpolation would overflow.
 bool level_end(const Edge &e, double y) { return e.yj == y || e.yk == y; }
 bool level_end_crosses(const Edge &e, double x, double y) {
   return x <= (e.yj == y ? e.xj : e.xk);
@@ -72,6 +72,7 @@ bool interpolated_crossing(const Edge &e, double x, double y) {
   return x <= xc;
 }
 
+// 1 when edge e crosses the ray from (x, y): the first rule that applies.
 int32_t crossing(const Edge &e, double x, double y, double xmin) {
   if (skipped(e, x, y)) return 0;
   if (counts_outright(e, x, y, xmin)) return 1;
