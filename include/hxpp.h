@@ -122,7 +122,23 @@ HXPP_API void hxplike(const double *x, const double *y, const int32_t *n,
 /* ---- Polygon geometry ----------------------------------------------------- */
 
 /* *inside = 1 when (xpt, ypt) lies inside the polygon of npoly vertices
- * (closed implicitly, even-odd rule), else 0. Needs no study region. */
+ * (xpoly[i], ypoly[i]), else 0: the parity of the edges crossing the ray from
+ * the point towards increasing x (even-odd rule). The last vertex joins the
+ * first; either order and any first vertex will do. Needs no study region,
+ * keeps no state, reports nothing; *inside is always written. npoly <= 1
+ * gives 0 without reading the arrays.
+ * Boundary rules, fixed:
+ * - a point outside the bounding box of the vertices gives 0;
+ * - a point whose x is the smallest vertex x gives 0 (coordinates free of NaN);
+ * - otherwise an edge counts when its crossing x is at or right of the point
+ *   (inclusive), so on a convex polygon points on the right-hand boundary
+ *   give 1 and those on the left-hand boundary 0;
+ * - a vertex level with the point counts as lying just above it: a
+ *   horizontal edge at the point's height adds nothing, and an edge from such
+ *   a vertex downwards crosses at that vertex. Hence a point on a horizontal
+ *   edge answers as a point just below it, away from the edge's ends.
+ * NaN coordinates compare false: a NaN xpt gives 0, a NaN ypt gives 0 unless
+ * xpt is the smallest vertex x, when it gives npoly mod 2. */
 HXPP_API void W_point_in_polygon(const double *xpt, const double *ypt,
                                  const double *xpoly, const double *ypoly,
                                  const int32_t *npoly, int32_t *inside);
