@@ -110,7 +110,11 @@ HXPP_API void hxclust_(const int32_t *n, double *x, double *y, const float *mean
 
 /* Pseudo-likelihood score of the Strauss model at trial parameter c:
  * the c^t-weighted mean of the neighbour count t (points closer than r) over
- * an ng x ng grid on the study region shrunk by r, minus target. */
+ * an ng x ng grid on the study region shrunk by r, minus target, in *res.
+ * The caller solves the score for its zero in c. *res is written last, so it
+ * may share a cell with an input. n <= 0 gives -target; a weight sum of 0
+ * (c = 0 and a point within r of every location) gives NaN. Reports
+ * "Grid size ng must be at least 2" for ng < 2, before *res is written. */
 HXPP_API void hxplike(const double *x, const double *y, const int32_t *n,
                       const double *c, const double *r, const int32_t *ng,
                       const double *target, double *res);
