@@ -75,7 +75,7 @@ struct Binning {
   double pair_factor;  // g = 2 / n^2
   double limit;        // e = min(rmax, half diagonal)
   double scale;        // s = k / rmax; bin b holds distances d with floor(s d) = b
-  int32_t used;        // m = floor(s e); 0 when s e is not finite
+  int32_t used;        // m = floor(s e); 0 when that is no int (NaN, infinite)
 };
 
 Binning derive(int32_t count, int32_t requested, double rmax) {

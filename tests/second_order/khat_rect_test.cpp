@@ -42,6 +42,9 @@ bool same_bits(double a, double b) {
   return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
+// Equal, or both NaN.
+bool same_value(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
 // Entries past the k that lhat must hold are never written.
 void expect_spare_untouched(const Outcome &r, std::int32_t k) {
   for (std::size_t i = std::max(k, 0); i < r.lhat.size(); ++i)
@@ -124,6 +127,17 @@ INSTANTIATE_TEST_SUITE_P(
         PatternCase{"no_bins", {0.4, 0.63}, {0.5, 0.5}, 0, 0.5, 0, {}, 0.63 - 0.4, 0.0},
         PatternCase{"negative_bins", {0.4, 0.63}, {0.5, 0.5}, -3, 0.5, -3, {}, 0.63 - 0.4, 0.0}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Region 3 x 4: h = 2.5 exactly, below rmax, so e * e = 6.25; the pair is
+// exactly h apart and so not closer than the limit.
+TEST(KhatLimit, PairExactlyAtTheLimitIsNotCounted) {
+  ASSERT_EQ(fixture::set_region({0, 3, 0, 4}), std::nullopt);
+  const Outcome r = estimate({0.0, 0.0}, {1.0, 3.5}, 10, 3.0);
+  ASSERT_EQ(r.error, std::nullopt);
+  EXPECT_EQ(r.nbins, 8);  // floor((10 / 3) * 2.5)
+  EXPECT_EQ(r.dmin, 3.0);
+  EXPECT_EQ(std::vector<double>(r.lhat.begin(), r.lhat.end() - spare), steps(0, 0, 10, 0));
+}
 
 // ---- Half weights of edge, seen through two-point patterns -------------------
 
@@ -292,8 +306,8 @@ TEST_P(KhatExtreme, UsesOnlyRepresentableBinsAndWritesOnlyKEntries) {
   const Outcome r = estimate({0.4, 0.63}, {0.5, 0.5}, c.k, c.rmax);
   ASSERT_EQ(r.error, std::nullopt);
   EXPECT_EQ(r.nbins, c.nbins);
-  EXPECT_PRED2(same_bits, r.dmin, c.dmin);
-  EXPECT_PRED2(same_bits, r.maxdev, c.maxdev);
+  EXPECT_PRED2(same_value, r.dmin, c.dmin);
+  EXPECT_PRED2(same_value, r.maxdev, c.maxdev);
   if (c.nbins <= 0) {
     for (std::int32_t b = 0; b < c.k; ++b) EXPECT_EQ(r.lhat[b], 0.0) << b;
   }
@@ -319,7 +333,10 @@ INSTANTIATE_TEST_SUITE_P(
         ExtremeCase{"infinite_region", {-inf, inf, 0, 1}, 10, 0.5, 10, 0.63 - 0.4, inf},
         // Negative widths: every side distance is negative, so the half
         // weights are 0 (NaN angles) and L-hat is 0 throughout.
-        ExtremeCase{"reversed_region", {1, 0, 1, 0}, 10, 0.5, 10, 0.63 - 0.4, 10.0 / 20.0}),
+        ExtremeCase{"reversed_region", {1, 0, 1, 0}, 10, 0.5, 10, 0.63 - 0.4, 10.0 / 20.0},
+        // One negative width: a = sqrt(-1) is NaN, so is every L-hat, and a
+        // NaN deviation is never smaller than the largest so far.
+        ExtremeCase{"one_axis_reversed", {0, 1, 1, 0}, 10, 0.5, 10, 0.63 - 0.4, nan}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // ---- Bit-for-bit against a plain transcription -------------------------------
