@@ -42,10 +42,12 @@ HXPP_API void hxrect(const double *bounds);
 /* Edge-corrected K-function estimate of the pattern (x, y, n) in the study
  * region, as L-hat at the upper ends t_b = (b + 1) * rmax / k of k = *nbins
  * equal bins of width rmax / k. On return *nbins holds the bins used m <= k
- * (bins past the half diagonal of the region are dropped), lhat[0 .. k-1]
- * holds L-hat (entries m .. k-1 are 0), *dmin the smallest pair distance
- * below the limit (or rmax when there is none) and *maxdev the largest
- * |L-hat(t_b) - t_b| over the bins used. lhat must hold k entries.
+ * (bins past the half diagonal h of the region are dropped; none when
+ * (k / rmax) * min(rmax, h) is NaN or infinite, as with NaN bounds or a
+ * vanishing rmax), lhat[0 .. k-1] holds L-hat (entries m .. k-1 are 0),
+ * *dmin the smallest pair distance below min(rmax, h) (or rmax when there is
+ * none) and *maxdev the largest |L-hat(t_b) - t_b| over the bins used.
+ * lhat must hold k entries.
  * Reports "Distance limit rmax must be positive" for rmax <= 0 or NaN,
  * before anything is written. */
 HXPP_API void hxkhat_rect(const double *x, const double *y, const int32_t *n,
