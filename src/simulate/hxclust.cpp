@@ -11,7 +11,10 @@
 #include "region/region.h"
 #include "simulate/hxclust_limits.h"
 
-extern "C" constinit int32_t ppseeds_ = 1274;
+// The generator state, a static initial value: no code runs to set it.
+extern "C" {
+constinit int32_t ppseeds_ = 1274;
+}
 
 namespace {
 

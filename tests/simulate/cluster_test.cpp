@@ -246,15 +246,7 @@ TEST(Hxclust, NanRadiusGivesNanOffspring) {
 
 // ---- Attempt limits --------------------------------------------------------
 
-struct NoCountCase {
-  const char *name;
-  std::int32_t n;
-  float mean;
-};
-
-void PrintTo(const NoCountCase &c, std::ostream *os) { *os << c.name; }
-
-class HxclustNoCount : public testing::TestWithParam<NoCountCase> {};
+class HxclustNoCount : public testing::TestWithParam<CountCase> {};
 
 TEST_P(HxclustNoCount, GivesUpAfterTheDrawLimitWritingNothing) {
   // Each of these means gives 0 after one draw, which no n here accepts.
@@ -269,12 +261,21 @@ TEST_P(HxclustNoCount, GivesUpAfterTheDrawLimitWritingNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, HxclustNoCount,
-    testing::Values(NoCountCase{"negative_n", -1, 0.0f},
-                    NoCountCase{"most_negative_n", std::numeric_limits<std::int32_t>::min(),
+    testing::Values(CountCase{"negative_n", -1, 0.0f},
+                    CountCase{"most_negative_n", std::numeric_limits<std::int32_t>::min(),
                                 -std::numeric_limits<float>::infinity()},
-                    NoCountCase{"mean_zero", 3, 0.0f},
-                    NoCountCase{"mean_negative", 1, -2.0f},
-                    NoCountCase{"mean_nan", 1, std::numeric_limits<float>::quiet_NaN()}));
+                    CountCase{"mean_zero", 3, 0.0f},
+                    CountCase{"mean_negative", 1, -2.0f},
+                    CountCase{"mean_nan", 1, std::numeric_limits<float>::quiet_NaN()}));
+
+TEST(Hxclust, MeanFarAboveNGivesUpWritingNothing) {
+  // P(count <= 2) for mean 40 is about 3.5e-15: the limit is reached.
+  ppseeds_ = 1274;
+  const auto p = cluster(2, 40.0f, 0.1f, unit);
+  EXPECT_EQ(p.error, limits::no_parent_count);
+  EXPECT_EQ(p.x, std::vector<double>(2, sentinel));
+  EXPECT_EQ(p.y, std::vector<double>(2, sentinel));
+}
 
 TEST(Hxclust, CountFoundAtTheLastAllowedDrawIsUsed) {
   // With mean 2^-24 the float bound is 1 - 2^-24, so a count is 0 unless its
