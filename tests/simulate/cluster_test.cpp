@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -109,6 +110,24 @@ TEST(Hxclust, ParentsUseTheBoundsRoundedToFloat) {
   EXPECT_EQ(p.x[0], static_cast<double>(0.1f + uniform(1274, 3) * (2.3f - 0.1f)));
   EXPECT_EQ(p.y[0], static_cast<double>(-1.7f + uniform(1274, 4) * (5.9f - -1.7f)));
   EXPECT_NE(p.x[0], 0.1 + uniform(1274, 3) * 2.2);
+}
+
+TEST(Hxclust, BoundsBeyondTheFloatRangeRoundToNearest) {
+  // Just below the midpoint between FLT_MAX and 2^128 a side rounds to
+  // FLT_MAX; from the midpoint on (ties to even) and beyond, to infinity.
+  const float u = uniform(1274, 3);
+  const struct {
+    double side;
+    float xu;
+  } cases[] = {{0x1.fffffefffffffp127, FLT_MAX},
+               {0x1.ffffffp127, std::numeric_limits<float>::infinity()},
+               {1e300, std::numeric_limits<float>::infinity()}};
+  for (const auto &c : cases) {
+    ppseeds_ = 1274;
+    const auto p = cluster(1, 5.0f, 0.0f, {0, c.side, 0, 1});
+    ASSERT_EQ(p.error, std::nullopt);
+    EXPECT_EQ(p.x[0], static_cast<double>(u * c.xu)) << c.side;
+  }
 }
 
 struct CountCase {
@@ -242,6 +261,24 @@ TEST(Hxclust, NanRadiusGivesNanOffspring) {
   ASSERT_EQ(p.error, std::nullopt);
   for (std::int32_t i = count.np; i < n; ++i) EXPECT_TRUE(std::isnan(p.x[i]) && std::isnan(p.y[i]));
   EXPECT_EQ(ppseeds_, minstd::jump(count.state, 2 * count.np + 3 * (n - count.np)));
+}
+
+TEST(Hxclust, NanSideLeavesTheLastDifferenceToDecide) {
+  // With xl NaN every x is NaN, and the running minimum over
+  // (NaN, y - yl, NaN, yu - y) ends as yu - y: only the top side is tested,
+  // so offspring below the bottom side are accepted.
+  const std::int32_t n = 40;
+  const Count count = parent_count(2024, 3.0f, n);
+  ppseeds_ = 2024;
+  const auto p = cluster(n, 3.0f, 0.5f, {std::nan(""), 1, 0, 1});
+  ASSERT_EQ(p.error, std::nullopt);
+  bool below = false;
+  for (std::int32_t i = count.np; i < n; ++i) {
+    EXPECT_TRUE(std::isnan(p.x[i]));
+    EXPECT_LE(p.y[i], 1.0);
+    below = below || p.y[i] < 0;
+  }
+  EXPECT_TRUE(below);
 }
 
 // ---- Attempt limits --------------------------------------------------------
