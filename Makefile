@@ -8,7 +8,7 @@ DEPS    := g++ cmake make pkgconf binutils libgtest-dev libgmock-dev libbenchmar
 RELEASE  := $(BUILD)/release
 SANITIZE := $(BUILD)/sanitize
 
-.PHONY: all deps build demo check test test-sanitize clean
+.PHONY: all deps build demo check test test-sanitize bench bench-smoke clean
 
 all: build
 
@@ -35,7 +35,15 @@ test-sanitize: $(SANITIZE)/CMakeCache.txt
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(SANITIZE) -j $(JOBS) --output-on-failure
 
-check: test test-sanitize
+# The timings of docs/performance.md; bench-smoke only shows the benchmarks
+# build and run (small sizes, timings not checked).
+bench: build
+	$(RELEASE)/bench/hxpp_bench
+
+bench-smoke: build
+	$(RELEASE)/bench/hxpp_bench --smoke --benchmark_min_time=0.01
+
+check: test test-sanitize bench-smoke
 
 clean:
 	rm -rf $(BUILD)

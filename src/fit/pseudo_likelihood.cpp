@@ -1,9 +1,11 @@
 // The pseudo-likelihood score of the Strauss model at one trial parameter c:
 // the c^t-weighted mean of the neighbour count t over an ng x ng grid on the
 // study region shrunk by r, minus the caller's target. Literal reference
-// path: every sum, product and quotient in the order the result depends on.
+// path: every sum, product and quotient in the order the result depends on;
+// the neighbour counts, integers, in any order.
 #include "hxpp.h"
 #include "region/region.h"
+#include "simd/dispatch.h"
 
 #include <cmath>
 
@@ -16,17 +18,28 @@ double grid_coordinate(double lower, double width, double r, int32_t index, int3
                            static_cast<double>(ng - 1);
 }
 
-// Points k = 0 .. n-1 strictly closer than r (rr = r * r) to (gx, gy).
-// At most n, so the count fits its type.
-int32_t neighbour_count(const double *x, const double *y, int32_t n, double gx, double gy,
-                        double rr) {
-  int32_t t = 0;
-  for (int32_t k = 0; k < n; ++k) {
-    const double dx = x[k] - gx;
-    const double dy = y[k] - gy;
-    if (dx * dx + dy * dy < rr) ++t;
+// Locations and points handled together: bounds the stack buffers.
+constexpr int32_t location_block = 256;
+constexpr int32_t point_block = 1024;
+
+// Neighbour counts t of the locations (gx, gy[0 .. m-1]) of one grid column:
+// points k = 0 .. n-1 strictly closer than r (rr = r * r). Only the counts
+// matter, so points are first kept by their x distance alone: |dx| >= |r|
+// gives dx * dx >= r * r exactly, so fl(dx * dx) >= fl(r * r) (rounding is
+// monotone) and fl(fl(dx * dx) + fl(dy * dy)) >= fl(dx * dx) as dy * dy >= 0:
+// such a point is never counted. The points kept (NaN dx included) get the
+// full test, with dx = x[k] - gx and dy = y[k] - gy as written.
+void neighbour_counts(const hxpp::simd::Kernels &kern, const double *x, const double *y,
+                      int32_t n, double gx, const double *gy, int32_t m, double r, double rr,
+                      int32_t *t) {
+  double xs[point_block], ys[point_block];
+  for (int32_t j = 0; j < m; ++j) t[j] = 0;
+  for (int32_t k0 = 0; k0 < n; k0 += point_block) {
+    const int32_t k1 = n - k0 < point_block ? n : k0 + point_block;
+    const int32_t kept = kern.near_in_x(x, y, k0, k1, gx, std::fabs(r), xs, ys);
+    if (kept == 0) continue;
+    for (int32_t j = 0; j < m; ++j) t[j] += kern.count_close(xs, ys, 0, kept, gx, gy[j], rr);
   }
-  return t;
 }
 
 // c^t, with pow reached only for a count above 0.
@@ -49,14 +62,21 @@ extern "C" void hxplike(const double *x, const double *y, const int32_t *n, cons
   if (side < 2) hxpp::errmsg("Grid size ng must be at least 2");
   const double radius = *r;
   const double rr = radius * radius;
+  const hxpp::simd::Kernels &kern = hxpp::simd::kernels();
+  double gy[location_block];
+  int32_t t[location_block];
   for (int32_t i = 0; i < side; ++i) {
     const double gx = grid_coordinate(hxpp::xl0, hxpp::xu0 - hxpp::xl0, radius, i, side);
-    for (int32_t j = 0; j < side; ++j) {
-      const double gy = grid_coordinate(hxpp::yl0, hxpp::yu0 - hxpp::yl0, radius, j, side);
-      const int32_t t = neighbour_count(x, y, count, gx, gy, rr);
-      const double w = weight(cc, t);
-      s1 = s1 + static_cast<double>(t) * w;
-      s2 = s2 + w;
+    for (int32_t j0 = 0; j0 < side; j0 += location_block) {
+      const int32_t m = side - j0 < location_block ? side - j0 : location_block;
+      for (int32_t j = 0; j < m; ++j)
+        gy[j] = grid_coordinate(hxpp::yl0, hxpp::yu0 - hxpp::yl0, radius, j0 + j, side);
+      neighbour_counts(kern, x, y, count, gx, gy, m, radius, rr, t);
+      for (int32_t j = 0; j < m; ++j) {
+        const double w = weight(cc, t[j]);
+        s1 = s1 + static_cast<double>(t[j]) * w;
+        s2 = s2 + w;
+      }
     }
   }
   *res = s1 / s2 - *target;

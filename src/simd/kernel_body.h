@@ -85,6 +85,9 @@ struct Body {
     return end;
   }
 
+  // Writes lane b at position found + b whatever its mask bit, then moves
+  // found past the kept lanes only: no branch on the data. The output has
+  // room, as found <= k - begin and k + lanes <= end.
   static int32_t collect_close(const double *x, const double *y, int32_t begin, int32_t end,
                                double px, double py, double rr, int32_t *idx, double *q) {
     const V pxv = T::set1(px), pyv = T::set1(py), rrv = T::set1(rr);
@@ -92,24 +95,20 @@ struct Body {
     int32_t k = begin;
     for (; end - k >= T::lanes; k += T::lanes) {
       const V qv = squared<T>(x, y, k, pxv, pyv);
-      unsigned m = T::lt(qv, rrv);
-      if (m == 0) continue;
+      const unsigned m = T::lt(qv, rrv);
       double lane[T::lanes];
       T::store(lane, qv);
-      for (; m != 0; m &= m - 1) {
-        const int b = __builtin_ctz(m);
+      for (int b = 0; b < T::lanes; ++b) {
         idx[found] = k + b;
         q[found] = lane[b];
-        ++found;
+        found += static_cast<int32_t>((m >> b) & 1u);
       }
     }
     for (; k < end; ++k) {
       const double qk = squared<One>(x, y, k, px, py);
-      if (qk < rr) {
-        idx[found] = k;
-        q[found] = qk;
-        ++found;
-      }
+      idx[found] = k;
+      q[found] = qk;
+      found += qk < rr ? 1 : 0;
     }
     return found;
   }
@@ -125,19 +124,17 @@ struct Body {
     int32_t found = 0;
     int32_t k = begin;
     for (; end - k >= T::lanes; k += T::lanes) {
-      for (unsigned m = near_mask<T>(x, k, pxv, rv); m != 0; m &= m - 1) {
-        const int b = __builtin_ctz(m);
+      const unsigned m = near_mask<T>(x, k, pxv, rv);
+      for (int b = 0; b < T::lanes; ++b) {
         xo[found] = x[k + b];
         yo[found] = y[k + b];
-        ++found;
+        found += static_cast<int32_t>((m >> b) & 1u);
       }
     }
     for (; k < end; ++k) {
-      if (near_mask<One>(x, k, px, rabs)) {
-        xo[found] = x[k];
-        yo[found] = y[k];
-        ++found;
-      }
+      xo[found] = x[k];
+      yo[found] = y[k];
+      found += static_cast<int32_t>(near_mask<One>(x, k, px, rabs));
     }
     return found;
   }

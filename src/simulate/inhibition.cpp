@@ -3,6 +3,7 @@
 
 #include "hxpp.h"
 #include "region/region.h"
+#include "simd/dispatch.h"
 #include "simulate/retry_limits.h"
 
 namespace {
@@ -10,17 +11,15 @@ namespace {
 // Values fixed for one call.
 struct Inhibition {
   double w, h, rr;
+  const hxpp::simd::Kernels &kern;
 };
 
-// True when point i lies closer than r to one of the points 0 .. i-1; stops
-// at the first such point.
-bool too_close(std::int32_t i, const double *x, const double *y, double rr) {
-  for (std::int32_t j = 0; j < i; ++j) {
-    const double dx = x[i] - x[j];
-    const double dy = y[i] - y[j];
-    if (dx * dx + dy * dy < rr) return true;
-  }
-  return false;
+// True when point i lies closer than r to one of the points 0 .. i-1
+// ((x[j] - x[i])^2 is (x[i] - x[j])^2 bit for bit); stops at the first such
+// point.
+bool too_close(const hxpp::simd::Kernels &kern, std::int32_t i, const double *x,
+               const double *y, double rr) {
+  return kern.first_close(x, y, 0, i, x[i], y[i], rr) < i;
 }
 
 // Draws candidates for point i into x[i], y[i] until one is at least r from
@@ -31,7 +30,7 @@ void place_point(const Inhibition &p, std::int32_t i, double *x, double *y) {
   for (std::int64_t candidate = 1;; ++candidate) {
     x[i] = unif_rand() * p.w + hxpp::xl0;
     y[i] = unif_rand() * p.h + hxpp::yl0;
-    if (!too_close(i, x, y, p.rr)) return;
+    if (!too_close(p.kern, i, x, y, p.rr)) return;
     if (candidate == hxpp::max_candidates_per_point) {
       x[i] = x_entry;
       y[i] = y_entry;
@@ -48,7 +47,8 @@ extern "C" void hximmat(const int32_t *n, double *x, double *y, const double *r)
   hxpp::testinit();
   seed_in(nullptr);
   const double radius = *r;
-  const Inhibition p{hxpp::xu0 - hxpp::xl0, hxpp::yu0 - hxpp::yl0, radius * radius};
+  const Inhibition p{hxpp::xu0 - hxpp::xl0, hxpp::yu0 - hxpp::yl0, radius * radius,
+                     hxpp::simd::kernels()};
   for (int32_t i = 0; i < count; ++i) place_point(p, i, x, y);
   seed_out(nullptr);
 }

@@ -4,6 +4,7 @@
 
 #include "hxpp.h"
 #include "region/region.h"
+#include "simd/dispatch.h"
 #include "simulate/retry_limits.h"
 
 namespace {
@@ -12,7 +13,11 @@ namespace {
 struct Chain {
   int32_t n;
   double c, w, h, rr;
+  const hxpp::simd::Kernels &kern;
 };
+
+// Points tested per kernel call between the checks for an early rejection.
+constexpr int32_t block = 512;
 
 // 40 n replacement steps when longrun > 0, else 4 n; none for n <= 0. A
 // count beyond 32 bits is reported before the stream is touched.
@@ -38,16 +43,21 @@ int32_t draw_slot(int32_t n) {
   return static_cast<int32_t>(slot);
 }
 
-// c to the number of points 1 .. n-1 closer than r to point 0, one
-// multiplication per close point.
-double neighbour_factor(const Chain &ch, const double *x, const double *y) {
+// Whether the proposal in slot 0 is accepted against the draw a: when c to
+// the number t of points 1 .. n-1 closer than r, formed by one
+// multiplication per close point, is at least a. Only t matters, so the
+// kernel counts; for 0 <= c < 1 every multiplication keeps or lowers the
+// factor, so once it is below a the answer is known and counting stops.
+bool accepted(const Chain &ch, const double *x, const double *y, double a) {
+  const bool falling = ch.c >= 0.0 && ch.c < 1.0;
   double d = 1.0;
-  for (int32_t j = 1; j < ch.n; ++j) {
-    const double dx = x[j] - x[0];
-    const double dy = y[j] - y[0];
-    if (dx * dx + dy * dy < ch.rr) d = d * ch.c;
+  for (int32_t j0 = 1; j0 < ch.n; j0 += block) {
+    const int32_t j1 = ch.n - j0 < block ? ch.n : j0 + block;
+    for (int32_t t = ch.kern.count_close(x, y, j0, j1, x[0], y[0], ch.rr); t > 0; --t)
+      d = d * ch.c;
+    if (falling && d < a) return false;
   }
-  return d;
+  return !(d < a);
 }
 
 // Draws proposals into slot 0 until one is accepted: x, y, then the
@@ -58,7 +68,7 @@ bool propose_point(const Chain &ch, double *x, double *y) {
     x[0] = unif_rand() * ch.w + hxpp::xl0;
     y[0] = unif_rand() * ch.h + hxpp::yl0;
     const double a = unif_rand();
-    if (!(neighbour_factor(ch, x, y) < a)) return true;
+    if (accepted(ch, x, y, a)) return true;
   }
   return false;
 }
@@ -93,7 +103,8 @@ extern "C" void hximpat(const int32_t *n, double *x, double *y, const double *c,
   const int32_t steps = step_count(count, *longrun);
   seed_in(nullptr);
   const double radius = *r;
-  const Chain ch{count, cc, hxpp::xu0 - hxpp::xl0, hxpp::yu0 - hxpp::yl0, radius * radius};
+  const Chain ch{count, cc, hxpp::xu0 - hxpp::xl0, hxpp::yu0 - hxpp::yl0, radius * radius,
+                 hxpp::simd::kernels()};
   for (int32_t step = 0; step < steps; ++step) replace_point(ch, x, y);
   seed_out(nullptr);
 }

@@ -1,0 +1,53 @@
+// The edge-correction half weight of a point: the literal routine, and the
+// same value formed from side distances kept per point.
+#ifndef HXPP_SECOND_ORDER_HALF_WEIGHT_H
+#define HXPP_SECOND_ORDER_HALF_WEIGHT_H
+
+namespace hxpp::khat {
+
+// The library's value of the circle constant, not the full-precision one.
+inline constexpr double pi = 3.14159265;
+
+// Half the isotropic edge-correction weight of the circle of radius dist
+// about (px, py), in the study region. The reference form, step by step.
+double edge(double px, double py, double dist);
+
+// The side distances of one point, formed once, and edge() of that point at
+// any distance. Bit for bit edge(px, py, d); cheaper, because which of
+// acos(c / d) and a corner angle atan(...) is the smaller follows from
+// comparing d with the distance to that corner, and each corner angle is
+// formed at most once per point (see half_weight.cpp).
+class PointSides {
+ public:
+  PointSides(double px, double py);
+
+  // edge(px, py, d) for d = sqrt(q), q >= 0 the squared distance d was
+  // taken from.
+  double half_weight(double d, double q) {
+    if (d <= nearest_) return 0.5;
+    return outside_weight(d, q);
+  }
+
+ private:
+  double outside_weight(double d, double q);
+  void prepare();
+  double corner_min(int side, int corner, int neighbour, double z, double q, double &u);
+  double corner_angle(int side, int neighbour);
+
+  double px_, py_;
+  // Left, top, right, bottom, left, top: each of sides 1 .. 4 between its
+  // two neighbours.
+  double ring_[6];
+  double nearest_;
+  bool prepared_ = false;
+  bool decidable_ = false;
+  // Squared corner distances widened and narrowed by the guard band, corner
+  // k between ring_[k] and ring_[k + 1]; NaN where no decision is safe.
+  double below_[4], above_[4];
+  // atan(ring_[i -/+ 1] / ring_[i]) of sides i = 1 .. 4, NaN until formed.
+  double angle_[4][2];
+};
+
+}  // namespace hxpp::khat
+
+#endif
