@@ -1,0 +1,232 @@
+// Every routine against its plain transcription, bit for bit, on thousands of
+// random cases. CTest runs this program once per vector target (HXPP_SIMD =
+// scalar, sse2, avx2); a target the processor lacks is skipped.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "reference/literal_routines.h"
+#include "second_order/khat_reference.h"
+#include "support/region_fixture.h"
+
+namespace {
+
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The target this run asks for: 0 scalar, 1 sse2, 2 avx2.
+std::int32_t requested_target() {
+  const char *name = std::getenv("HXPP_SIMD");
+  if (name == nullptr) return 2;
+  if (std::strcmp(name, "scalar") == 0) return 0;
+  if (std::strcmp(name, "sse2") == 0) return 1;
+  return 2;
+}
+
+class Identity : public testing::Test {
+ protected:
+  void SetUp() override {
+    const std::int32_t want = requested_target();
+#if defined(__x86_64__)
+    if (want == 2 && !__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2 here";
+#else
+    if (want > 0) GTEST_SKIP() << "no x86 vector targets here";
+#endif
+    std::int32_t got = -1;
+    hxsimd_target(&got);
+    ASSERT_EQ(got, want);
+  }
+  std::mt19937_64 gen{20261220};
+  double uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(gen); }
+  int integer(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(gen); }
+  bool chance(double p) { return uniform(0, 1) < p; }
+};
+
+struct Box {
+  double xl, xu, yl, yu;
+};
+
+const Box regions[] = {{0, 1, 0, 1}, {-1, 2, 0.5, 1.5}, {0, 8, 0, 8}, {-3.5, -1, 10, 10.25}};
+
+// A coordinate in [lo, hi]: uniform, or on a lattice of sixteenths of the
+// extent (so pairs land exactly on sides, corners, each other and the
+// interaction distance), or exactly a bound.
+double coordinate(Identity &t, std::mt19937_64 &g, double lo, double hi) {
+  const double u = std::uniform_real_distribution<double>(0, 1)(g);
+  if (u < 0.1) return u < 0.05 ? lo : hi;
+  if (u < 0.4) return lo + (hi - lo) * std::uniform_int_distribution<int>(0, 16)(g) / 16.0;
+  (void)t;
+  return std::uniform_real_distribution<double>(lo, hi)(g);
+}
+
+struct Points {
+  std::vector<double> x, y;
+};
+
+Points pattern(Identity &t, std::mt19937_64 &g, const Box &b, int n) {
+  Points p;
+  for (int i = 0; i < n; ++i) {
+    p.x.push_back(coordinate(t, g, b.xl, b.xu));
+    p.y.push_back(coordinate(t, g, b.yl, b.yu));
+    if (i > 0 && std::uniform_int_distribution<int>(0, 9)(g) == 0) {  // a duplicate
+      const int j = std::uniform_int_distribution<int>(0, i - 1)(g);
+      p.x.back() = p.x[j];
+      p.y.back() = p.y[j];
+    }
+  }
+  return p;
+}
+
+void set(const Box &b) { ASSERT_EQ(fixture::set_region({b.xl, b.xu, b.yl, b.yu}), std::nullopt); }
+
+TEST_F(Identity, KFunction) {
+  for (int c = 0; c < 400; ++c) {
+    const Box &b = regions[c % 4];
+    set(b);
+    const int n = integer(0, 160);
+    const Points p = pattern(*this, gen, b, n);
+    const double ext = std::fmin(b.xu - b.xl, b.yu - b.yl);
+    const double rmax = chance(0.2) ? ext * integer(1, 16) / 16.0 : ext * uniform(0.01, 1.0);
+    const std::int32_t k = chance(0.5) ? integer(1, 12) : integer(13, 200);
+    const reference::Estimate want =
+        reference::khat({b.xl, b.xu, b.yl, b.yu}, p.x, p.y, k, rmax);
+    std::int32_t nn = n, kk = k;
+    std::vector<double> lhat(k, -1.0);
+    double dmin = -1, maxdev = -1;
+    hxkhat_rect(p.x.data(), p.y.data(), &nn, &kk, lhat.data(), &dmin, &maxdev, &rmax);
+    ASSERT_EQ(kk, want.nbins) << "case " << c;
+    for (int i = 0; i < k; ++i) ASSERT_PRED2(same_bits, lhat[i], want.lhat[i]) << "case " << c << " bin " << i;
+    ASSERT_PRED2(same_bits, dmin, want.dmin) << "case " << c;
+    ASSERT_PRED2(same_bits, maxdev, want.maxdev) << "case " << c;
+  }
+}
+
+// The edge weights of points close to sides and corners, where acos and the
+// corner angles are nearly equal: pairs at distances spread around each
+// corner distance.
+TEST_F(Identity, KFunctionNearCornerTies) {
+  set({0, 1, 0, 1});
+  for (int c = 0; c < 200; ++c) {
+    const double px = chance(0.5) ? uniform(0, 0.01) : uniform(0, 0.3);
+    const double py = chance(0.5) ? uniform(0, 1e-4) : uniform(0, 0.3);
+    const double corner = std::sqrt(px * px + py * py);
+    Points p{{px}, {py}};
+    for (int i = 0; i < 40; ++i) {
+      const double d = corner * (1.0 + (chance(0.5) ? integer(-8, 8) * 2.2e-16 : uniform(-1e-5, 1e-5)));
+      const double a = uniform(0, 6.283185307179586);
+      p.x.push_back(px + d * std::cos(a));
+      p.y.push_back(py + d * std::sin(a));
+    }
+    const std::int32_t n = static_cast<std::int32_t>(p.x.size());
+    const double rmax = 0.5;
+    const reference::Estimate want = reference::khat({0, 1, 0, 1}, p.x, p.y, 50, rmax);
+    std::int32_t nn = n, kk = 50;
+    std::vector<double> lhat(50);
+    double dmin, maxdev, rm = rmax;
+    hxkhat_rect(p.x.data(), p.y.data(), &nn, &kk, lhat.data(), &dmin, &maxdev, &rm);
+    for (int i = 0; i < 50; ++i) ASSERT_PRED2(same_bits, lhat[i], want.lhat[i]) << "case " << c;
+    ASSERT_PRED2(same_bits, maxdev, want.maxdev);
+  }
+}
+
+TEST_F(Identity, SequentialInhibition) {
+  for (int c = 0; c < 300; ++c) {
+    const Box &b = regions[c % 4];
+    set(b);
+    const std::int32_t n = integer(0, 250);
+    const double ext = std::fmin(b.xu - b.xl, b.yu - b.yl);
+    const double r = chance(0.1) ? (chance(0.5) ? 0.0 : nan)
+                                 : ext * (chance(0.3) ? -1 : 1) * integer(1, 16) / 512.0;
+    std::vector<double> wx(n > 0 ? n : 0, -7), wy = wx, gx = wx, gy = wx;
+    scripted::seed(c);
+    literal::hximmat({b.xl, b.xu, b.yl, b.yu}, n, wx.data(), wy.data(), r);
+    const std::size_t draws = scripted::draws();
+    scripted::seed(c);
+    double rr = r;
+    std::int32_t nn = n;
+    ASSERT_EQ(scripted::call([&] { hximmat(&nn, gx.data(), gy.data(), &rr); }), std::nullopt);
+    ASSERT_EQ(scripted::draws(), draws) << "case " << c;
+    for (std::size_t i = 0; i < gx.size(); ++i) {
+      ASSERT_PRED2(same_bits, gx[i], wx[i]) << "case " << c;
+      ASSERT_PRED2(same_bits, gy[i], wy[i]) << "case " << c;
+    }
+  }
+}
+
+TEST_F(Identity, StraussChain) {
+  const double cs[] = {0.5, 0.0, -0.5, nan, 0.99, 0.2};
+  for (int c = 0; c < 300; ++c) {
+    const Box &b = regions[c % 4];
+    set(b);
+    const double cc = cs[c % 6];
+    const std::int32_t n = integer(1, cc == 0.0 ? 60 : 200);
+    const double ext = std::fmin(b.xu - b.xl, b.yu - b.yl);
+    const double r = (chance(0.2) ? -1 : 1) * ext * (cc == 0.0 ? integer(1, 8) : integer(1, 16)) / 256.0;
+    const std::int32_t longrun = integer(0, 1);
+    const Points start = pattern(*this, gen, b, n);
+    Points want = start, got = start;
+    scripted::seed(1000 + c);
+    literal::hximpat({b.xl, b.xu, b.yl, b.yu}, n, want.x.data(), want.y.data(), cc, r, longrun);
+    const std::size_t draws = scripted::draws();
+    scripted::seed(1000 + c);
+    std::int32_t nn = n, lr = longrun;
+    double c1 = cc, r1 = r;
+    ASSERT_EQ(scripted::call([&] { hximpat(&nn, got.x.data(), got.y.data(), &c1, &r1, &lr); }),
+              std::nullopt);
+    ASSERT_EQ(scripted::draws(), draws) << "case " << c;
+    for (int i = 0; i < n; ++i) {
+      ASSERT_PRED2(same_bits, got.x[i], want.x[i]) << "case " << c;
+      ASSERT_PRED2(same_bits, got.y[i], want.y[i]) << "case " << c;
+    }
+  }
+}
+
+TEST_F(Identity, PseudoLikelihood) {
+  const double cs[] = {0.5, 0.0, 1.0, 2.0, -0.3, 1e-3};
+  for (int c = 0; c < 300; ++c) {
+    const Box &b = regions[c % 4];
+    set(b);
+    const std::int32_t n = integer(0, 300);
+    const Points p = pattern(*this, gen, b, n);
+    const double ext = std::fmin(b.xu - b.xl, b.yu - b.yl);
+    const double r = (chance(0.1) ? -1 : 1) * ext * integer(1, 48) / 128.0;
+    const std::int32_t ng = integer(2, 40);
+    const double cc = cs[c % 6], target = uniform(0, 2);
+    const double want = literal::hxplike({b.xl, b.xu, b.yl, b.yu}, p.x.data(), p.y.data(), n, cc, r, ng, target);
+    double got = 0, c1 = cc, r1 = r, t1 = target;
+    std::int32_t nn = n, g1 = ng;
+    hxplike(p.x.data(), p.y.data(), &nn, &c1, &r1, &g1, &t1, &got);
+    ASSERT_PRED2(same_bits, got, want) << "case " << c;
+  }
+}
+
+TEST_F(Identity, PointInPolygon) {
+  for (int c = 0; c < 200; ++c) {
+    const Box b{0, 4, 0, 4};
+    const std::int32_t nv = integer(0, 70);
+    Points poly = pattern(*this, gen, b, nv);
+    if (chance(0.1) && nv > 0) poly.x[integer(0, nv - 1)] = nan;
+    for (int k = 0; k < 40; ++k) {
+      double px = coordinate(*this, gen, -0.5, 4.5), py = coordinate(*this, gen, -0.5, 4.5);
+      if (nv > 0 && chance(0.3)) {  // at a vertex's height or on a vertex
+        const int v = integer(0, nv - 1);
+        py = poly.y[v];
+        if (chance(0.5)) px = poly.x[v];
+      }
+      std::int32_t n = nv, got = -1;
+      W_point_in_polygon(&px, &py, poly.x.data(), poly.y.data(), &n, &got);
+      ASSERT_EQ(got, literal::point_in_polygon(px, py, poly.x.data(), poly.y.data(), nv))
+          << "polygon " << c << " point " << k;
+    }
+  }
+}
+
+}  // namespace
