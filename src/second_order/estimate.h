@@ -11,11 +11,13 @@
 namespace hxpp::khat {
 
 // floor(v) as an int. NaN, infinities and values whose floor lies outside the
-// int range give `outside` in place of an undefined conversion.
+// int range give `outside` in place of an undefined conversion. For v in
+// [-2^31, 2^31) the conversion truncates, one step down for a negative
+// fraction: floor(v) without a call.
 inline int32_t floor_to_int(double v, int32_t outside) {
-  const double f = std::floor(v);
-  if (f >= -2147483648.0 && f <= 2147483647.0) return static_cast<int32_t>(f);
-  return outside;
+  if (!(v >= -2147483648.0 && v < 2147483648.0)) return outside;
+  const int32_t t = static_cast<int32_t>(v);
+  return static_cast<double>(t) > v ? t - 1 : t;
 }
 
 // Values derived from the region and the arguments once per call.

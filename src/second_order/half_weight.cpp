@@ -22,24 +22,6 @@ double weight_of_angle(double t) {
   return 0.0;
 }
 
-// Distance to the nearest side, sides taken left, bottom, right, top.
-double nearest_side(const double ring[6]) {
-  double q = ring[0];
-  if (ring[3] < q) q = ring[3];
-  if (ring[2] < q) q = ring[2];
-  if (ring[1] < q) q = ring[1];
-  return q;
-}
-
-void fill_ring(double px, double py, double ring[6]) {
-  ring[0] = px - xl0;
-  ring[1] = yu0 - py;
-  ring[2] = xu0 - px;
-  ring[3] = py - yl0;
-  ring[4] = ring[0];
-  ring[5] = ring[1];
-}
-
 // Angle of the circle of radius dist that falls outside the region, each
 // side counted up to the directions of its two corners.
 double outside_angle(const double ring[6], double dist) {
@@ -66,11 +48,6 @@ double edge(double px, double py, double dist) {
   fill_ring(px, py, ring);
   if (dist <= nearest_side(ring)) return 0.5;
   return weight_of_angle(outside_angle(ring, dist));
-}
-
-PointSides::PointSides(double px, double py) : px_(px), py_(py) {
-  fill_ring(px, py, ring_);
-  nearest_ = nearest_side(ring_);
 }
 
 // Deciding min(acos(z), atan(t)) for side distance c > 0, neighbour

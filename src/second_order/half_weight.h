@@ -3,7 +3,29 @@
 #ifndef HXPP_SECOND_ORDER_HALF_WEIGHT_H
 #define HXPP_SECOND_ORDER_HALF_WEIGHT_H
 
+#include "region/region.h"
+
 namespace hxpp::khat {
+
+// The distances of (px, py) to the sides left, top, right, bottom, then
+// left and top again: each of sides 1 .. 4 between its two neighbours.
+inline void fill_ring(double px, double py, double ring[6]) {
+  ring[0] = px - xl0;
+  ring[1] = yu0 - py;
+  ring[2] = xu0 - px;
+  ring[3] = py - yl0;
+  ring[4] = ring[0];
+  ring[5] = ring[1];
+}
+
+// Distance to the nearest side, sides taken left, bottom, right, top.
+inline double nearest_side(const double ring[6]) {
+  double q = ring[0];
+  if (ring[3] < q) q = ring[3];
+  if (ring[2] < q) q = ring[2];
+  if (ring[1] < q) q = ring[1];
+  return q;
+}
 
 // The library's value of the circle constant, not the full-precision one.
 inline constexpr double pi = 3.14159265;
@@ -19,7 +41,10 @@ double edge(double px, double py, double dist);
 // formed at most once per point (see half_weight.cpp).
 class PointSides {
  public:
-  PointSides(double px, double py);
+  PointSides(double px, double py) : px_(px), py_(py) {
+    fill_ring(px, py, ring_);
+    nearest_ = nearest_side(ring_);
+  }
 
   // edge(px, py, d) for d = sqrt(q), q >= 0 the squared distance d was
   // taken from.

@@ -87,25 +87,59 @@ Points pattern(Identity &t, std::mt19937_64 &g, const Box &b, int n) {
 
 void set(const Box &b) { ASSERT_EQ(fixture::set_region({b.xl, b.xu, b.yl, b.yu}), std::nullopt); }
 
+struct Khat {
+  std::int32_t nbins;
+  std::vector<double> lhat;
+  double dmin, maxdev;
+};
+
+// The workspace of the grid variants, sized by hxgrid_work.
+struct Work {
+  std::vector<std::int32_t> iw;
+  std::vector<double> dw;
+  std::int32_t li = 0, ld = 0;
+  explicit Work(std::int32_t n) {
+    hxgrid_work(&n, &li, &ld);
+    iw.assign(li, -5);
+    dw.assign(ld, -5.0);
+  }
+};
+
+Khat khat(bool grid, const Points &p, std::int32_t k, double rmax) {
+  std::int32_t n = static_cast<std::int32_t>(p.x.size());
+  Khat out{k, std::vector<double>(k, -1.0), -1, -1};
+  Work w(n);
+  if (grid)
+    hxkhat_rect_grid(p.x.data(), p.y.data(), &n, &out.nbins, out.lhat.data(), &out.dmin,
+                     &out.maxdev, &rmax, w.iw.data(), &w.li, w.dw.data(), &w.ld);
+  else
+    hxkhat_rect(p.x.data(), p.y.data(), &n, &out.nbins, out.lhat.data(), &out.dmin, &out.maxdev, &rmax);
+  return out;
+}
+
+void expect_same(const Khat &got, const reference::Estimate &want, int c) {
+  ASSERT_EQ(got.nbins, want.nbins) << "case " << c;
+  for (std::size_t i = 0; i < got.lhat.size(); ++i)
+    ASSERT_PRED2(same_bits, got.lhat[i], want.lhat[i]) << "case " << c << " bin " << i;
+  ASSERT_PRED2(same_bits, got.dmin, want.dmin) << "case " << c;
+  ASSERT_PRED2(same_bits, got.maxdev, want.maxdev) << "case " << c;
+}
+
 TEST_F(Identity, KFunction) {
   for (int c = 0; c < 400; ++c) {
     const Box &b = regions[c % 4];
     set(b);
     const int n = integer(0, 160);
-    const Points p = pattern(*this, gen, b, n);
-    const double ext = std::fmin(b.xu - b.xl, b.yu - b.yl);
-    const double rmax = chance(0.2) ? ext * integer(1, 16) / 16.0 : ext * uniform(0.01, 1.0);
+    Points p = pattern(*this, gen, b, n);
+    if (n > 3 && chance(0.1)) p.x[integer(0, n - 1)] = chance(0.5) ? nan : HUGE_VAL;
+    const double ext = b.xu - b.xl;
+    const double rmax = chance(0.2) ? ext * integer(1, 16) / 16.0
+                                    : ext * (chance(0.5) ? uniform(0.01, 1.0) : uniform(1e-3, 0.05));
     const std::int32_t k = chance(0.5) ? integer(1, 12) : integer(13, 200);
     const reference::Estimate want =
         reference::khat({b.xl, b.xu, b.yl, b.yu}, p.x, p.y, k, rmax);
-    std::int32_t nn = n, kk = k;
-    std::vector<double> lhat(k, -1.0);
-    double dmin = -1, maxdev = -1;
-    hxkhat_rect(p.x.data(), p.y.data(), &nn, &kk, lhat.data(), &dmin, &maxdev, &rmax);
-    ASSERT_EQ(kk, want.nbins) << "case " << c;
-    for (int i = 0; i < k; ++i) ASSERT_PRED2(same_bits, lhat[i], want.lhat[i]) << "case " << c << " bin " << i;
-    ASSERT_PRED2(same_bits, dmin, want.dmin) << "case " << c;
-    ASSERT_PRED2(same_bits, maxdev, want.maxdev) << "case " << c;
+    expect_same(khat(false, p, k, rmax), want, c);
+    expect_same(khat(true, p, k, rmax), want, c);
   }
 }
 
@@ -125,15 +159,10 @@ TEST_F(Identity, KFunctionNearCornerTies) {
       p.x.push_back(px + d * std::cos(a));
       p.y.push_back(py + d * std::sin(a));
     }
-    const std::int32_t n = static_cast<std::int32_t>(p.x.size());
     const double rmax = 0.5;
     const reference::Estimate want = reference::khat({0, 1, 0, 1}, p.x, p.y, 50, rmax);
-    std::int32_t nn = n, kk = 50;
-    std::vector<double> lhat(50);
-    double dmin, maxdev, rm = rmax;
-    hxkhat_rect(p.x.data(), p.y.data(), &nn, &kk, lhat.data(), &dmin, &maxdev, &rm);
-    for (int i = 0; i < 50; ++i) ASSERT_PRED2(same_bits, lhat[i], want.lhat[i]) << "case " << c;
-    ASSERT_PRED2(same_bits, maxdev, want.maxdev);
+    expect_same(khat(false, p, 50, rmax), want, c);
+    expect_same(khat(true, p, 50, rmax), want, c);
   }
 }
 
