@@ -2,6 +2,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "grid/cell_lists.h"
+#include "grid/workspace.h"
 #include "hxpp.h"
 #include "region/region.h"
 #include "simd/dispatch.h"
@@ -13,7 +15,6 @@ namespace {
 struct Chain {
   int32_t n;
   double c, w, h, rr;
-  const hxpp::simd::Kernels &kern;
 };
 
 // Points tested per kernel call between the checks for an early rejection.
@@ -43,32 +44,63 @@ int32_t draw_slot(int32_t n) {
   return static_cast<int32_t>(slot);
 }
 
-// Whether the proposal in slot 0 is accepted against the draw a: when c to
-// the number t of points 1 .. n-1 closer than r, formed by one
-// multiplication per close point, is at least a. Only t matters, so the
-// kernel counts; for 0 <= c < 1 every multiplication keeps or lowers the
-// factor, so once it is below a the answer is known and counting stops.
-bool accepted(const Chain &ch, const double *x, const double *y, double a) {
-  const bool falling = ch.c >= 0.0 && ch.c < 1.0;
-  double d = 1.0;
-  for (int32_t j0 = 1; j0 < ch.n; j0 += block) {
-    const int32_t j1 = ch.n - j0 < block ? ch.n : j0 + block;
-    for (int32_t t = ch.kern.count_close(x, y, j0, j1, x[0], y[0], ch.rr); t > 0; --t)
-      d = d * ch.c;
-    if (falling && d < a) return false;
+// c^t reached by one multiplication per close point, t at a time, and
+// whether it is below the acceptance draw a. For 0 <= c < 1 every
+// multiplication keeps or lowers the factor, so once it is below a the
+// proposal is rejected whatever the points still to count.
+struct Factor {
+  double c, a, d = 1.0;
+  bool falling = c >= 0.0 && c < 1.0;
+  void times(int32_t t) {
+    for (; t > 0; --t) d = d * c;
   }
-  return !(d < a);
-}
+  bool settled_below() const { return falling && d < a; }
+};
+
+// Counts the points 1 .. n-1 closer than r to the proposal in slot 0 with
+// the kernel, a block at a time; only the count t matters.
+struct AllPoints {
+  const hxpp::simd::Kernels &kern;
+  bool accepted(const Chain &ch, const double *x, const double *y, double a) const {
+    Factor f{ch.c, a};
+    for (int32_t j0 = 1; j0 < ch.n; j0 += block) {
+      const int32_t j1 = ch.n - j0 < block ? ch.n : j0 + block;
+      f.times(kern.count_close(x, y, j0, j1, x[0], y[0], ch.rr));
+      if (f.settled_below()) return false;
+    }
+    return !(f.d < a);
+  }
+  void leaving(int32_t, const double *, const double *) {}
+  void arrived(int32_t, const double *, const double *) {}
+};
+
+// The same through the cells about the proposal, which hold every point
+// 1 .. n-1 that can be close; slot 0 is never in them.
+struct NearbyPoints {
+  hxpp::grid::CellLists lists;
+  bool accepted(const Chain &ch, const double *x, const double *y, double a) const {
+    Factor f{ch.c, a};
+    f.times(lists.count_close(x[0], y[0], ch.rr, x, y));
+    return !(f.d < a);
+  }
+  void leaving(int32_t s, const double *x, const double *y) {
+    if (s != 0) lists.remove(s, x[s], y[s]);
+  }
+  void arrived(int32_t s, const double *x, const double *y) {
+    if (s != 0) lists.insert(s, x[s], y[s]);
+  }
+};
 
 // Draws proposals into slot 0 until one is accepted: x, y, then the
 // acceptance draw a; accepted when the neighbour factor is at least a.
 // Returns false after max_proposals_per_step rejections.
-bool propose_point(const Chain &ch, double *x, double *y) {
+template <class Points>
+bool propose_point(const Chain &ch, const Points &points, double *x, double *y) {
   for (std::int64_t proposal = 1; proposal <= hxpp::max_proposals_per_step; ++proposal) {
     x[0] = unif_rand() * ch.w + hxpp::xl0;
     y[0] = unif_rand() * ch.h + hxpp::yl0;
     const double a = unif_rand();
-    if (accepted(ch, x, y, a)) return true;
+    if (points.accepted(ch, x, y, a)) return true;
   }
   return false;
 }
@@ -76,17 +108,27 @@ bool propose_point(const Chain &ch, double *x, double *y) {
 // One replacement step: point 0 moves into a random slot s, whose point is
 // removed, and a new point is built in slot 0. A step given up leaves the
 // pattern as it was before the step.
-void replace_point(const Chain &ch, double *x, double *y) {
+template <class Points>
+void replace_point(const Chain &ch, Points &points, double *x, double *y) {
   const int32_t s = draw_slot(ch.n);
   const double x0 = x[0], y0 = y[0], xs = x[s], ys = y[s];
+  points.leaving(s, x, y);
   x[s] = x[0];
   y[s] = y[0];
-  if (propose_point(ch, x, y)) return;
+  points.arrived(s, x, y);
+  if (propose_point(ch, points, x, y)) return;
   x[s] = xs;
   y[s] = ys;
   x[0] = x0;
   y[0] = y0;
   stop("Too many rejected proposals in one step");
+}
+
+template <class Points>
+void chain(int32_t count, int32_t steps, double cc, double radius, Points &points, double *x,
+           double *y) {
+  const Chain ch{count, cc, hxpp::xu0 - hxpp::xl0, hxpp::yu0 - hxpp::yl0, radius * radius};
+  for (int32_t step = 0; step < steps; ++step) replace_point(ch, points, x, y);
 }
 
 }  // namespace
@@ -102,9 +144,28 @@ extern "C" void hximpat(const int32_t *n, double *x, double *y, const double *c,
   }
   const int32_t steps = step_count(count, *longrun);
   seed_in(nullptr);
+  AllPoints points{hxpp::simd::kernels()};
+  chain(count, steps, cc, *r, points, x, y);
+  seed_out(nullptr);
+}
+
+extern "C" void hximpat_grid(const int32_t *n, double *x, double *y, const double *c,
+                             const double *r, const int32_t *longrun, int32_t *iwork,
+                             const int32_t *liwork, double *, const int32_t *ldwork) {
+  const int32_t count = *n;
+  hxpp::testinit();
+  hxpp::grid::check_workspace(count, *liwork, *ldwork);
+  const double cc = *c;
+  if (1.0 <= cc) {
+    hxpdata(n, x, y);
+    return;
+  }
+  const int32_t steps = step_count(count, *longrun);
+  seed_in(nullptr);
   const double radius = *r;
-  const Chain ch{count, cc, hxpp::xu0 - hxpp::xl0, hxpp::yu0 - hxpp::yl0, radius * radius,
-                 hxpp::simd::kernels()};
-  for (int32_t step = 0; step < steps; ++step) replace_point(ch, x, y);
+  NearbyPoints points{
+      hxpp::grid::CellLists(hxpp::grid::region_grid(std::fabs(radius), count), iwork, count)};
+  for (int32_t k = 1; k < count; ++k) points.lists.insert(k, x[k], y[k]);
+  chain(count, steps, cc, radius, points, x, y);
   seed_out(nullptr);
 }

@@ -178,14 +178,23 @@ TEST_F(Identity, SequentialInhibition) {
     scripted::seed(c);
     literal::hximmat({b.xl, b.xu, b.yl, b.yu}, n, wx.data(), wy.data(), r);
     const std::size_t draws = scripted::draws();
-    scripted::seed(c);
-    double rr = r;
-    std::int32_t nn = n;
-    ASSERT_EQ(scripted::call([&] { hximmat(&nn, gx.data(), gy.data(), &rr); }), std::nullopt);
-    ASSERT_EQ(scripted::draws(), draws) << "case " << c;
-    for (std::size_t i = 0; i < gx.size(); ++i) {
-      ASSERT_PRED2(same_bits, gx[i], wx[i]) << "case " << c;
-      ASSERT_PRED2(same_bits, gy[i], wy[i]) << "case " << c;
+    for (const bool grid : {false, true}) {
+      scripted::seed(c);
+      double rr = r;
+      std::int32_t nn = n;
+      Work w(n);
+      ASSERT_EQ(scripted::call([&] {
+                  if (grid)
+                    hximmat_grid(&nn, gx.data(), gy.data(), &rr, w.iw.data(), &w.li, w.dw.data(), &w.ld);
+                  else
+                    hximmat(&nn, gx.data(), gy.data(), &rr);
+                }),
+                std::nullopt);
+      ASSERT_EQ(scripted::draws(), draws) << "case " << c;
+      for (std::size_t i = 0; i < gx.size(); ++i) {
+        ASSERT_PRED2(same_bits, gx[i], wx[i]) << "case " << c << " grid " << grid;
+        ASSERT_PRED2(same_bits, gy[i], wy[i]) << "case " << c << " grid " << grid;
+      }
     }
   }
 }
@@ -200,20 +209,32 @@ TEST_F(Identity, StraussChain) {
     const double ext = std::fmin(b.xu - b.xl, b.yu - b.yl);
     const double r = (chance(0.2) ? -1 : 1) * ext * (cc == 0.0 ? integer(1, 8) : integer(1, 16)) / 256.0;
     const std::int32_t longrun = integer(0, 1);
-    const Points start = pattern(*this, gen, b, n);
+    Points start = pattern(*this, gen, b, n);
+    if (n > 2 && chance(0.2)) start.x[integer(1, n - 1)] = b.xu + (b.xu - b.xl) * uniform(0, 0.1);
+    if (n > 2 && chance(0.1)) start.y[integer(0, n - 1)] = nan;
     Points want = start, got = start;
     scripted::seed(1000 + c);
     literal::hximpat({b.xl, b.xu, b.yl, b.yu}, n, want.x.data(), want.y.data(), cc, r, longrun);
     const std::size_t draws = scripted::draws();
-    scripted::seed(1000 + c);
-    std::int32_t nn = n, lr = longrun;
-    double c1 = cc, r1 = r;
-    ASSERT_EQ(scripted::call([&] { hximpat(&nn, got.x.data(), got.y.data(), &c1, &r1, &lr); }),
-              std::nullopt);
-    ASSERT_EQ(scripted::draws(), draws) << "case " << c;
-    for (int i = 0; i < n; ++i) {
-      ASSERT_PRED2(same_bits, got.x[i], want.x[i]) << "case " << c;
-      ASSERT_PRED2(same_bits, got.y[i], want.y[i]) << "case " << c;
+    for (const bool grid : {false, true}) {
+      got = start;
+      scripted::seed(1000 + c);
+      std::int32_t nn = n, lr = longrun;
+      double c1 = cc, r1 = r;
+      Work w(n);
+      ASSERT_EQ(scripted::call([&] {
+                  if (grid)
+                    hximpat_grid(&nn, got.x.data(), got.y.data(), &c1, &r1, &lr, w.iw.data(),
+                                 &w.li, w.dw.data(), &w.ld);
+                  else
+                    hximpat(&nn, got.x.data(), got.y.data(), &c1, &r1, &lr);
+                }),
+                std::nullopt);
+      ASSERT_EQ(scripted::draws(), draws) << "case " << c;
+      for (int i = 0; i < n; ++i) {
+        ASSERT_PRED2(same_bits, got.x[i], want.x[i]) << "case " << c << " grid " << grid;
+        ASSERT_PRED2(same_bits, got.y[i], want.y[i]) << "case " << c << " grid " << grid;
+      }
     }
   }
 }
@@ -224,9 +245,10 @@ TEST_F(Identity, PseudoLikelihood) {
     const Box &b = regions[c % 4];
     set(b);
     const std::int32_t n = integer(0, 300);
-    const Points p = pattern(*this, gen, b, n);
+    Points p = pattern(*this, gen, b, n);
+    if (n > 2 && chance(0.2)) p.x[integer(0, n - 1)] = chance(0.5) ? nan : -HUGE_VAL;
     const double ext = std::fmin(b.xu - b.xl, b.yu - b.yl);
-    const double r = (chance(0.1) ? -1 : 1) * ext * integer(1, 48) / 128.0;
+    const double r = (chance(0.1) ? -1 : 1) * ext * integer(1, 48) / (chance(0.5) ? 128.0 : 2048.0);
     const std::int32_t ng = integer(2, 40);
     const double cc = cs[c % 6], target = uniform(0, 2);
     const double want = literal::hxplike({b.xl, b.xu, b.yl, b.yu}, p.x.data(), p.y.data(), n, cc, r, ng, target);
@@ -234,6 +256,11 @@ TEST_F(Identity, PseudoLikelihood) {
     std::int32_t nn = n, g1 = ng;
     hxplike(p.x.data(), p.y.data(), &nn, &c1, &r1, &g1, &t1, &got);
     ASSERT_PRED2(same_bits, got, want) << "case " << c;
+    Work w(n);
+    got = 0;
+    hxplike_grid(p.x.data(), p.y.data(), &nn, &c1, &r1, &g1, &t1, &got, w.iw.data(), &w.li,
+                 w.dw.data(), &w.ld);
+    ASSERT_PRED2(same_bits, got, want) << "case " << c << " grid";
   }
 }
 
@@ -256,6 +283,80 @@ TEST_F(Identity, PointInPolygon) {
           << "polygon " << c << " point " << k;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Larger patterns, where the grid has many cells and each point many close
+// neighbours in several cells: the grid variant against the plain routine
+// (itself checked against the transcription above).
+TEST_F(Identity, KFunctionGridOnLargerPatterns) {
+  set({0, 1, 0, 1});
+  for (const double rmax : {0.01, 0.03, 0.2}) {
+    Points p = pattern(*this, gen, {0, 1, 0, 1}, 4000);
+    for (int k = 0; k < 1500; ++k) {  // a tight cluster: > 1024 close points for some
+      const int i = integer(0, 3999);
+      p.x[i] = 0.5 + uniform(-1e-3, 1e-3);
+      p.y[i] = 0.5 + uniform(-1e-3, 1e-3);
+    }
+    const Khat plain = khat(false, p, 60, rmax), grid = khat(true, p, 60, rmax);
+    ASSERT_EQ(grid.nbins, plain.nbins);
+    for (int b = 0; b < 60; ++b) ASSERT_PRED2(same_bits, grid.lhat[b], plain.lhat[b]) << rmax;
+    ASSERT_PRED2(same_bits, grid.dmin, plain.dmin);
+    ASSERT_PRED2(same_bits, grid.maxdev, plain.maxdev);
+  }
+}
+
+// hxgrid_work's sizes; a smaller workspace is reported after the region
+// check and before anything is written or drawn.
+TEST(GridWorkspace, SizesAndShortWorkspaces) {
+  std::int32_t li = 0, ld = 0, n = 10;
+  hxgrid_work(&n, &li, &ld);
+  EXPECT_EQ(li, 33);
+  EXPECT_EQ(ld, 22);
+  n = -4;
+  hxgrid_work(&n, &li, &ld);
+  EXPECT_EQ(li, 3);
+  EXPECT_EQ(ld, 2);
+  n = 715827882;  // 3 n + 3 = 2147483649
+  EXPECT_EQ(scripted::call([&] { hxgrid_work(&n, &li, &ld); }), "n too large for a grid workspace");
+
+  const std::string short_work = "Workspace too small: see hxgrid_work";
+  ASSERT_LE(short_work.size(), 42u);
+  ASSERT_EQ(fixture::set_region({0, 1, 0, 1}), std::nullopt);
+  std::vector<double> x(10, 0.5), y(10, 0.5), lhat(5, -1.0), dw(22);
+  std::vector<std::int32_t> iw(33);
+  std::int32_t ten = 10, k = 5, lr = 0, ng = 4;
+  const std::int32_t small_i = 32, small_d = 21, full_i = 33, full_d = 22;
+  double rmax = 0.1, dmin = -1, maxdev = -1, r = 0.1, c = 0.5, target = 0, res = -1;
+  const auto before_x = x;
+  scripted::seed(1);
+  EXPECT_EQ(scripted::call([&] {
+              hxkhat_rect_grid(x.data(), y.data(), &ten, &k, lhat.data(), &dmin, &maxdev, &rmax,
+                               iw.data(), &small_i, dw.data(), &full_d);
+            }),
+            short_work);
+  EXPECT_EQ(k, 5);
+  EXPECT_EQ(lhat[0], -1.0);
+  EXPECT_EQ(scripted::call([&] {
+              hximmat_grid(&ten, x.data(), y.data(), &r, iw.data(), &full_i, dw.data(), &small_d);
+            }),
+            short_work);
+  EXPECT_EQ(scripted::call([&] {
+              hximpat_grid(&ten, x.data(), y.data(), &c, &r, &lr, iw.data(), &small_i, dw.data(),
+                           &full_d);
+            }),
+            short_work);
+  EXPECT_EQ(scripted::draws(), 0u);
+  EXPECT_EQ(x, before_x);
+  EXPECT_EQ(scripted::call([&] {
+              hxplike_grid(x.data(), y.data(), &ten, &c, &r, &ng, &target, &res, iw.data(),
+                           &small_i, dw.data(), &full_d);
+            }),
+            short_work);
+  EXPECT_EQ(res, -1.0);
 }
 
 }  // namespace
