@@ -52,6 +52,54 @@ struct Workspace {
   }
 };
 
+void khat(const Pattern &p, double rmax, bool grid, std::vector<double> &out) {
+  std::int32_t n = static_cast<std::int32_t>(p.x.size()), k = 100;
+  double dmin, maxdev;
+  if (grid) {
+    Workspace w(n);
+    hxkhat_rect_grid(p.x.data(), p.y.data(), &n, &k, out.data(), &dmin, &maxdev, &rmax,
+                     w.iw.data(), &w.li, w.dw.data(), &w.ld);
+  } else {
+    hxkhat_rect(p.x.data(), p.y.data(), &n, &k, out.data(), &dmin, &maxdev, &rmax);
+  }
+}
+
+void strauss(Pattern &p, double r, std::int32_t longrun, bool grid) {
+  std::int32_t n = static_cast<std::int32_t>(p.x.size());
+  double c = 0.5;
+  if (grid) {
+    Workspace w(n);
+    hximpat_grid(&n, p.x.data(), p.y.data(), &c, &r, &longrun, w.iw.data(), &w.li, w.dw.data(), &w.ld);
+  } else {
+    hximpat(&n, p.x.data(), p.y.data(), &c, &r, &longrun);
+  }
+}
+
+void pseudo(const Pattern &p, bool grid) {
+  std::int32_t n = static_cast<std::int32_t>(p.x.size()), ng = 100;
+  double c = 0.5, r = 0.02, target = 1.0, res;
+  if (grid) {
+    Workspace w(n);
+    hxplike_grid(p.x.data(), p.y.data(), &n, &c, &r, &ng, &target, &res, w.iw.data(), &w.li,
+                 w.dw.data(), &w.ld);
+  } else {
+    hxplike(p.x.data(), p.y.data(), &n, &c, &r, &ng, &target, &res);
+  }
+  benchmark::DoNotOptimize(res);
+}
+
+void inhibition(Pattern &p, bool grid) {
+  hxpp_host_seed(9);
+  std::int32_t n = static_cast<std::int32_t>(p.x.size());
+  double r = 0.002;
+  if (grid) {
+    Workspace w(n);
+    hximmat_grid(&n, p.x.data(), p.y.data(), &r, w.iw.data(), &w.li, w.dw.data(), &w.ld);
+  } else {
+    hximmat(&n, p.x.data(), p.y.data(), &r);
+  }
+}
+
 using Body = std::function<void()>;
 
 void run(benchmark::State &state, const Body &body) {
@@ -59,7 +107,7 @@ void run(benchmark::State &state, const Body &body) {
 }
 
 // One workload: its plain transcription and the library's routines on the
-// same input.
+// same input. The grid variants' timings include allocating their workspace.
 struct Workload {
   std::string name;
   std::vector<std::pair<std::string, Body>> variants;  // the first is the reference
@@ -77,11 +125,22 @@ std::vector<Workload> workloads(bool smoke) {
     all.push_back({"hxkhat_rect n=" + std::to_string(n) + " rmax=0.25",
                    {{"reference",
                      [=] { benchmark::DoNotOptimize(reference::khat(kr, p->x, p->y, 100, 0.25)); }},
-                    {"library", [=] {
-                       std::int32_t nn = n, k = 100;
-                       double dmin, maxdev, rmax = 0.25;
-                       hxkhat_rect(p->x.data(), p->y.data(), &nn, &k, out->data(), &dmin, &maxdev, &rmax);
-                     }}}});
+                    {"library", [=] { khat(*p, 0.25, false, *out); }},
+                    {"grid", [=] { khat(*p, 0.25, true, *out); }}}});
+  }
+  {  // large patterns, small limit: the grid variant
+    const std::int32_t n = smoke ? 5000 : 100000;
+    auto p = std::make_shared<Pattern>(uniform(n, 11));
+    auto out = std::make_shared<std::vector<double>>(100);
+    all.push_back({"hxkhat_rect n=" + std::to_string(n) + " rmax=0.005",
+                   {{"reference",
+                     [=] { benchmark::DoNotOptimize(reference::khat(kr, p->x, p->y, 100, 0.005)); }},
+                    {"library", [=] { khat(*p, 0.005, false, *out); }},
+                    {"grid", [=] { khat(*p, 0.005, true, *out); }}}});
+    const std::int32_t big = smoke ? 100000 : 1000000;
+    auto q = std::make_shared<Pattern>(uniform(big, 12));
+    all.push_back({"hxkhat_rect n=" + std::to_string(big) + " rmax=0.005",
+                   {{"grid", [=] { khat(*q, 0.005, true, *out); }}}});
   }
   {  // Strauss chain, long run
     const std::int32_t n = smoke ? 200 : 2000;
@@ -97,12 +156,25 @@ std::vector<Workload> workloads(bool smoke) {
                        reset();
                        literal::hximpat(lr, n, p->x.data(), p->y.data(), 0.5, 0.02, 1);
                      }},
-                    {"library", [=] {
+                    {"library", [=] { reset(); strauss(*p, 0.02, 1, false); }},
+                    {"grid", [=] { reset(); strauss(*p, 0.02, 1, true); }}}});
+  }
+  {  // Strauss chain, large pattern, short run
+    const std::int32_t n = smoke ? 2000 : 20000;
+    auto start = std::make_shared<Pattern>(uniform(n, 6));
+    auto p = std::make_shared<Pattern>();
+    auto reset = [=] {
+      *p = *start;
+      hxpp_host_seed(8);
+    };
+    all.push_back({"hximpat n=" + std::to_string(n) + " c=0.5 r=0.005",
+                   {{"reference",
+                     [=] {
                        reset();
-                       std::int32_t nn = n, lr1 = 1;
-                       double c = 0.5, r = 0.02;
-                       hximpat(&nn, p->x.data(), p->y.data(), &c, &r, &lr1);
-                     }}}});
+                       literal::hximpat(lr, n, p->x.data(), p->y.data(), 0.5, 0.005, 0);
+                     }},
+                    {"library", [=] { reset(); strauss(*p, 0.005, 0, false); }},
+                    {"grid", [=] { reset(); strauss(*p, 0.005, 0, true); }}}});
   }
   {  // pseudo-likelihood score
     const std::int32_t n = smoke ? 500 : 5000;
@@ -113,12 +185,8 @@ std::vector<Workload> workloads(bool smoke) {
                        benchmark::DoNotOptimize(
                            literal::hxplike(lr, p->x.data(), p->y.data(), n, 0.5, 0.02, 100, 1.0));
                      }},
-                    {"library", [=] {
-                       std::int32_t nn = n, ng = 100;
-                       double c = 0.5, r = 0.02, target = 1.0, res;
-                       hxplike(p->x.data(), p->y.data(), &nn, &c, &r, &ng, &target, &res);
-                       benchmark::DoNotOptimize(res);
-                     }}}});
+                    {"library", [=] { pseudo(*p, false); }},
+                    {"grid", [=] { pseudo(*p, true); }}}});
   }
   {  // sequential inhibition
     const std::int32_t n = smoke ? 2000 : 20000;
@@ -129,12 +197,8 @@ std::vector<Workload> workloads(bool smoke) {
                        hxpp_host_seed(9);
                        literal::hximmat(lr, n, p->x.data(), p->y.data(), 0.002);
                      }},
-                    {"library", [=] {
-                       hxpp_host_seed(9);
-                       std::int32_t nn = n;
-                       double r = 0.002;
-                       hximmat(&nn, p->x.data(), p->y.data(), &r);
-                     }}}});
+                    {"library", [=] { inhibition(*p, false); }},
+                    {"grid", [=] { inhibition(*p, true); }}}});
   }
   {  // point in polygon: a star of 1000 vertices, 1000 test points
     const std::int32_t nv = 1000, npts = 1000;
