@@ -21,6 +21,7 @@
 #include "hxpp_host.h"
 #include "reference/literal_routines.h"
 #include "second_order/khat_reference.h"
+#include "support/grid_workspace.h"
 
 namespace {
 
@@ -41,16 +42,7 @@ Pattern uniform(std::int32_t n, std::uint64_t seed) {
   return p;
 }
 
-struct Workspace {
-  std::vector<std::int32_t> iw;
-  std::vector<double> dw;
-  std::int32_t li = 0, ld = 0;
-  explicit Workspace(std::int32_t n) {
-    hxgrid_work(&n, &li, &ld);
-    iw.resize(li);
-    dw.resize(ld);
-  }
-};
+using Workspace = GridWorkspace;
 
 void khat(const Pattern &p, double rmax, bool grid, std::vector<double> &out) {
   std::int32_t n = static_cast<std::int32_t>(p.x.size()), k = 100;

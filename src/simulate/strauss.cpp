@@ -131,30 +131,13 @@ void chain(int32_t count, int32_t steps, double cc, double radius, Points &point
   for (int32_t step = 0; step < steps; ++step) replace_point(ch, points, x, y);
 }
 
-}  // namespace
-
-extern "C" void hximpat(const int32_t *n, double *x, double *y, const double *c,
-                        const double *r, const int32_t *longrun) {
+// After the region check: the uniform pattern for c >= 1; otherwise the
+// step count (reported before the stream is touched) and the chain in one
+// stream bracket, with the points that make_points(r, n) gives.
+template <class MakePoints>
+void strauss(const int32_t *n, double *x, double *y, const double *c, const double *r,
+             const int32_t *longrun, MakePoints &&make_points) {
   const int32_t count = *n;
-  hxpp::testinit();
-  const double cc = *c;
-  if (1.0 <= cc) {
-    hxpdata(n, x, y);
-    return;
-  }
-  const int32_t steps = step_count(count, *longrun);
-  seed_in(nullptr);
-  AllPoints points{hxpp::simd::kernels()};
-  chain(count, steps, cc, *r, points, x, y);
-  seed_out(nullptr);
-}
-
-extern "C" void hximpat_grid(const int32_t *n, double *x, double *y, const double *c,
-                             const double *r, const int32_t *longrun, int32_t *iwork,
-                             const int32_t *liwork, double *, const int32_t *ldwork) {
-  const int32_t count = *n;
-  hxpp::testinit();
-  hxpp::grid::check_workspace(count, *liwork, *ldwork);
   const double cc = *c;
   if (1.0 <= cc) {
     hxpdata(n, x, y);
@@ -163,9 +146,28 @@ extern "C" void hximpat_grid(const int32_t *n, double *x, double *y, const doubl
   const int32_t steps = step_count(count, *longrun);
   seed_in(nullptr);
   const double radius = *r;
-  NearbyPoints points{
-      hxpp::grid::CellLists(hxpp::grid::region_grid(std::fabs(radius), count), iwork, count)};
-  for (int32_t k = 1; k < count; ++k) points.lists.insert(k, x[k], y[k]);
+  auto points = make_points(radius, count);
   chain(count, steps, cc, radius, points, x, y);
   seed_out(nullptr);
+}
+
+}  // namespace
+
+extern "C" void hximpat(const int32_t *n, double *x, double *y, const double *c,
+                        const double *r, const int32_t *longrun) {
+  hxpp::testinit();
+  strauss(n, x, y, c, r, longrun, [](double, int32_t) { return AllPoints{hxpp::simd::kernels()}; });
+}
+
+extern "C" void hximpat_grid(const int32_t *n, double *x, double *y, const double *c,
+                             const double *r, const int32_t *longrun, int32_t *iwork,
+                             const int32_t *liwork, double *, const int32_t *ldwork) {
+  hxpp::testinit();
+  hxpp::grid::check_workspace(*n, *liwork, *ldwork);
+  strauss(n, x, y, c, r, longrun, [&](double radius, int32_t count) {
+    NearbyPoints points{
+        hxpp::grid::CellLists(hxpp::grid::region_grid(std::fabs(radius), count), iwork, count)};
+    for (int32_t k = 1; k < count; ++k) points.lists.insert(k, x[k], y[k]);
+    return points;
+  });
 }

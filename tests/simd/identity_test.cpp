@@ -14,6 +14,7 @@
 
 #include "reference/literal_routines.h"
 #include "second_order/khat_reference.h"
+#include "support/grid_workspace.h"
 #include "support/region_fixture.h"
 
 namespace {
@@ -93,17 +94,7 @@ struct Khat {
   double dmin, maxdev;
 };
 
-// The workspace of the grid variants, sized by hxgrid_work.
-struct Work {
-  std::vector<std::int32_t> iw;
-  std::vector<double> dw;
-  std::int32_t li = 0, ld = 0;
-  explicit Work(std::int32_t n) {
-    hxgrid_work(&n, &li, &ld);
-    iw.assign(li, -5);
-    dw.assign(ld, -5.0);
-  }
-};
+using Work = GridWorkspace;
 
 Khat khat(bool grid, const Points &p, std::int32_t k, double rmax) {
   std::int32_t n = static_cast<std::int32_t>(p.x.size());
