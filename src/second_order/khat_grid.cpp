@@ -31,19 +31,19 @@ struct Run {
   double q[run_size];
 };
 
-// The sorted pattern: point orig[p] at (xs[p], ys[p]); the points of cell c
+// The sorted pattern: point orig[p] at (xy[2 p], xy[2 p + 1]); the points of cell c
 // at positions start[c] .. start[c + 1] - 1 in increasing index, of which
 // the first filled[c] are the ones already passed.
 struct Sorted {
   const CellGrid &grid;
   int32_t *start, *filled, *orig;
-  double *xs, *ys;
+  double *xy;
 };
 
 Sorted sort_into_cells(const CellGrid &g, const double *x, const double *y, int32_t n,
                        int32_t *iwork, double *dwork) {
   const int32_t cells = g.cells();
-  Sorted s{g, iwork, iwork + cells + 1, iwork + 2 * cells + 1, dwork, dwork + n};
+  Sorted s{g, iwork, iwork + cells + 1, iwork + 2 * cells + 1, dwork};
   for (int32_t c = 0; c < cells; ++c) s.filled[c] = 0;
   for (int32_t i = 0; i < n; ++i) {
     const int32_t c = g.cell_of(x[i], y[i]);
@@ -58,12 +58,29 @@ Sorted sort_into_cells(const CellGrid &g, const double *x, const double *y, int3
     const int32_t c = g.cell_of(x[i], y[i]);
     if (c < 0) continue;
     const int32_t p = s.start[c] + s.filled[c]++;
-    s.xs[p] = x[i];
-    s.ys[p] = y[i];
+    s.xy[2 * p] = x[i];
+    s.xy[2 * p + 1] = y[i];
     s.orig[p] = i;
   }
   for (int32_t c = 0; c < cells; ++c) s.filled[c] = 0;
   return s;
+}
+
+// Writes every position p in [begin, end) whose point lies closer than the
+// limit to (px, py), increasing, with its squared distance; no branch on the
+// data. Coordinates side by side keep each cell's points in one stream.
+int32_t collect(const double *xy, int32_t begin, int32_t end, double px, double py,
+                double limit_sq, int32_t *pos, double *q) {
+  int32_t found = 0;
+  for (int32_t p = begin; p < end; ++p) {
+    const double dx = xy[2 * p] - px;
+    const double dy = xy[2 * p + 1] - py;
+    const double qq = dx * dx + dy * dy;
+    pos[found] = p;
+    q[found] = qq;
+    found += qq < limit_sq ? 1 : 0;
+  }
+  return found;
 }
 
 struct Query {
@@ -76,7 +93,7 @@ struct Query {
 void refill(const Sorted &s, const Query &qy, Run &r) {
   while (r.head == r.count && r.next < r.end) {
     const int32_t stop = r.end - r.next < run_size ? r.end : r.next + run_size;
-    r.count = qy.kern.collect_close(s.xs, s.ys, r.next, stop, qy.px, qy.py, qy.limit_sq, r.pos, r.q);
+    r.count = collect(s.xy, r.next, stop, qy.px, qy.py, qy.limit_sq, r.pos, r.q);
     r.head = 0;
     r.next = stop;
   }
@@ -113,7 +130,7 @@ void merged_pairs(const Sorted &s, const Query &qy, hxpp::grid::Span sx, hxpp::g
     }
     Run &r = runs[live[best]];
     const int32_t p = r.pos[r.head];
-    sums.add(si, s.xs[p], s.ys[p], r.q[r.head]);
+    sums.add(si, s.xy[2 * p], s.xy[2 * p + 1], r.q[r.head]);
     ++r.head;
     refill(s, qy, r);
     if (r.head == r.count) live[best] = live[--active];
@@ -147,8 +164,8 @@ void sorted_pairs(const Sorted &s, const Query &qy, hxpp::grid::Span sx, hxpp::g
   for (int32_t cy = sy.lo; cy <= sy.hi; ++cy) {
     for (int32_t cx = sx.lo; cx <= sx.hi; ++cx) {
       const int32_t c = cx + s.grid.ax.cells * cy;
-      const int32_t run = qy.kern.collect_close(s.xs, s.ys, s.start[c], s.start[c] + s.filled[c],
-                                                qy.px, qy.py, qy.limit_sq, pos + found, q + found);
+      const int32_t run = collect(s.xy, s.start[c], s.start[c] + s.filled[c], qy.px, qy.py,
+                                  qy.limit_sq, pos + found, q + found);
       if (run == 0) continue;
       for (int32_t f = found; f < found + run; ++f)
         key[f] = (static_cast<uint64_t>(s.orig[pos[f]]) << 32) | static_cast<uint32_t>(f);
@@ -160,7 +177,7 @@ void sorted_pairs(const Sorted &s, const Query &qy, hxpp::grid::Span sx, hxpp::g
   }
   for (int32_t f = 0; f < found; ++f) {
     const int32_t slot = static_cast<int32_t>(have[f] & 0xffffffffu);
-    sums.add(si, s.xs[pos[slot]], s.ys[pos[slot]], q[slot]);
+    sums.add(si, s.xy[2 * pos[slot]], s.xy[2 * pos[slot] + 1], q[slot]);
   }
 }
 
@@ -194,13 +211,11 @@ void prefetch_counts(const Sorted &s, double px, double py) {
 void prefetch_cells(const Sorted &s, double px, double py) {
   const hxpp::grid::Span sx = s.grid.ax.near(px), sy = s.grid.ay.near(py);
   for (int32_t cy = sy.lo; cy <= sy.hi; ++cy) {
-    const int32_t c = sx.lo + s.grid.ax.cells * cy;
-    const int32_t from = s.start[c], to = s.start[c + sx.hi - sx.lo + 1];
-    for (int32_t p = from; p < to; p += 8) {
-      __builtin_prefetch(s.xs + p);
-      __builtin_prefetch(s.ys + p);
+    for (int32_t c = sx.lo + s.grid.ax.cells * cy, last = c + sx.hi - sx.lo; c <= last; ++c) {
+      const int32_t from = s.start[c], to = from + s.filled[c];
+      for (int32_t p = from; p < to; p += 4) __builtin_prefetch(s.xy + 2 * p);
+      for (int32_t p = from; p < to; p += 16) __builtin_prefetch(s.orig + p);
     }
-    for (int32_t p = from; p < to; p += 16) __builtin_prefetch(s.orig + p);
   }
 }
 
