@@ -48,7 +48,7 @@ void khat(const Pattern &p, double rmax, bool grid, std::vector<double> &out) {
   std::int32_t n = static_cast<std::int32_t>(p.x.size()), k = 100;
   double dmin, maxdev;
   if (grid) {
-    Workspace w(n);
+    Workspace w(n, Workspace::khat);
     hxkhat_rect_grid(p.x.data(), p.y.data(), &n, &k, out.data(), &dmin, &maxdev, &rmax,
                      w.iw.data(), &w.li, w.dw.data(), &w.ld);
   } else {

@@ -171,12 +171,17 @@ HXPP_API void W_point_in_polygon(const double *xpt, const double *ypt,
  * interaction distance is small beside the extent of the pattern; about as
  * fast otherwise.
  *
- * hxgrid_work gives the sizes every variant needs for n points (n <= 0
- * counts as 0): *liwork = 3 n + 3 and *ldwork = 2 n + 2. It reports
- * "n too large for a grid workspace" when they do not fit in 32 bits. A
- * variant given less reports "Workspace too small: see hxgrid_work" after
- * its region check and before it writes or draws anything. */
+ * hxgrid_work gives the sizes that hximmat_grid, hximpat_grid and
+ * hxplike_grid need for n points (n <= 0 counts as 0): *liwork = 3 n + 3
+ * and *ldwork = 2 n + 2; hxkhat_grid_work those of hxkhat_rect_grid:
+ * *liwork = 2 n + 3 and *ldwork = 18 n + 2 (each point is kept in the
+ * lists of the 9 cells about its own). Both report "n too large for a grid
+ * workspace" when a size does not fit in 32 bits. A variant given less
+ * reports "Workspace too small: see hxgrid_work" after its region check
+ * (and, for hxkhat_rect_grid, the rmax check; for hxplike_grid the ng check)
+ * and before it writes or draws anything. */
 HXPP_API void hxgrid_work(const int32_t *n, int32_t *liwork, int32_t *ldwork);
+HXPP_API void hxkhat_grid_work(const int32_t *n, int32_t *liwork, int32_t *ldwork);
 
 HXPP_API void hxkhat_rect_grid(const double *x, const double *y, const int32_t *n,
                                int32_t *nbins, double *lhat, double *dmin, double *maxdev,

@@ -99,7 +99,7 @@ using Work = GridWorkspace;
 Khat khat(bool grid, const Points &p, std::int32_t k, double rmax) {
   std::int32_t n = static_cast<std::int32_t>(p.x.size());
   Khat out{k, std::vector<double>(k, -1.0), -1, -1};
-  Work w(n);
+  Work w(n, Work::khat);
   if (grid)
     hxkhat_rect_grid(p.x.data(), p.y.data(), &n, &out.nbins, out.lhat.data(), &out.dmin,
                      &out.maxdev, &rmax, w.iw.data(), &w.li, w.dw.data(), &w.ld);
@@ -313,20 +313,27 @@ TEST(GridWorkspace, SizesAndShortWorkspaces) {
   EXPECT_EQ(ld, 2);
   n = 715827882;  // 3 n + 3 = 2147483649
   EXPECT_EQ(scripted::call([&] { hxgrid_work(&n, &li, &ld); }), "n too large for a grid workspace");
+  n = 10;
+  hxkhat_grid_work(&n, &li, &ld);
+  EXPECT_EQ(li, 23);
+  EXPECT_EQ(ld, 182);
+  n = 119304647;  // 18 n + 2 = 2147483648
+  EXPECT_EQ(scripted::call([&] { hxkhat_grid_work(&n, &li, &ld); }), "n too large for a grid workspace");
 
   const std::string short_work = "Workspace too small: see hxgrid_work";
   ASSERT_LE(short_work.size(), 42u);
   ASSERT_EQ(fixture::set_region({0, 1, 0, 1}), std::nullopt);
-  std::vector<double> x(10, 0.5), y(10, 0.5), lhat(5, -1.0), dw(22);
+  std::vector<double> x(10, 0.5), y(10, 0.5), lhat(5, -1.0), dw(182);
   std::vector<std::int32_t> iw(33);
   std::int32_t ten = 10, k = 5, lr = 0, ng = 4;
-  const std::int32_t small_i = 32, small_d = 21, full_i = 33, full_d = 22;
+  const std::int32_t small_i = 32, small_d = 21, full_i = 33, full_d = 22, khat_i = 23,
+                     khat_small_d = 181;
   double rmax = 0.1, dmin = -1, maxdev = -1, r = 0.1, c = 0.5, target = 0, res = -1;
   const auto before_x = x;
   scripted::seed(1);
   EXPECT_EQ(scripted::call([&] {
               hxkhat_rect_grid(x.data(), y.data(), &ten, &k, lhat.data(), &dmin, &maxdev, &rmax,
-                               iw.data(), &small_i, dw.data(), &full_d);
+                               iw.data(), &khat_i, dw.data(), &khat_small_d);
             }),
             short_work);
   EXPECT_EQ(k, 5);
