@@ -61,10 +61,12 @@ struct Body {
     const V pxv = T::set1(px), pyv = T::set1(py), rrv = T::set1(rr);
     int32_t count = 0;
     int32_t k = begin;
-    for (; end - k >= 2 * T::lanes; k += 2 * T::lanes) {
+    for (; end - k >= 4 * T::lanes; k += 4 * T::lanes) {
       const unsigned m0 = T::lt(squared<T>(x, y, k, pxv, pyv), rrv);
       const unsigned m1 = T::lt(squared<T>(x, y, k + T::lanes, pxv, pyv), rrv);
-      count += __builtin_popcount(m0 | (m1 << T::lanes));
+      const unsigned m2 = T::lt(squared<T>(x, y, k + 2 * T::lanes, pxv, pyv), rrv);
+      const unsigned m3 = T::lt(squared<T>(x, y, k + 3 * T::lanes, pxv, pyv), rrv);
+      count += __builtin_popcount(m0 | (m1 << T::lanes) | (m2 << 2 * T::lanes) | (m3 << 3 * T::lanes));
     }
     for (; k < end; ++k) count += static_cast<int32_t>(close_mask<One>(x, y, k, px, py, rr));
     return count;
@@ -74,10 +76,12 @@ struct Body {
                              double px, double py, double rr) {
     const V pxv = T::set1(px), pyv = T::set1(py), rrv = T::set1(rr);
     int32_t k = begin;
-    for (; end - k >= 2 * T::lanes; k += 2 * T::lanes) {
+    for (; end - k >= 4 * T::lanes; k += 4 * T::lanes) {
       const unsigned m0 = T::lt(squared<T>(x, y, k, pxv, pyv), rrv);
       const unsigned m1 = T::lt(squared<T>(x, y, k + T::lanes, pxv, pyv), rrv);
-      const unsigned m = m0 | (m1 << T::lanes);
+      const unsigned m2 = T::lt(squared<T>(x, y, k + 2 * T::lanes, pxv, pyv), rrv);
+      const unsigned m3 = T::lt(squared<T>(x, y, k + 3 * T::lanes, pxv, pyv), rrv);
+      const unsigned m = m0 | (m1 << T::lanes) | (m2 << 2 * T::lanes) | (m3 << 3 * T::lanes);
       if (m != 0) return k + __builtin_ctz(m);
     }
     for (; k < end; ++k)
