@@ -28,8 +28,8 @@ void run(const InsideOptions &o) {
   if (poly.size() > static_cast<std::size_t>(INT32_MAX)) fail("{}: too many vertices", o.polygon);
 
   Document doc;
-  doc.summary["points"] = o.points;
-  doc.summary["polygon"] = o.polygon;
+  doc.summary["points_file"] = o.points;
+  doc.summary["polygon_file"] = o.polygon;
   doc.summary["vertices"] = poly.size();
   doc.table_name = "points";
   doc.table.columns = pts.header;

@@ -138,9 +138,6 @@ void simulate(const Model &model, const Region &region, std::int32_t seed,
       lib::strauss(x, y, *p.c, *p.r, !p.short_run);
       break;
     case ModelKind::cluster:
-      // With no parent drawn, offspring gather about slot 0: start it inside.
-      x.assign(x.size(), (region.xl + region.xu) / 2);
-      y.assign(y.size(), (region.yl + region.yu) / 2);
       lib::cluster(x, y, static_cast<float>(*p.mean), static_cast<float>(*p.radius), region,
                    builtin_state(seed));
       break;
