@@ -15,48 +15,60 @@ namespace hxcli {
 
 namespace {
 
+// Widens env to hold curve (the first curve sets it).
+void fold(Envelope &env, const std::vector<double> &curve) {
+  if (env.lo.empty()) {
+    env.lo = env.hi = curve;
+    return;
+  }
+  for (std::size_t b = 0; b < curve.size() && b < env.lo.size(); ++b) {
+    env.lo[b] = std::min(env.lo[b], curve[b]);
+    env.hi[b] = std::max(env.hi[b], curve[b]);
+  }
+}
+
 // Runs simulations from a shared counter until none is left or one failed.
+// Each worker folds its curves into its own band; the bands are merged at
+// the end, and minima and maxima do not depend on the order of either.
 class Runner {
  public:
-  explicit Runner(const EnvelopeRequest &r)
-      : req_(r), progress_(r.label, r.runs), curves_(static_cast<std::size_t>(r.runs)) {}
+  explicit Runner(const EnvelopeRequest &r) : req_(r), progress_(r.label, r.runs) {}
 
   void work() {
     std::vector<double> x(static_cast<std::size_t>(req_.n)), y(x.size());
+    Envelope mine;
     try {
       for (std::int64_t k = next_++; k < req_.runs && !failed_; k = next_++) {
         simulate(req_.model, req_.region, derived_seed(req_.seed, k), x, y);
-        curves_[static_cast<std::size_t>(k)] = lib::lhat(x, y, req_.nbins, req_.rmax).lhat;
+        fold(mine, lib::lhat(x, y, req_.nbins, req_.rmax).lhat);
         progress_.tick();
       }
     } catch (...) {
-      std::lock_guard<std::mutex> lock(error_mutex_);
+      std::lock_guard<std::mutex> lock(mutex_);
       if (!error_) error_ = std::current_exception();
       failed_ = true;
+      return;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!mine.lo.empty()) {
+      fold(band_, mine.lo);
+      fold(band_, mine.hi);
     }
   }
 
   Envelope result() {
     if (error_) std::rethrow_exception(error_);
-    Envelope env;
-    for (const auto &curve : curves_) {
-      if (env.lo.empty()) env.lo = env.hi = curve;
-      for (std::size_t b = 0; b < curve.size() && b < env.lo.size(); ++b) {
-        env.lo[b] = std::min(env.lo[b], curve[b]);
-        env.hi[b] = std::max(env.hi[b], curve[b]);
-      }
-    }
-    return env;
+    return band_;
   }
 
  private:
   const EnvelopeRequest &req_;
   Progress progress_;
-  std::vector<std::vector<double>> curves_;
   std::atomic<std::int64_t> next_{0};
   std::atomic<bool> failed_{false};
-  std::mutex error_mutex_;
+  std::mutex mutex_;
   std::exception_ptr error_;
+  Envelope band_;
 };
 
 std::string t_range(const Excursion &e, const std::vector<double> &t, double bin_width) {
