@@ -350,7 +350,12 @@ INSTANTIATE_TEST_SUITE_P(
         // underflows, and the library gives up after its proposal limit.
         BadCase{"library limit", {"simulate", "strauss", "--n", "100", "--region", unit,
                                   "--c", "1e-300", "--r", "0.9", "--seed", "1"}, 1,
-                "hximpat: Too many rejected proposals in one step"}),
+                "hximpat: Too many rejected proposals in one step"},
+        // The same refusal from a worker thread of an envelope, with a plot requested.
+        BadCase{"library limit in envelope",
+                {"lhat", "@cells20.csv", "--region", unit, "--envelope", "2", "--model", "strauss",
+                 "--c", "1e-300", "--r", "0.9", "--threads", "2", "--plot", "plot.svg"},
+                1, "hximpat: Too many rejected proposals in one step"}),
     [](const auto &info) {
       std::string name = info.param.what;
       for (char &c : name) if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
