@@ -1,5 +1,6 @@
 // hxpp lhat PATTERN.csv: the L-hat table of a pattern, optionally with the
-// envelope of simulations of a model and a plot.
+// envelope of simulations of a model and a plot. The plot is staged first and
+// renamed into place only once the table is written.
 #include <cstdio>
 #include <memory>
 
@@ -43,6 +44,7 @@ void run(const LhatOptions &o) {
   if (o.plot) {
     plot_format(*o.plot);
     check_writable(*o.plot, "--plot");
+    if (o.out.output && *o.out.output == *o.plot) usage_error("--plot and --output name the same file");
   }
   o.out.check();
   Pattern pattern = read_pattern_in(o.pattern, req.region, o.clip);
@@ -58,15 +60,7 @@ void run(const LhatOptions &o) {
     draw_lhat_plot(plot_data(res, req), plot_format(*o.plot), *plot_file);
   }
   Format format = o.out.resolved_format();
-  std::string text = render(lhat_document(res, req), format);
-  if (o.out.output) {
-    AtomicFile out(*o.out.output);
-    std::fwrite(text.data(), 1, text.size(), out.stream());
-    out.commit();
-  } else if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
-             std::fflush(stdout) != 0) {
-    fail("standard output: write error");
-  }
+  emit(lhat_document(res, req), format, o.out.output);
   if (plot_file) plot_file->commit();
   if (format == Format::csv)
     for (const auto &line : summary_lines(res, req)) std::fprintf(stderr, "%s\n", line.c_str());

@@ -27,7 +27,12 @@ void run(const SimulateOptions &o) {
 
   lib::set_region(region);
   std::vector<double> x(static_cast<std::size_t>(o.n)), y(x.size());
-  simulate(model, region, seed, x, y);
+  if (model.kind == ModelKind::strauss && !o.params.short_run) {
+    Progress progress("simulating", strauss_parts);
+    simulate(model, region, seed, x, y, &progress);
+  } else {
+    simulate(model, region, seed, x, y);
+  }
 
   Document doc;
   doc.summary["model"] = model.name();

@@ -121,7 +121,7 @@ Model make_model(ModelKind kind, const ModelParams &params, const Region &region
 }
 
 void simulate(const Model &model, const Region &region, std::int32_t seed,
-              std::vector<double> &x, std::vector<double> &y) {
+              std::vector<double> &x, std::vector<double> &y, Progress *progress) {
   const auto &p = model.params;
   switch (model.kind) {
     case ModelKind::uniform:
@@ -135,7 +135,17 @@ void simulate(const Model &model, const Region &region, std::int32_t seed,
     case ModelKind::strauss:
       lib::seed_stream(seed);
       lib::uniform(x, y);  // the chain's starting pattern
-      lib::strauss(x, y, *p.c, *p.r, !p.short_run);
+      if (progress == nullptr || p.short_run || !(*p.c < 1)) {
+        lib::strauss(x, y, *p.c, *p.r, !p.short_run);
+        break;
+      }
+      // The chain carries nothing between calls but the pattern, and the
+      // stream continues, so ten short runs of 4 n steps are the long run
+      // (for c below 1; from 1 on each call is a fresh uniform pattern).
+      for (int part = 0; part < strauss_parts; ++part) {
+        lib::strauss(x, y, *p.c, *p.r, false);
+        progress->tick();
+      }
       break;
     case ModelKind::cluster:
       lib::cluster(x, y, static_cast<float>(*p.mean), static_cast<float>(*p.radius), region,

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "progress.h"
 #include "region.h"
 
 namespace hxcli {
@@ -36,9 +37,13 @@ Model make_model(ModelKind kind, const ModelParams &params, const Region &region
 // Fills x, y (already sized n) with one pattern of the model. Uniform,
 // inhibition and Strauss patterns use the calling thread's host stream,
 // seeded with seed; cluster patterns use the library's built-in generator
-// with its state set from seed. The region must already be set.
+// with its state set from seed. The region must already be set. With
+// progress, a long Strauss run goes in ten parts, one tick each.
 void simulate(const Model &model, const Region &region, std::int32_t seed,
-              std::vector<double> &x, std::vector<double> &y);
+              std::vector<double> &x, std::vector<double> &y, Progress *progress = nullptr);
+
+// Parts of a long Strauss run that simulate reports with a progress bar.
+constexpr int strauss_parts = 10;
 
 // Seed of simulation k of a run started with seed: a fixed mix of both, so
 // that every simulation has its own stream whatever thread runs it.

@@ -15,7 +15,7 @@ void OutputOptions::check() const {
 
 void add_output_options(CLI::App &cmd, OutputOptions &o) {
   cmd.add_option("--format", o.format, "Output format: csv (default) or json")
-      ->check(CLI::IsMember({"csv", "json"}));
+      ->transform(CLI::IsMember({"csv", "json"}, CLI::ignore_case));
   cmd.add_option("-o,--output", o.output,
                  "Write the result to FILE (atomically) instead of standard output");
 }
