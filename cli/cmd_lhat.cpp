@@ -39,8 +39,9 @@ void run(const LhatOptions &o) {
   req.rmax = o.rmax ? positive(*o.rmax, "--rmax") : req.region.shorter_side() / 4;
   req.runs = o.runs;
   req.threads = o.threads;
-  if (o.runs == 0 && (o.model != "uniform" || o.seed))
-    usage_error("--model and --seed need --envelope N");
+  const auto &m = o.params;
+  if (o.runs == 0 && (o.model != "uniform" || o.seed || m.r || m.c || m.mean || m.radius))
+    usage_error("--model, its parameters and --seed need --envelope N");
   if (o.plot) {
     plot_format(*o.plot);
     check_writable(*o.plot, "--plot");

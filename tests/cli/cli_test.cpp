@@ -351,6 +351,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"library limit", {"simulate", "strauss", "--n", "100", "--region", unit,
                                   "--c", "1e-300", "--r", "0.9", "--seed", "1"}, 1,
                 "hximpat: Too many rejected proposals in one step"},
+        BadCase{"model without envelope",
+                {"lhat", "@cells20.csv", "--region", unit, "--model", "inhibition", "--r", "0.1"},
+                2, "need --envelope N"},
+        // A parent mean so small that hardly any draw gives a parent.
+        BadCase{"library parent count", {"simulate", "cluster", "--n", "5", "--region", unit,
+                                         "--mean", "1e-7", "--radius", "0.1", "--seed", "3"},
+                1, "hxclust_: No parent count fits n: check n and mean"},
         // The same refusal from a worker thread of an envelope, with a plot requested.
         BadCase{"library limit in envelope",
                 {"lhat", "@cells20.csv", "--region", unit, "--envelope", "2", "--model", "strauss",
