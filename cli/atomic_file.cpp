@@ -1,13 +1,13 @@
 #include "atomic_file.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <vector>
-
-#include <unistd.h>
-#include <sys/stat.h>
 
 #include "failure.h"
 

@@ -1,11 +1,11 @@
 // hxpp demo: the analysis of three classic patterns shipped with hxpp, each
 // against 99 uniform simulations, with a verdict and a plot each.
+#include <fmt/format.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-
-#include <fmt/format.h>
 
 #include "commands.h"
 #include "failure.h"
@@ -54,7 +54,8 @@ void run(const DemoOptions &o) {
     req.threads = o.threads;
     Pattern p = read_pattern_in(file, ds.region, false);
     LhatResult res = analyse_lhat(p, req);
-    std::string plot = (fs::path(o.output_dir) / (std::string(ds.name) + "." + o.plot_type)).string();
+    std::string plot =
+        (fs::path(o.output_dir) / (std::string(ds.name) + "." + o.plot_type)).string();
     AtomicFile out(plot);
     draw_lhat_plot(plot_data(res, req), plot_format(plot), out);
     out.commit();
@@ -64,8 +65,8 @@ void run(const DemoOptions &o) {
     std::fflush(stdout);
   }
   double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::fprintf(stderr, "%d uniform simulations per pattern, seed %d, %u threads, %.2f s\n",
-               o.runs, o.seed, o.threads, secs);
+  std::fprintf(stderr, "%d uniform simulations per pattern, seed %d, %u threads, %.2f s\n", o.runs,
+               o.seed, o.threads, secs);
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 // hxpp fit-strauss PATTERN.csv: the pseudo-likelihood estimate of the
 // Strauss interaction parameter c, the zero of the score in [0, 1].
+#include <fmt/format.h>
+
 #include <cmath>
 #include <cstdio>
 #include <memory>
-
-#include <fmt/format.h>
 
 #include "commands.h"
 #include "failure.h"
@@ -66,8 +66,9 @@ Fit solve(const Pattern &p, double r, std::int32_t ng, double target) {
     f.note = target == 0 ? "no point has a neighbour closer than r: c = 0"
                          : fmt::format("the score is not negative at c = {}", f.lo);
   } else if (f.score_hi < 0) {
-    f.note = "no sign change in [0, 1]: the score stays negative, the pattern has more close "
-             "pairs than a Strauss model allows (clustered)";
+    f.note =
+        "no sign change in [0, 1]: the score stays negative, the pattern has more close "
+        "pairs than a Strauss model allows (clustered)";
   } else {
     double lo = f.lo, hi = 1.0;
     for (int i = 0; i < 60 && hi - lo > 1e-12; ++i) {
@@ -75,9 +76,10 @@ Fit solve(const Pattern &p, double r, std::int32_t ng, double target) {
       (score(mid) < 0 ? lo : hi) = mid;
     }
     f.c = (lo + hi) / 2;
-    f.note = fmt::format("the score changes sign between c = {:.6g} (score {:.6g}) and c = 1 "
-                         "(score {:.6g})",
-                         f.lo, f.score_lo, f.score_hi);
+    f.note = fmt::format(
+        "the score changes sign between c = {:.6g} (score {:.6g}) and c = 1 "
+        "(score {:.6g})",
+        f.lo, f.score_lo, f.score_hi);
   }
   return f;
 }

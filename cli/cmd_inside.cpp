@@ -1,7 +1,8 @@
 // hxpp inside POINTS.csv POLYGON.csv: the points with a column saying
 // whether each lies inside the polygon (even-odd rule).
-#include <memory>
 #include <strings.h>
+
+#include <memory>
 
 #include "commands.h"
 #include "failure.h"
@@ -24,7 +25,8 @@ void run(const InsideOptions &o) {
     if (strcasecmp(name.c_str(), "inside") == 0)
       fail("{}: already has a column named inside", o.points);
   Pattern poly = read_pattern(o.polygon);
-  if (poly.size() < 3) fail("{}: a polygon needs at least 3 vertices, found {}", o.polygon, poly.size());
+  if (poly.size() < 3)
+    fail("{}: a polygon needs at least 3 vertices, found {}", o.polygon, poly.size());
   if (poly.size() > static_cast<std::size_t>(INT32_MAX)) fail("{}: too many vertices", o.polygon);
 
   Document doc;

@@ -1,16 +1,16 @@
 // hxpp lhat PATTERN.csv: the L-hat table of a pattern, optionally with the
 // envelope of simulations of a model and a plot. The plot is staged first and
 // renamed into place only once the table is written.
+#include <fmt/format.h>
+
 #include <cstdio>
 #include <memory>
-
-#include <fmt/format.h>
 
 #include "commands.h"
 #include "envelope.h"
 #include "failure.h"
-#include "library.h"
 #include "lhat_analysis.h"
+#include "library.h"
 #include "options.h"
 #include "plot.h"
 
@@ -45,11 +45,13 @@ void run(const LhatOptions &o) {
   if (o.plot) {
     plot_format(*o.plot);
     check_writable(*o.plot, "--plot");
-    if (o.out.output && *o.out.output == *o.plot) usage_error("--plot and --output name the same file");
+    if (o.out.output && *o.out.output == *o.plot)
+      usage_error("--plot and --output name the same file");
   }
   o.out.check();
   Pattern pattern = read_pattern_in(o.pattern, req.region, o.clip);
-  if (pattern.size() < 2) fail("{}: L-hat needs at least 2 points, found {}", o.pattern, pattern.size());
+  if (pattern.size() < 2)
+    fail("{}: L-hat needs at least 2 points, found {}", o.pattern, pattern.size());
   req.model = make_model(parse_model_kind(o.model), o.params, req.region,
                          static_cast<std::int64_t>(pattern.size()));
   req.seed = resolve_seed(o.seed);

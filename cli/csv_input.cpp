@@ -108,7 +108,8 @@ Pattern read_pattern(const std::string &path) {
   while (std::getline(in, text)) {
     ++number;
     if (!text.empty() && text.back() == '\r') text.pop_back();
-    if (number == 1 && text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);  // UTF-8 byte order mark
+    if (number == 1 && text.rfind("\xEF\xBB\xBF", 0) == 0)
+      text.erase(0, 3);  // UTF-8 byte order mark
     if (trim(text).empty()) continue;
     if (!split_csv_line(text, row)) fail("{}:{}: unclosed quote", path, number);
     if (!have_header) {

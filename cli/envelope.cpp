@@ -1,12 +1,12 @@
 #include "envelope.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <atomic>
 #include <exception>
 #include <mutex>
 #include <thread>
-
-#include <fmt/format.h>
 
 #include "library.h"
 #include "progress.h"

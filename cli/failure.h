@@ -3,9 +3,9 @@
 #ifndef HXPP_CLI_FAILURE_H
 #define HXPP_CLI_FAILURE_H
 
-#include <stdexcept>
-
 #include <fmt/format.h>
+
+#include <stdexcept>
 
 namespace hxcli {
 

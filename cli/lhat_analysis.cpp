@@ -1,9 +1,9 @@
 #include "lhat_analysis.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <filesystem>
-
-#include <fmt/format.h>
 
 namespace hxcli {
 
@@ -30,7 +30,7 @@ LhatResult analyse_lhat(const Pattern &pattern, const LhatRequest &req) {
   lib::set_region(req.region);
   res.observed = lib::lhat(pattern.x, pattern.y, req.nbins, req.rmax);
   if (req.runs > 0) {
-    EnvelopeRequest er{req.model, req.region, res.n,    req.nbins, req.rmax,
+    EnvelopeRequest er{req.model, req.region, res.n,       req.nbins,   req.rmax,
                        req.runs,  req.seed,   req.threads, "simulating"};
     res.envelope = simulate_envelope(er);
     res.out = excursions(res.observed.lhat, *res.envelope);
@@ -82,8 +82,8 @@ Document lhat_document(const LhatResult &res, const LhatRequest &req) {
 std::vector<std::string> summary_lines(const LhatResult &res, const LhatRequest &req) {
   const auto &l = res.observed;
   std::vector<std::string> lines;
-  lines.push_back(fmt::format("{}: {} points, smallest pair distance {:.6g}", req.name, res.n,
-                              l.dmin));
+  lines.push_back(
+      fmt::format("{}: {} points, smallest pair distance {:.6g}", req.name, res.n, l.dmin));
   if (!l.t.empty()) {
     std::size_t b = largest_deviation_bin(l);
     lines.push_back(fmt::format("largest |L-hat - t| {:.6g} (at t = {:.6g})", l.maxdev, l.t[b]));
@@ -99,9 +99,9 @@ std::vector<std::string> summary_lines(const LhatResult &res, const LhatRequest 
 PlotData plot_data(const LhatResult &res, const LhatRequest &req) {
   PlotData d;
   std::string stem = std::filesystem::path(req.name).stem().string();
-  d.title = res.envelope ? fmt::format("{}: L-hat, {} {} simulations", stem, req.runs,
-                                       req.model.name())
-                         : fmt::format("{}: L-hat", stem);
+  d.title = res.envelope
+                ? fmt::format("{}: L-hat, {} {} simulations", stem, req.runs, req.model.name())
+                : fmt::format("{}: L-hat", stem);
   d.t = res.observed.t;
   d.lhat = res.observed.lhat;
   if (res.envelope) {

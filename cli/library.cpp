@@ -81,8 +81,8 @@ Lhat lhat(const std::vector<double> &x, const std::vector<double> &y, std::int32
   return out;
 }
 
-double strauss_score(const std::vector<double> &x, const std::vector<double> &y, double c,
-                     double r, std::int32_t ng, double target) {
+double strauss_score(const std::vector<double> &x, const std::vector<double> &y, double c, double r,
+                     std::int32_t ng, double target) {
   std::int32_t n = count(x);
   double res = 0;
   const double *px = x.data(), *py = y.data();

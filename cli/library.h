@@ -38,8 +38,8 @@ void cluster(std::vector<double> &x, std::vector<double> &y, float mean, float r
 Lhat lhat(const std::vector<double> &x, const std::vector<double> &y, std::int32_t nbins,
           double rmax);
 
-double strauss_score(const std::vector<double> &x, const std::vector<double> &y, double c,
-                     double r, std::int32_t ng, double target);
+double strauss_score(const std::vector<double> &x, const std::vector<double> &y, double c, double r,
+                     std::int32_t ng, double target);
 
 bool inside_polygon(double x, double y, const std::vector<double> &px,
                     const std::vector<double> &py);

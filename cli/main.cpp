@@ -1,8 +1,7 @@
 // hxpp: point-pattern analysis from the command line.
+#include <CLI/CLI.hpp>
 #include <cstdio>
 #include <exception>
-
-#include <CLI/CLI.hpp>
 
 #include "commands.h"
 #include "failure.h"

@@ -1,10 +1,10 @@
 #include "models.h"
 
+#include <fmt/format.h>
+
 #include <cfloat>
 #include <cmath>
 #include <numbers>
-
-#include <fmt/format.h>
 
 #include "failure.h"
 #include "library.h"
@@ -53,7 +53,8 @@ void check_cluster(const Model &m, const Region &region, std::int64_t n) {
     usage_error("--radius: {} is out of range (0, {} times the longer side]", radius,
                 max_radius_sides);
   for (double b : region.bounds())
-    if (std::fabs(b) > FLT_MAX) usage_error("--region: cluster bounds must fit in single precision");
+    if (std::fabs(b) > FLT_MAX)
+      usage_error("--region: cluster bounds must fit in single precision");
   if (!(static_cast<float>(region.xl) < static_cast<float>(region.xu)) ||
       !(static_cast<float>(region.yl) < static_cast<float>(region.yu)))
     usage_error("--region: too narrow for cluster patterns (single precision)");
@@ -63,19 +64,26 @@ void check_cluster(const Model &m, const Region &region, std::int64_t n) {
 
 std::string Model::name() const {
   switch (kind) {
-    case ModelKind::uniform: return "uniform";
-    case ModelKind::inhibition: return "inhibition";
-    case ModelKind::strauss: return "strauss";
-    case ModelKind::cluster: return "cluster";
+    case ModelKind::uniform:
+      return "uniform";
+    case ModelKind::inhibition:
+      return "inhibition";
+    case ModelKind::strauss:
+      return "strauss";
+    case ModelKind::cluster:
+      return "cluster";
   }
   return "?";
 }
 
 std::string Model::describe() const {
   switch (kind) {
-    case ModelKind::uniform: return "uniform";
-    case ModelKind::inhibition: return fmt::format("inhibition (r = {})", *params.r);
-    case ModelKind::strauss: return fmt::format("strauss (c = {}, r = {})", *params.c, *params.r);
+    case ModelKind::uniform:
+      return "uniform";
+    case ModelKind::inhibition:
+      return fmt::format("inhibition (r = {})", *params.r);
+    case ModelKind::strauss:
+      return fmt::format("strauss (c = {}, r = {})", *params.c, *params.r);
     case ModelKind::cluster:
       return fmt::format("cluster (mean = {}, radius = {})", *params.mean, *params.radius);
   }
@@ -100,11 +108,13 @@ Model make_model(ModelKind kind, const ModelParams &params, const Region &region
     forbid(p.mean, "--mean", m);
     forbid(p.radius, "--radius", m);
   }
-  if (uses_r && !(required(p.r, "--r", m) >= 0))
-    usage_error("--r: {} must not be negative", *p.r);
+  if (uses_r && !(required(p.r, "--r", m) >= 0)) usage_error("--r: {} must not be negative", *p.r);
   switch (kind) {
-    case ModelKind::uniform: break;
-    case ModelKind::inhibition: check_hard_core(*p.r, region, n, "inhibition"); break;
+    case ModelKind::uniform:
+      break;
+    case ModelKind::inhibition:
+      check_hard_core(*p.r, region, n, "inhibition");
+      break;
     case ModelKind::strauss: {
       double c = required(p.c, "--c", m);
       if (!(c >= 0 && c <= 1)) usage_error("--c: {} is out of range [0, 1]", c);
@@ -120,8 +130,8 @@ Model make_model(ModelKind kind, const ModelParams &params, const Region &region
   return m;
 }
 
-void simulate(const Model &model, const Region &region, std::int32_t seed,
-              std::vector<double> &x, std::vector<double> &y, Progress *progress) {
+void simulate(const Model &model, const Region &region, std::int32_t seed, std::vector<double> &x,
+              std::vector<double> &y, Progress *progress) {
   const auto &p = model.params;
   switch (model.kind) {
     case ModelKind::uniform:
@@ -168,7 +178,8 @@ std::int32_t derived_seed(std::int32_t seed, std::int64_t k) {
 std::int32_t builtin_state(std::int32_t seed) {
   constexpr std::int32_t top = 2147483646;  // 2^31 - 2
   if (seed >= 1 && seed <= top) return seed;
-  return static_cast<std::int32_t>(1 + static_cast<std::uint32_t>(seed) % static_cast<std::uint32_t>(top));
+  return static_cast<std::int32_t>(1 + static_cast<std::uint32_t>(seed) %
+                                           static_cast<std::uint32_t>(top));
 }
 
 }  // namespace hxcli

@@ -39,8 +39,8 @@ Model make_model(ModelKind kind, const ModelParams &params, const Region &region
 // seeded with seed; cluster patterns use the library's built-in generator
 // with its state set from seed. The region must already be set. With
 // progress, a long Strauss run goes in ten parts, one tick each.
-void simulate(const Model &model, const Region &region, std::int32_t seed,
-              std::vector<double> &x, std::vector<double> &y, Progress *progress = nullptr);
+void simulate(const Model &model, const Region &region, std::int32_t seed, std::vector<double> &x,
+              std::vector<double> &y, Progress *progress = nullptr);
 
 // Parts of a long Strauss run that simulate reports with a progress bar.
 constexpr int strauss_parts = 10;

@@ -59,7 +59,8 @@ unsigned default_threads() {
 }
 
 double positive(double v, const char *option) {
-  if (!std::isfinite(v) || !(v > 0)) usage_error("{}: {} must be a finite number above 0", option, v);
+  if (!std::isfinite(v) || !(v > 0))
+    usage_error("{}: {} must be a finite number above 0", option, v);
   return v;
 }
 

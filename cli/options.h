@@ -2,11 +2,10 @@
 #ifndef HXPP_CLI_OPTIONS_H
 #define HXPP_CLI_OPTIONS_H
 
+#include <CLI/CLI.hpp>
 #include <cstdint>
 #include <optional>
 #include <string>
-
-#include <CLI/CLI.hpp>
 
 #include "models.h"
 #include "output.h"

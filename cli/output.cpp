@@ -1,8 +1,8 @@
 #include "output.h"
 
-#include <cstdio>
-
 #include <fmt/format.h>
+
+#include <cstdio>
 
 #include "atomic_file.h"
 #include "failure.h"

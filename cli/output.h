@@ -4,12 +4,11 @@
 #define HXPP_CLI_OUTPUT_H
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace hxcli {
 

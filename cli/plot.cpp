@@ -1,14 +1,14 @@
 #include "plot.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <memory>
-
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
 #include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
 
 #include "failure.h"
 
@@ -50,8 +50,8 @@ struct Frame {
   double py(double y) const { return page_h - bottom - y / ymax * (page_h - top - bottom); }
 };
 
-void text_at(cairo_t *cr, const std::string &s, double x, double y, double align_x,
-             double align_y, double size) {
+void text_at(cairo_t *cr, const std::string &s, double x, double y, double align_x, double align_y,
+             double size) {
   cairo_set_font_size(cr, size);
   cairo_text_extents_t e;
   cairo_text_extents(cr, s.c_str(), &e);
@@ -163,8 +163,8 @@ Surface make_surface(PlotFormat format, std::FILE *out) {
     case PlotFormat::pdf:
       return Surface(cairo_pdf_surface_create_for_stream(write_to_file, out, page_w, page_h));
     case PlotFormat::png:
-      return Surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, page_w * png_scale,
-                                                page_h * png_scale));
+      return Surface(
+          cairo_image_surface_create(CAIRO_FORMAT_RGB24, page_w * png_scale, page_h * png_scale));
   }
   return nullptr;
 }

@@ -1,9 +1,9 @@
 #include "region.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cmath>
 #include <vector>
 
 #include "failure.h"
@@ -38,8 +38,7 @@ Region parse_region(const std::string &text) {
     if (comma == std::string::npos) break;
     start = comma + 1;
   }
-  if (v.size() != 4)
-    usage_error("--region: expected four numbers xl,xu,yl,yu, got {}", v.size());
+  if (v.size() != 4) usage_error("--region: expected four numbers xl,xu,yl,yu, got {}", v.size());
   Region r{v[0], v[1], v[2], v[3]};
   if (!(r.xl < r.xu)) usage_error("--region: xl ({}) must be below xu ({})", r.xl, r.xu);
   if (!(r.yl < r.yu)) usage_error("--region: yl ({}) must be below yu ({})", r.yl, r.yu);

@@ -1,18 +1,18 @@
 #include "cli_runner.h"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
-#include <utility>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <utility>
 
 extern char **environ;
 
@@ -98,13 +98,18 @@ Csv parse_csv(const std::string &text) {
     std::string field;
     bool quoted = false;
     for (char c : line) {
-      if (c == '"') quoted = !quoted;
-      else if (c == ',' && !quoted) fields.push_back(std::exchange(field, ""));
-      else field += c;
+      if (c == '"')
+        quoted = !quoted;
+      else if (c == ',' && !quoted)
+        fields.push_back(std::exchange(field, ""));
+      else
+        field += c;
     }
     fields.push_back(field);
-    if (first) csv.header = fields;
-    else csv.rows.push_back(fields);
+    if (first)
+      csv.header = fields;
+    else
+      csv.rows.push_back(fields);
     first = false;
   }
   return csv;
@@ -124,9 +129,12 @@ std::string xml_problem(const std::string &text) {
     char quote = 0;
     for (; end < text.size(); ++end) {
       char c = text[end];
-      if (quote) { if (c == quote) quote = 0; }
-      else if (c == '"' || c == '\'') quote = c;
-      else if (c == '>') break;
+      if (quote) {
+        if (c == quote) quote = 0;
+      } else if (c == '"' || c == '\'')
+        quote = c;
+      else if (c == '>')
+        break;
     }
     if (end >= text.size()) return "unclosed tag at " + std::to_string(i);
     std::string tag = text.substr(i + 1, end - i - 1);

@@ -39,8 +39,8 @@ TEST(Simulate, UniformFollowsRsSetSeed) {
 
 TEST(Simulate, JsonHoldsTheSamePointsAsCsv) {
   Sandbox box;
-  std::vector<std::string> args{"simulate", "uniform", "--n", "20", "--region", "10,20,-1,1",
-                                "--seed", "7"};
+  std::vector<std::string> args{"simulate", "uniform",    "--n",    "20",
+                                "--region", "10,20,-1,1", "--seed", "7"};
   auto csv = box.run(args);
   args.insert(args.end(), {"--format", "json"});
   auto js = box.run(args);
@@ -83,7 +83,8 @@ TEST_P(SimulateModel, GivesNPointsInTheRegionRespectingTheHardCore) {
   auto csv = parse_csv(r.out);
   auto x = csv.column("x"), y = csv.column("y");
   ASSERT_EQ(x.size(), 40u);
-  for (std::size_t i = 0; i < x.size(); ++i) EXPECT_TRUE(x[i] >= 0 && x[i] <= 2 && y[i] >= 0 && y[i] <= 1);
+  for (std::size_t i = 0; i < x.size(); ++i)
+    EXPECT_TRUE(x[i] >= 0 && x[i] <= 2 && y[i] >= 0 && y[i] <= 1);
   EXPECT_GE(smallest_distance(x, y), GetParam().min_distance);
   EXPECT_EQ(box.run(args).out, r.out) << "same seed, same pattern";
 }
@@ -125,15 +126,19 @@ TEST(Lhat, CsvTableAndSummaryOnStandardError) {
   ASSERT_EQ(r.status, 0) << r.err;
   auto csv = parse_csv(r.out);
   EXPECT_EQ(csv.header, (std::vector<std::string>{"t", "lhat", "lhat_minus_t"}));
-  ASSERT_EQ(csv.rows.size(), 50u);                     // default --nbins
-  EXPECT_NEAR(csv.column("t").back(), 0.25, 1e-12);     // default --rmax: a quarter side
+  ASSERT_EQ(csv.rows.size(), 50u);                   // default --nbins
+  EXPECT_NEAR(csv.column("t").back(), 0.25, 1e-12);  // default --rmax: a quarter side
   EXPECT_THAT(r.err, HasSubstr("smallest pair distance"));
   EXPECT_THAT(r.err, HasSubstr("largest |L-hat - t|"));
 }
 
 std::vector<std::string> envelope_args(const std::string &model_threads) {
-  return {"lhat", fixture("cells20.csv"), "--region", "0,1,0,1", "--envelope", "24", "--seed",
-          "11", "--format", "json", "--threads", model_threads};
+  return {"lhat",       fixture("cells20.csv"),
+          "--region",   "0,1,0,1",
+          "--envelope", "24",
+          "--seed",     "11",
+          "--format",   "json",
+          "--threads",  model_threads};
 }
 
 TEST(Lhat, EnvelopeBracketsItsSimulationsAndNamesTheVerdict) {
@@ -165,11 +170,11 @@ TEST_P(SeedIdentity, EnvelopeDoesNotDependOnTheThreadCount) {
   ASSERT_EQ(one.status, 0) << one.err;
   EXPECT_EQ(one.out, four.out);
   EXPECT_NE(one.out, box.run([&] {
-                           auto a = envelope_args("4");
-                           a[7] = "12";  // another seed
-                           a.insert(a.end(), GetParam().begin(), GetParam().end());
-                           return a;
-                         }())
+                          auto a = envelope_args("4");
+                          a[7] = "12";  // another seed
+                          a.insert(a.end(), GetParam().begin(), GetParam().end());
+                          return a;
+                        }())
                          .out);
 }
 
@@ -229,8 +234,8 @@ TEST(FitStrauss, RegularPatternGivesCBetweenZeroAndOne) {
 
 TEST(FitStrauss, ClusteredPatternHasNoSignChange) {
   Sandbox box;
-  auto r = box.run({"fit-strauss", std::string(HXPP_DATA) + "/redwood.csv", "--region",
-                    "0,1,-1,0", "--r", "0.07"});
+  auto r = box.run({"fit-strauss", std::string(HXPP_DATA) + "/redwood.csv", "--region", "0,1,-1,0",
+                    "--r", "0.07"});
   ASSERT_EQ(r.status, 0) << r.err;
   auto csv = parse_csv(r.out);
   ASSERT_EQ(csv.rows.size(), 1u);
@@ -246,8 +251,8 @@ TEST(Inside, MarksEachPointAndKeepsItsColumns) {
   EXPECT_EQ(csv.header, (std::vector<std::string>{"id", "x", "y", "inside"}));
   EXPECT_EQ(csv.column("inside"), (std::vector<double>{1, 0, 1}));
   EXPECT_EQ(csv.rows[2][0], "p,3");
-  json j = json::parse(box.run({"inside", fixture("labelled.csv"), fixture("square.csv"),
-                                "--format", "json"}).out);
+  json j = json::parse(
+      box.run({"inside", fixture("labelled.csv"), fixture("square.csv"), "--format", "json"}).out);
   EXPECT_EQ(j["inside"], 2);
   EXPECT_EQ(j["points"][1]["inside"], 0);
 }
@@ -307,72 +312,115 @@ const std::string unit = "0,1,0,1";
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadInput,
     ::testing::Values(
-        BadCase{"missing file", {"lhat", "nosuch.csv", "--region", unit}, 1,
+        BadCase{"missing file",
+                {"lhat", "nosuch.csv", "--region", unit},
+                1,
                 "nosuch.csv: cannot open: No such file or directory"},
         BadCase{"folder", {"lhat", ".", "--region", unit}, 1, ".: is a directory"},
         BadCase{"empty file", {"lhat", "@empty.csv", "--region", unit}, 1, "empty file"},
-        BadCase{"no y column", {"lhat", "@no_y.csv", "--region", unit}, 1,
+        BadCase{"no y column",
+                {"lhat", "@no_y.csv", "--region", unit},
+                1,
                 "no_y.csv:1: the header has no y column"},
-        BadCase{"not a number", {"lhat", "@not_a_number.csv", "--region", unit}, 1,
+        BadCase{"not a number",
+                {"lhat", "@not_a_number.csv", "--region", unit},
+                1,
                 "not_a_number.csv:3: field y: 'abc' is not a number"},
-        BadCase{"not finite", {"inside", "@not_finite.csv", "@square.csv"}, 1,
+        BadCase{"not finite",
+                {"inside", "@not_finite.csv", "@square.csv"},
+                1,
                 "not_finite.csv:4: field x: 'inf' is not a finite number"},
-        BadCase{"field count", {"lhat", "@extra_field.csv", "--region", unit}, 1,
+        BadCase{"field count",
+                {"lhat", "@extra_field.csv", "--region", unit},
+                1,
                 "extra_field.csv:2: 3 fields, the header has 2"},
-        BadCase{"outside", {"lhat", "@outside.csv", "--region", unit}, 1,
+        BadCase{"outside",
+                {"lhat", "@outside.csv", "--region", unit},
+                1,
                 "outside.csv:3: point (0.5, 1.5) lies outside the region"},
-        BadCase{"flat region", {"lhat", "@cells20.csv", "--region", "0,0,0,1"}, 2,
+        BadCase{"flat region",
+                {"lhat", "@cells20.csv", "--region", "0,0,0,1"},
+                2,
                 "--region: xl (0) must be below xu (0)"},
-        BadCase{"three bounds", {"simulate", "uniform", "--n", "5", "--region", "0,1,0"}, 2,
+        BadCase{"three bounds",
+                {"simulate", "uniform", "--n", "5", "--region", "0,1,0"},
+                2,
                 "expected four numbers"},
-        BadCase{"infinite bound", {"simulate", "uniform", "--n", "5", "--region", "0,inf,0,1"},
-                2, "bound 'inf' is not finite"},
-        BadCase{"unknown option", {"lhat", "@cells20.csv", "--region", unit, "--bins", "3"}, 2,
+        BadCase{"infinite bound",
+                {"simulate", "uniform", "--n", "5", "--region", "0,inf,0,1"},
+                2,
+                "bound 'inf' is not finite"},
+        BadCase{"unknown option",
+                {"lhat", "@cells20.csv", "--region", unit, "--bins", "3"},
+                2,
                 "--bins"},
-        BadCase{"bad plot type", {"lhat", "@cells20.csv", "--region", unit, "--plot", "p.jpg"},
-                2, "unknown file type"},
+        BadCase{"bad plot type",
+                {"lhat", "@cells20.csv", "--region", unit, "--plot", "p.jpg"},
+                2,
+                "unknown file type"},
         BadCase{"c above 1",
                 {"simulate", "strauss", "--n", "5", "--region", unit, "--c", "1.5", "--r", "0.1"},
-                2, "--c: 1.5 is out of range [0, 1]"},
-        BadCase{"negative r", {"simulate", "inhibition", "--n", "5", "--region", unit, "--r", "-1"},
-                2, "--r: -1 must not be negative"},
-        BadCase{"no room", {"simulate", "inhibition", "--n", "200", "--region", unit, "--r", "0.1"},
-                2, "do not fit in the region"},
-        BadCase{"missing parameter", {"simulate", "cluster", "--n", "5", "--region", unit,
-                                      "--mean", "2"}, 2, "model cluster needs --radius"},
-        BadCase{"cluster mean", {"simulate", "cluster", "--n", "5", "--region", unit, "--mean",
-                                 "0", "--radius", "0.1"}, 2, "--mean: 0 is out of range"},
-        BadCase{"rmax", {"lhat", "@cells20.csv", "--region", unit, "--rmax", "-1"}, 2,
+                2,
+                "--c: 1.5 is out of range [0, 1]"},
+        BadCase{"negative r",
+                {"simulate", "inhibition", "--n", "5", "--region", unit, "--r", "-1"},
+                2,
+                "--r: -1 must not be negative"},
+        BadCase{"no room",
+                {"simulate", "inhibition", "--n", "200", "--region", unit, "--r", "0.1"},
+                2,
+                "do not fit in the region"},
+        BadCase{"missing parameter",
+                {"simulate", "cluster", "--n", "5", "--region", unit, "--mean", "2"},
+                2,
+                "model cluster needs --radius"},
+        BadCase{
+            "cluster mean",
+            {"simulate", "cluster", "--n", "5", "--region", unit, "--mean", "0", "--radius", "0.1"},
+            2,
+            "--mean: 0 is out of range"},
+        BadCase{"rmax",
+                {"lhat", "@cells20.csv", "--region", unit, "--rmax", "-1"},
+                2,
                 "--rmax: -1 must be a finite number above 0"},
-        BadCase{"fit radius", {"fit-strauss", "@cells20.csv", "--region", unit, "--r", "0.6"}, 2,
+        BadCase{"fit radius",
+                {"fit-strauss", "@cells20.csv", "--region", unit, "--r", "0.6"},
+                2,
                 "must be below half the shorter side"},
         // A hard core the chain cannot leave: every proposal has neighbours, c^t
         // underflows, and the library gives up after its proposal limit.
-        BadCase{"library limit", {"simulate", "strauss", "--n", "100", "--region", unit,
-                                  "--c", "1e-300", "--r", "0.9", "--seed", "1"}, 1,
+        BadCase{"library limit",
+                {"simulate", "strauss", "--n", "100", "--region", unit, "--c", "1e-300", "--r",
+                 "0.9", "--seed", "1"},
+                1,
                 "hximpat: Too many rejected proposals in one step"},
         BadCase{"model without envelope",
                 {"lhat", "@cells20.csv", "--region", unit, "--model", "inhibition", "--r", "0.1"},
-                2, "need --envelope N"},
+                2,
+                "need --envelope N"},
         // A parent mean so small that hardly any draw gives a parent.
-        BadCase{"library parent count", {"simulate", "cluster", "--n", "5", "--region", unit,
-                                         "--mean", "1e-7", "--radius", "0.1", "--seed", "3"},
-                1, "hxclust_: No parent count fits n: check n and mean"},
+        BadCase{"library parent count",
+                {"simulate", "cluster", "--n", "5", "--region", unit, "--mean", "1e-7", "--radius",
+                 "0.1", "--seed", "3"},
+                1,
+                "hxclust_: No parent count fits n: check n and mean"},
         // The same refusal from a worker thread of an envelope, with a plot requested.
         BadCase{"library limit in envelope",
                 {"lhat", "@cells20.csv", "--region", unit, "--envelope", "2", "--model", "strauss",
                  "--c", "1e-300", "--r", "0.9", "--threads", "2", "--plot", "plot.svg"},
-                1, "hximpat: Too many rejected proposals in one step"}),
+                1,
+                "hximpat: Too many rejected proposals in one step"}),
     [](const auto &info) {
       std::string name = info.param.what;
-      for (char &c : name) if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      for (char &c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
       return name;
     });
 
 TEST(Clip, DropsPointsOutsideTheRegion) {
   Sandbox box;
-  auto r = box.run({"lhat", fixture("outside.csv"), "--region", "0,1,0,1", "--clip", "--format",
-                    "json"});
+  auto r = box.run(
+      {"lhat", fixture("outside.csv"), "--region", "0,1,0,1", "--clip", "--format", "json"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(json::parse(r.out)["n"], 2);
   EXPECT_THAT(r.err, HasSubstr("dropped 1 point outside the region"));

@@ -2,9 +2,8 @@
 // with the same parameters and seeds, digit for digit.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "cli_runner.h"
@@ -22,8 +21,8 @@ struct Pattern {
 
 struct MatchCase {
   const char *name;
-  std::vector<std::string> args;            // after "simulate"
-  std::function<void(Pattern &)> direct;   // the same pattern from the library
+  std::vector<std::string> args;          // after "simulate"
+  std::function<void(Pattern &)> direct;  // the same pattern from the library
 };
 
 void PrintTo(const MatchCase &c, std::ostream *os) { *os << c.name; }
@@ -56,33 +55,39 @@ void strauss(Pattern &p, double c, double r, std::int32_t longrun) {
 
 INSTANTIATE_TEST_SUITE_P(
     Models, LibraryMatch,
-    ::testing::Values(
-        MatchCase{"uniform", {"uniform", "--seed", "42"},
-                  [](Pattern &p) {
-                    hxpp::host::seed(42);
-                    hxpp::host::call([&] { hxpdata(&n, p.x.data(), p.y.data()); });
-                  }},
-        MatchCase{"inhibition", {"inhibition", "--r", "0.1", "--seed", "8"},
-                  [](Pattern &p) {
-                    double r = 0.1;
-                    hxpp::host::seed(8);
-                    hxpp::host::call([&] { hximmat(&n, p.x.data(), p.y.data(), &r); });
-                  }},
-        // The long run is simulated in ten parts for its progress bar.
-        MatchCase{"strauss_long", {"strauss", "--c", "0.3", "--r", "0.1", "--seed", "9"},
-                  [](Pattern &p) { strauss(p, 0.3, 0.1, 1); }},
-        MatchCase{"strauss_short",
-                  {"strauss", "--c", "0.3", "--r", "0.1", "--seed", "9", "--short"},
-                  [](Pattern &p) { strauss(p, 0.3, 0.1, 0); }},
-        MatchCase{"strauss_c_1", {"strauss", "--c", "1", "--r", "0.1", "--seed", "9"},
-                  [](Pattern &p) { strauss(p, 1.0, 0.1, 1); }},
-        MatchCase{"cluster", {"cluster", "--mean", "5", "--radius", "0.1", "--seed", "1274"},
-                  [](Pattern &p) {
-                    float mean = 5, radius = 0.1f;
-                    ppseeds_ = 1274;
-                    hxpp::host::call(
-                        [&] { hxclust_(&n, p.x.data(), p.y.data(), &mean, &radius, unit); });
-                  }}),
+    ::testing::Values(MatchCase{"uniform",
+                                {"uniform", "--seed", "42"},
+                                [](Pattern &p) {
+                                  hxpp::host::seed(42);
+                                  hxpp::host::call([&] { hxpdata(&n, p.x.data(), p.y.data()); });
+                                }},
+                      MatchCase{"inhibition",
+                                {"inhibition", "--r", "0.1", "--seed", "8"},
+                                [](Pattern &p) {
+                                  double r = 0.1;
+                                  hxpp::host::seed(8);
+                                  hxpp::host::call(
+                                      [&] { hximmat(&n, p.x.data(), p.y.data(), &r); });
+                                }},
+                      // The long run is simulated in ten parts for its progress bar.
+                      MatchCase{"strauss_long",
+                                {"strauss", "--c", "0.3", "--r", "0.1", "--seed", "9"},
+                                [](Pattern &p) { strauss(p, 0.3, 0.1, 1); }},
+                      MatchCase{"strauss_short",
+                                {"strauss", "--c", "0.3", "--r", "0.1", "--seed", "9", "--short"},
+                                [](Pattern &p) { strauss(p, 0.3, 0.1, 0); }},
+                      MatchCase{"strauss_c_1",
+                                {"strauss", "--c", "1", "--r", "0.1", "--seed", "9"},
+                                [](Pattern &p) { strauss(p, 1.0, 0.1, 1); }},
+                      MatchCase{"cluster",
+                                {"cluster", "--mean", "5", "--radius", "0.1", "--seed", "1274"},
+                                [](Pattern &p) {
+                                  float mean = 5, radius = 0.1f;
+                                  ppseeds_ = 1274;
+                                  hxpp::host::call([&] {
+                                    hxclust_(&n, p.x.data(), p.y.data(), &mean, &radius, unit);
+                                  });
+                                }}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(LibraryMatch, LhatEqualsTheDirectCall) {
