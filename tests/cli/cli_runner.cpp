@@ -33,7 +33,25 @@ Sandbox::~Sandbox() {
   fs::remove_all(dir_, ec);
 }
 
-Result Sandbox::run(const std::vector<std::string> &args) const {
+Result Sandbox::run(const std::vector<std::string> &args) const { return spawn(args, -1); }
+
+Result Sandbox::run_on_terminal(const std::vector<std::string> &args) const {
+  int master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
+    throw std::runtime_error("no pseudo-terminal");
+  int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+  if (slave < 0) throw std::runtime_error("cannot open the terminal side");
+  Result r = spawn(args, slave);  // the child has exited; its terminal output waits
+  close(slave);
+  char buf[4096];
+  for (ssize_t got; (got = read(master, buf, sizeof buf)) > 0;) r.err.append(buf, got);
+  close(master);
+  return r;
+}
+
+// Runs the program with standard error on the file descriptor terminal, or
+// into a file when it is -1.
+Result Sandbox::spawn(const std::vector<std::string> &args, int terminal) const {
   std::string out = dir_ + "/../" + fs::path(dir_).filename().string() + ".out";
   std::string err = dir_ + "/../" + fs::path(dir_).filename().string() + ".err";
   std::vector<std::string> argv_s{HXPP_PROGRAM};
@@ -46,7 +64,10 @@ Result Sandbox::run(const std::vector<std::string> &args) const {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (terminal >= 0)
+    posix_spawn_file_actions_adddup2(&actions, terminal, 2);
+  else
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());
   pid_t pid = 0;
   int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
@@ -57,7 +78,7 @@ Result Sandbox::run(const std::vector<std::string> &args) const {
   Result r;
   r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
   r.out = read_file(out);
-  r.err = read_file(err);
+  if (terminal < 0) r.err = read_file(err);
   fs::remove(out);
   fs::remove(err);
   return r;

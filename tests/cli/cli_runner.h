@@ -19,9 +19,12 @@ class Sandbox {
   Sandbox();   // makes an empty temporary folder
   ~Sandbox();  // removes it
   Result run(const std::vector<std::string> &args) const;
+  // The same with standard error on a pseudo-terminal; err is what it showed.
+  Result run_on_terminal(const std::vector<std::string> &args) const;
   std::string path(const std::string &name) const { return dir_ + "/" + name; }
   std::vector<std::string> files() const;  // names in the folder, sorted
  private:
+  Result spawn(const std::vector<std::string> &args, int terminal) const;
   std::string dir_;
 };
 

@@ -157,6 +157,23 @@ TEST(Lhat, EnvelopeBracketsItsSimulationsAndNamesTheVerdict) {
   }
 }
 
+TEST(Progress, BarOnATerminalOnly) {
+  Sandbox box;
+  std::vector<std::string> args{"lhat",       fixture("cells20.csv"),
+                                "--region",   "0,1,0,1",
+                                "--envelope", "30",
+                                "--seed",     "1",
+                                "--output",   "t.csv"};
+  auto tty = box.run_on_terminal(args);
+  ASSERT_EQ(tty.status, 0) << tty.err;
+  EXPECT_THAT(tty.err, HasSubstr("simulating ["));
+  EXPECT_THAT(tty.err, HasSubstr("30/30"));
+  auto file = box.run(args);
+  ASSERT_EQ(file.status, 0) << file.err;
+  EXPECT_EQ(file.err.find('\r'), std::string::npos) << "no bar when not a terminal";
+  EXPECT_THAT(file.err, ::testing::Not(HasSubstr("simulating")));
+}
+
 class SeedIdentity : public ::testing::TestWithParam<std::vector<std::string>> {};
 
 TEST_P(SeedIdentity, EnvelopeDoesNotDependOnTheThreadCount) {
