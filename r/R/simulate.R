@@ -43,15 +43,7 @@ strauss_points <- function(start, rect, c, r, longrun) {
 
 cluster_points <- function(n, rect, mean, radius) {
   need("hxclust_")
-  # Slot 0 is the centre of the rectangle on entry, a defined start for the
-  # library's working slot.
-  x0 <- double(n)
-  y0 <- double(n)
-  if (n > 0L) {
-    x0[1L] <- (rect[1L] + rect[2L]) / 2
-    y0[1L] <- (rect[3L] + rect[4L]) / 2
-  }
-  out <- .C("hxclust_", as.integer(n), x = x0, y = y0, as.single(mean),
+  out <- .C("hxclust_", as.integer(n), x = double(n), y = double(n), as.single(mean),
             as.single(radius), as.double(rect), PACKAGE = "hxpp")
   list(x = out$x, y = out$y)
 }
@@ -120,9 +112,10 @@ cluster_args <- function(n, rect, mean, radius) {
   if (!(f[1L] < f[2L] && f[3L] < f[4L]) || any(!is.finite(f))) {
     arg_error("rect", "must keep xl < xu and yl < yu in single precision")
   }
-  # The parent count is drawn again while it exceeds n.
-  if (stats::ppois(n, mean) < 1e-4) {
-    arg_error("mean", sprintf("is too large for %d points: parent counts above n are redrawn", n))
+  # The parent count is drawn again until it lies in 1 .. n (0 when n is 0).
+  usable <- if (n == 0L) stats::dpois(0L, mean) else stats::ppois(n, mean) - stats::dpois(0L, mean)
+  if (usable < 1e-4) {
+    arg_error("mean", sprintf("leaves almost no parent count between 1 and n = %d", n))
   }
   # An offspring is drawn again while it falls outside the rectangle.
   if (pi * radius * radius > 1e4 * (f[2L] - f[1L]) * (f[4L] - f[3L])) {
