@@ -89,6 +89,6 @@ plot.hxpp_envelope <- function(x, main = NULL, xlab = "t", ylab = "L-hat(t)", ..
   lines(x$t, x$lhat, lwd = 2)
   legend("topleft", c("observed", "envelope", "L = t"), lty = c(1, NA, 2),
          lwd = c(2, NA, 1), pch = c(NA, 15, NA), col = c("black", "grey85", "black"),
-         bty = "n")
+         pt.cex = c(1, 2, 1), bty = "n")
   invisible(x)
 }
