@@ -56,3 +56,6 @@ r-package: r-deps
 
 r-check: r-package
 	tools/check-r-package $(R_BUILD)
+
+# The CTest host_stream_matches_r compares the host substitute with Rscript.
+test test-sanitize: r-deps

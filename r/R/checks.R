@@ -13,8 +13,12 @@ check_number <- function(value, name, lower = -Inf, upper = Inf,
   value <- as.double(value)
   below <- if (lower_open) value <= lower else value < lower
   if (below || value > upper) {
-    arg_error(name, sprintf("must lie in %s%s, %s]", if (lower_open) "(" else "[",
-                            format(lower), format(upper)))
+    arg_error(name, if (is.finite(upper)) {
+      sprintf("must lie in %s%s, %s]", if (lower_open) "(" else "[", format(lower),
+              format(upper))
+    } else {
+      sprintf("must be %s %s", if (lower_open) ">" else ">=", format(lower))
+    })
   }
   value
 }
@@ -65,6 +69,7 @@ as_float <- function(x) {
 # frame, or a spatstat ppp object into its coordinates.
 pattern_xy <- function(x, y, name = "x") {
   if (inherits(x, "ppp")) {
+    if (!is.null(y)) arg_error("y", "must not be given with a ppp object")
     return(list(x = check_coordinates(x$x, name), y = check_coordinates(x$y, name)))
   }
   if (!is.null(y)) {

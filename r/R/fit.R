@@ -18,7 +18,7 @@ neighbour_target <- function(p, r) {
 }
 
 score_args <- function(p, r, ng) {
-  r <- check_number(r, "r", lower = 0, lower_open = TRUE, upper = .Machine$double.xmax)
+  r <- check_number(r, "r", lower = 0, lower_open = TRUE)
   if (2 * r >= min(p$rect[2L] - p$rect[1L], p$rect[4L] - p$rect[3L])) {
     arg_error("r", "must be below half the shorter side of `rect`")
   }

@@ -12,8 +12,7 @@ khat <- function(p, rmax, nbins) {
 }
 
 lhat_args <- function(rmax, nbins) {
-  list(rmax = check_number(rmax, "rmax", lower = 0, lower_open = TRUE,
-                           upper = .Machine$double.xmax),
+  list(rmax = check_number(rmax, "rmax", lower = 0, lower_open = TRUE),
        nbins = check_count(nbins, "nbins", lower = 1, upper = 1e6))
 }
 

@@ -56,7 +56,7 @@ sim_uniform <- function(n, rect) {
 }
 
 inhibition_args <- function(n, rect, r) {
-  r <- check_number(r, "r", lower = 0, upper = .Machine$double.xmax)
+  r <- check_number(r, "r", lower = 0)
   check_room(n, r, rect)
   r
 }
@@ -71,7 +71,7 @@ sim_inhibition <- function(n, rect, r) {
 
 strauss_args <- function(n, rect, c, r, longrun) {
   c <- check_number(c, "c", lower = 0, upper = 1)
-  r <- check_number(r, "r", lower = 0, upper = .Machine$double.xmax)
+  r <- check_number(r, "r", lower = 0)
   longrun <- check_flag(longrun, "longrun")
   # The run of 40 n (or 4 n) replacement steps is counted in 32 bits.
   if (n > .Machine$integer.max %/% (if (longrun) 40L else 4L)) {

@@ -38,6 +38,17 @@ test_that("a library error is an R condition and leaves .Random.seed unchanged",
   expect_silent(sim_uniform(3, unit))
 })
 
+test_that("an error inside an open stream bracket saves the stream first", {
+  # Two points 10 apart cannot fit in the unit square: hximmat gives up after
+  # its candidate limit, having stored the advanced stream.
+  .C("hxrect", c(0, 1, 0, 1), PACKAGE = "hxpp")
+  set.seed(3)
+  before <- .Random.seed
+  expect_error(.C("hximmat", 2L, double(2), double(2), 10, PACKAGE = "hxpp"),
+               "^Too many rejected candidates for a point$")
+  expect_false(identical(.Random.seed, before))
+})
+
 test_that("the raw .C entries take the library's argument types", {
   out <- .C("hxrect", c(0, 2, 0, 1), PACKAGE = "hxpp")
   set.seed(5)

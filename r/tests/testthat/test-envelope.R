@@ -40,7 +40,7 @@ test_that("envelopes name the bad argument", {
   expect_error(lhat_envelope(p, rmax = 0.2, model = "poisson"), "should be one of")
   expect_error(lhat_envelope(p, rmax = 0.2, nsim = 0), "`nsim` must lie between 1")
   expect_error(lhat_envelope(p, rmax = 0.2, cores = 0), "`cores` must lie between 1")
-  expect_error(lhat_envelope(p, rmax = -1), "`rmax` must lie in")
+  expect_error(lhat_envelope(p, rmax = -1), "`rmax` must be > 0")
 })
 
 test_that("plot draws the band, the observed L-hat and the line L = t", {

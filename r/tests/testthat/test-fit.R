@@ -36,7 +36,7 @@ test_that("the score and the fit name the bad argument", {
   expect_error(strauss_score(p, c = 0.5, r = 0.1, ng = 1), "`ng` must lie between 2")
   expect_error(strauss_score(p, c = -1, r = 0.1), "`c` must be finite numbers >= 0")
   expect_error(strauss_score(p, c = NA, r = 0.1), "`c` must be finite")
-  expect_error(strauss_score(p, c = 0.5, r = 0), "`r` must lie in \\(0")
+  expect_error(strauss_score(p, c = 0.5, r = 0), "`r` must be > 0")
   expect_error(strauss_score(p, c = 0.5, r = 0.6), "`r` must be below half")
   expect_error(strauss_score(p, c = 0.5, r = 0.1, target = NA), "`target` must be")
   expect_error(strauss_fit(c(0.01, 0.02), c(0.01, 0.02), unit, r = 0.1),

@@ -38,7 +38,7 @@ test_that("lhat names the bad argument", {
   expect_error(lhat(c(0.1, 0.2), c(0.1, 0.2), c(0, 1, 0), rmax = 0.2), "`rect` must be four")
   expect_error(lhat(c(0.1, 0.2), c(0.1, 0.2), c(1, 0, 0, 1), rmax = 0.2), "xl < xu")
   expect_error(lhat(c(0.1, 2), c(0.1, 0.2), unit, rmax = 0.2), "outside `rect`")
-  expect_error(lhat(c(0.1, 0.2), c(0.1, 0.2), unit, rmax = 0), "`rmax` must lie in \\(0")
+  expect_error(lhat(c(0.1, 0.2), c(0.1, 0.2), unit, rmax = 0), "`rmax` must be > 0")
   expect_error(lhat(c(0.1, 0.2), c(0.1, 0.2), unit, rmax = NaN), "`rmax` must be a single finite")
   expect_error(lhat(c(0.1, 0.2), c(0.1, 0.2), unit, rmax = 0.2, nbins = 0), "`nbins` must lie")
   expect_error(lhat(c(0.1, 0.2), c(0.1, 0.2), unit, rmax = 0.2, nbins = 2.5), "`nbins` must be")

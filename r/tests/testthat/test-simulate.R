@@ -87,7 +87,7 @@ test_that("simulations name the bad argument", {
   expect_error(sim_uniform(-1, unit), "`n` must lie between 0")
   expect_error(sim_uniform(NA, unit), "`n` must be a single whole number")
   expect_error(sim_uniform(3, c(0, 0, 0, 1)), "`rect` must have xl < xu")
-  expect_error(sim_inhibition(10, unit, -0.1), "`r` must lie in")
+  expect_error(sim_inhibition(10, unit, -0.1), "`r` must be >= 0")
   expect_error(sim_inhibition(200, unit, 0.1), "`r` is too large for 200 points")
   expect_error(sim_strauss(10, unit, c = 1.5, r = 0.1), "`c` must lie in \\[0, 1\\]")
   expect_error(sim_strauss(10, unit, c = 0.5, r = 0.1, longrun = NA), "`longrun` must be TRUE")
