@@ -27,6 +27,7 @@ test_that("a pattern may be vectors, a matrix, a data frame or a ppp object", {
   expect_identical(lhat(w, rmax = 0.25), ref)
   disc <- spatstat.geom::ppp(0.5, 0.5, window = spatstat.geom::disc(0.5, c(0.5, 0.5)))
   expect_error(lhat(disc, rmax = 0.2), "`x` must have a rectangular window")
+  expect_error(lhat(w, p$y, rmax = 0.2), "`y` must not be given with a ppp object")
 })
 
 test_that("lhat names the bad argument", {

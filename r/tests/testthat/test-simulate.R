@@ -106,4 +106,5 @@ test_that("simulations name the bad argument", {
   expect_error(ppseeds(2^31), "`value` must lie between 1")
   expect_error(ipoiss(1, mean = -1), "`mean` must lie in")
   expect_error(ranf(-1), "`n` must lie between 0")
+  expect_error(hxpp_example("bei"), "should be one of")
 })
