@@ -1,8 +1,8 @@
-# Monte Carlo envelopes of L-hat under a model fitted to nothing: nsim
-# patterns of the observed size in the observed rectangle.
+# Monte Carlo envelopes of L-hat: nsim patterns of the observed size in the
+# observed rectangle under a model with given parameters.
 
-# One simulation of the model from its own seed, as the function of an index
-# that lapply or a parallel map calls.
+# A function that draws one pattern of the model from the current state of
+# the stream (or of the built-in generator, for clusters).
 simulator <- function(model, n, rect, a) {
   switch(model,
     uniform = function() uniform_points(n, rect),
