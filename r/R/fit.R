@@ -26,7 +26,6 @@ score_args <- function(p, r, ng) {
 }
 
 score_at <- function(p, c, r, ng, target) {
-  need("hxplike")
   set_region(p$rect)
   vapply(c, function(ci) {
     .C("hxplike", p$x, p$y, as.integer(p$n), as.double(ci), as.double(r),

@@ -1,6 +1,5 @@
 # the L-hat estimate of one pattern, as the library returns it.
 khat <- function(p, rmax, nbins) {
-  need("hxkhat_rect")
   set_region(p$rect)
   out <- .C("hxkhat_rect", p$x, p$y, as.integer(p$n), nbins = as.integer(nbins),
             lhat = double(nbins), dmin = double(1L), maxdev = double(1L),

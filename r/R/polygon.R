@@ -19,7 +19,6 @@ as_polygon <- function(poly) {
 }
 
 in_polygon <- function(x, y = NULL, poly) {
-  need("hxpp_in_polygon")
   p <- pattern_xy(x, y)
   v <- as_polygon(poly)
   n <- length(p$x)

@@ -19,14 +19,12 @@ check_room <- function(n, r, rect) {
 }
 
 uniform_points <- function(n, rect) {
-  need("hxpdata")
   set_region(rect)
   out <- .C("hxpdata", as.integer(n), x = double(n), y = double(n), PACKAGE = "hxpp")
   list(x = out$x, y = out$y)
 }
 
 inhibition_points <- function(n, rect, r) {
-  need("hximmat")
   set_region(rect)
   out <- .C("hximmat", as.integer(n), x = double(n), y = double(n), as.double(r),
             PACKAGE = "hxpp")
@@ -34,7 +32,6 @@ inhibition_points <- function(n, rect, r) {
 }
 
 strauss_points <- function(start, rect, c, r, longrun) {
-  need("hximpat")
   set_region(rect)
   out <- .C("hximpat", length(start$x), x = as.double(start$x), y = as.double(start$y),
             as.double(c), as.double(r), as.integer(longrun), PACKAGE = "hxpp")
@@ -42,7 +39,6 @@ strauss_points <- function(start, rect, c, r, longrun) {
 }
 
 cluster_points <- function(n, rect, mean, radius) {
-  need("hxclust_")
   out <- .C("hxclust_", as.integer(n), x = double(n), y = double(n), as.single(mean),
             as.single(radius), as.double(rect), PACKAGE = "hxpp")
   list(x = out$x, y = out$y)
@@ -139,7 +135,6 @@ check_state <- function(value) {
 }
 
 ppseeds <- function(value) {
-  need("hxpp_ppseeds")
   if (missing(value)) {
     return(.C("hxpp_ppseeds", value = 0L, 0L, PACKAGE = "hxpp")$value)
   }
@@ -148,13 +143,11 @@ ppseeds <- function(value) {
 }
 
 ranf <- function(n = 1) {
-  need("hxpp_ranf")
   n <- check_count(n, "n")
   .C("hxpp_ranf", n, u = double(n), PACKAGE = "hxpp")$u
 }
 
 ipoiss <- function(n = 1, mean) {
-  need("hxpp_ipoiss")
   n <- check_count(n, "n")
   mean <- check_number(mean, "mean", lower = 0, upper = poisson_mean_limit)
   .C("hxpp_ipoiss", n, as.single(mean), k = integer(n), PACKAGE = "hxpp")$k

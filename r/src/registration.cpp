@@ -33,7 +33,7 @@ DL_FUNC fn(Fn *f) {
   return reinterpret_cast<DL_FUNC>(reinterpret_cast<void (*)(void)>(f));
 }
 
-const R_CMethodDef library_routines[] = {
+const R_CMethodDef routines[] = {
     {"hxrect", fn(hxrect), 1, hxrect_t},
     {"hxkhat_rect", fn(hxkhat_rect), 8, hxkhat_rect_t},
     {"hxpdata", fn(hxpdata), 3, hxpdata_t},
@@ -44,28 +44,16 @@ const R_CMethodDef library_routines[] = {
     {"hxclust_", fn(hxclust_), 6, hxclust_t},
     {"hxplike", fn(hxplike), 8, hxplike_t},
     {"W_point_in_polygon", fn(W_point_in_polygon), 6, point_in_polygon_t},
+    {"hxpp_ppseeds", fn(hxpp_ppseeds), 2, ppseeds_t},
+    {"hxpp_ranf", fn(hxpp_ranf), 2, ranf_loop_t},
+    {"hxpp_ipoiss", fn(hxpp_ipoiss), 3, ipoiss_loop_t},
+    {"hxpp_in_polygon", fn(hxpp_in_polygon), 7, in_polygon_t},
+    {nullptr, nullptr, 0, nullptr},
 };
-
-constexpr int n_library = sizeof library_routines / sizeof library_routines[0];
-constexpr int n_helpers = 4;
 
 }  // namespace
 
 extern "C" attribute_visible void R_init_hxpp(DllInfo *dll) {
-  const bool have_ppseeds = &ppseeds_ != nullptr;
-  const R_CMethodDef helpers[n_helpers] = {
-      {"hxpp_ppseeds", have_ppseeds ? fn(hxpp_ppseeds) : nullptr, 2, ppseeds_t},
-      {"hxpp_ranf", ranf_ ? fn(hxpp_ranf) : nullptr, 2, ranf_loop_t},
-      {"hxpp_ipoiss", ipoiss_ ? fn(hxpp_ipoiss) : nullptr, 3, ipoiss_loop_t},
-      {"hxpp_in_polygon", W_point_in_polygon ? fn(hxpp_in_polygon) : nullptr, 7, in_polygon_t},
-  };
-  static R_CMethodDef table[n_library + n_helpers + 1];
-  int k = 0;
-  for (const R_CMethodDef &r : library_routines)
-    if (r.fun != nullptr) table[k++] = r;
-  for (const R_CMethodDef &r : helpers)
-    if (r.fun != nullptr) table[k++] = r;
-  table[k] = R_CMethodDef{nullptr, nullptr, 0, nullptr};
-  R_registerRoutines(dll, table, nullptr, nullptr, nullptr);
+  R_registerRoutines(dll, routines, nullptr, nullptr, nullptr);
   R_useDynamicSymbols(dll, FALSE);
 }
