@@ -28,7 +28,7 @@ struct DataSet {
   const char *what;
 };
 
-// Bounds as published with the data sets (see data/README.md).
+// The windows the data sets were published with.
 const DataSet data_sets[] = {
     {"cells", {0, 1, 0, 1}, "centres of biological cells"},
     {"japanesepines", {0, 1, 0, 1}, "Japanese black pine saplings"},
