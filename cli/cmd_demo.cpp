@@ -16,8 +16,19 @@ namespace hxcli {
 
 namespace {
 
+// The installed data sets (PREFIX/share/hxpp beside PREFIX/bin/hxpp), else
+// those of the source tree the program was built from.
+std::string default_data_dir() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  fs::path installed = exe.parent_path().parent_path() / HXPP_INSTALLED_DATA;
+  if (!ec && fs::is_directory(installed, ec)) return installed.string();
+  return HXPP_DATA_DIR;
+}
+
 struct DemoOptions {
-  std::string data_dir = HXPP_DATA_DIR, output_dir = "hxpp-demo", plot_type = "svg";
+  std::string data_dir = default_data_dir(), output_dir = "hxpp-demo", plot_type = "svg";
   std::int32_t runs = 99, seed = 1;
   unsigned threads = 1;
 };
