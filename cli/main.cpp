@@ -9,6 +9,9 @@
 int main(int argc, char **argv) {
   CLI::App app{"hxpp: analysis of planar point patterns held in CSV files", "hxpp"};
   app.set_version_flag("--version", "hxpp " HXPP_VERSION);
+  app.footer(
+      "Run hxpp COMMAND --help for a command's options. Example:\n"
+      "  hxpp lhat pattern.csv --region 0,1,0,1 --envelope 99 --seed 1 --plot lhat.svg");
   app.require_subcommand(1);
   app.fallthrough(false);
   hxcli::add_lhat_command(app);
