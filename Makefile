@@ -1,9 +1,10 @@
 # The two everyday commands:
-#   make demo    build and run the main job on a shipped example
+#   make demo    build and run the main job: hxpp demo on the shipped data sets
 #   make check   build and pass every test, also under ASan + UBSan
 BUILD   ?= build
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
-DEPS    := g++ cmake make pkgconf binutils libgtest-dev libgmock-dev libbenchmark-dev
+DEPS    := g++ cmake make pkgconf binutils libgtest-dev libgmock-dev libbenchmark-dev \
+           libcli11-dev libfmt-dev nlohmann-json3-dev libcairo2-dev
 
 RELEASE  := $(BUILD)/release
 SANITIZE := $(BUILD)/sanitize
@@ -25,7 +26,7 @@ build: $(RELEASE)/CMakeCache.txt
 	cmake --build $(RELEASE) -j $(JOBS)
 
 demo: build
-	$(RELEASE)/examples/uniform_pattern 10 42
+	$(RELEASE)/cli/hxpp demo --output-dir $(BUILD)/demo
 
 test: build
 	ctest --test-dir $(RELEASE) -j $(JOBS) --output-on-failure
