@@ -1,9 +1,10 @@
 # The two everyday commands:
-#   make demo    build and run the main job on a shipped example
+#   make demo    build and run the main job: hxpp demo on the shipped data sets
 #   make check   build and pass every test, also under ASan + UBSan
 BUILD   ?= build
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
-DEPS    := g++ cmake make pkgconf binutils libgtest-dev libgmock-dev libbenchmark-dev
+DEPS    := g++ cmake make pkgconf binutils libgtest-dev libgmock-dev libbenchmark-dev \
+           libcli11-dev libfmt-dev nlohmann-json3-dev libcairo2-dev
 
 RELEASE  := $(BUILD)/release
 SANITIZE := $(BUILD)/sanitize
@@ -25,7 +26,7 @@ build: $(RELEASE)/CMakeCache.txt
 	cmake --build $(RELEASE) -j $(JOBS)
 
 demo: build
-	$(RELEASE)/examples/uniform_pattern 10 42
+	$(RELEASE)/cli/hxpp demo --output-dir $(BUILD)/demo
 
 test: build
 	ctest --test-dir $(RELEASE) -j $(JOBS) --output-on-failure
@@ -43,7 +44,27 @@ bench: build
 bench-smoke: build
 	$(RELEASE)/bench/hxpp_bench --smoke --benchmark_min_time=0.01
 
-check: test test-sanitize bench-smoke
+check: test test-sanitize r-check bench-smoke
 
 clean:
 	rm -rf $(BUILD)
+
+# ---- R package ---------------------------------------------------------------
+#   make r-package   stage the package with the library's sources, R CMD build
+#   make r-check     R CMD check --no-manual of the tarball (errors, warnings fail)
+R_DEPS  := r-base-core r-cran-testthat r-cran-spatstat.geom
+R_BUILD := $(BUILD)/r
+
+.PHONY: r-deps r-package r-check
+
+r-deps: deps
+	@tools/ensure-deps $(R_DEPS)
+
+r-package: r-deps
+	tools/stage-r-package $(R_BUILD)
+
+r-check: r-package
+	tools/check-r-package $(R_BUILD)
+
+# The CTest host_stream_matches_r compares the host substitute with Rscript.
+test test-sanitize: r-deps
