@@ -56,18 +56,21 @@ struct Body {
     return U::lt(squared<U>(x, y, k, U::set1(px), U::set1(py)), U::set1(rr));
   }
 
+  // Close-point bits of the 4 vectors from k on, element k + b in bit b.
+  static unsigned close4(const double *x, const double *y, int32_t k, V pxv, V pyv, V rrv) {
+    unsigned m = 0;
+    for (int v = 0; v < 4; ++v)
+      m |= T::lt(squared<T>(x, y, k + v * T::lanes, pxv, pyv), rrv) << (v * T::lanes);
+    return m;
+  }
+
   static int32_t count_close(const double *x, const double *y, int32_t begin, int32_t end,
                              double px, double py, double rr) {
     const V pxv = T::set1(px), pyv = T::set1(py), rrv = T::set1(rr);
     int32_t count = 0;
     int32_t k = begin;
-    for (; end - k >= 4 * T::lanes; k += 4 * T::lanes) {
-      const unsigned m0 = T::lt(squared<T>(x, y, k, pxv, pyv), rrv);
-      const unsigned m1 = T::lt(squared<T>(x, y, k + T::lanes, pxv, pyv), rrv);
-      const unsigned m2 = T::lt(squared<T>(x, y, k + 2 * T::lanes, pxv, pyv), rrv);
-      const unsigned m3 = T::lt(squared<T>(x, y, k + 3 * T::lanes, pxv, pyv), rrv);
-      count += __builtin_popcount(m0 | (m1 << T::lanes) | (m2 << 2 * T::lanes) | (m3 << 3 * T::lanes));
-    }
+    for (; end - k >= 4 * T::lanes; k += 4 * T::lanes)
+      count += __builtin_popcount(close4(x, y, k, pxv, pyv, rrv));
     for (; k < end; ++k) count += static_cast<int32_t>(close_mask<One>(x, y, k, px, py, rr));
     return count;
   }
@@ -77,11 +80,7 @@ struct Body {
     const V pxv = T::set1(px), pyv = T::set1(py), rrv = T::set1(rr);
     int32_t k = begin;
     for (; end - k >= 4 * T::lanes; k += 4 * T::lanes) {
-      const unsigned m0 = T::lt(squared<T>(x, y, k, pxv, pyv), rrv);
-      const unsigned m1 = T::lt(squared<T>(x, y, k + T::lanes, pxv, pyv), rrv);
-      const unsigned m2 = T::lt(squared<T>(x, y, k + 2 * T::lanes, pxv, pyv), rrv);
-      const unsigned m3 = T::lt(squared<T>(x, y, k + 3 * T::lanes, pxv, pyv), rrv);
-      const unsigned m = m0 | (m1 << T::lanes) | (m2 << 2 * T::lanes) | (m3 << 3 * T::lanes);
+      const unsigned m = close4(x, y, k, pxv, pyv, rrv);
       if (m != 0) return k + __builtin_ctz(m);
     }
     for (; k < end; ++k)
