@@ -38,7 +38,9 @@ Span Axis::near(double v) const {
   const double u = (v - lo) * scale;
   // Two cells or more outside the box (or not a number): nothing in reach.
   if (!(u > -2.0 && u < static_cast<double>(cells) + 1.0)) return {0, -1};
-  const std::int32_t f = static_cast<std::int32_t>(std::floor(u));
+  // floor(u) without a call: truncate, one step down below 0.
+  std::int32_t f = static_cast<std::int32_t>(u);
+  if (static_cast<double>(f) > u) f -= 1;
   return {f - 1 < 0 ? 0 : f - 1, f + 1 >= cells ? cells - 1 : f + 1};
 }
 
