@@ -88,20 +88,27 @@ struct Body {
     return end;
   }
 
-  // Writes lane b at position found + b whatever its mask bit, then moves
-  // found past the kept lanes only: no branch on the data. The output has
-  // room, as found <= k - begin and k + lanes <= end.
+  // Four vectors at a time: none close is the common case when the limit
+  // is small, and is skipped; otherwise lane b is written at position
+  // found + b whatever its mask bit and found moves past the kept lanes
+  // only, with no branch on the data. The output has room, as found <= k -
+  // begin and k + 4 lanes <= end.
   static int32_t collect_close(const double *x, const double *y, int32_t begin, int32_t end,
                                double px, double py, double rr, int32_t *idx, double *q) {
     const V pxv = T::set1(px), pyv = T::set1(py), rrv = T::set1(rr);
     int32_t found = 0;
     int32_t k = begin;
-    for (; end - k >= T::lanes; k += T::lanes) {
-      const V qv = squared<T>(x, y, k, pxv, pyv);
-      const unsigned m = T::lt(qv, rrv);
-      double lane[T::lanes];
-      T::store(lane, qv);
-      for (int b = 0; b < T::lanes; ++b) {
+    for (; end - k >= 4 * T::lanes; k += 4 * T::lanes) {
+      V qv[4];
+      unsigned m = 0;
+      for (int v = 0; v < 4; ++v) {
+        qv[v] = squared<T>(x, y, k + v * T::lanes, pxv, pyv);
+        m |= T::lt(qv[v], rrv) << (v * T::lanes);
+      }
+      if (m == 0) continue;
+      double lane[4 * T::lanes];
+      for (int v = 0; v < 4; ++v) T::store(lane + v * T::lanes, qv[v]);
+      for (int b = 0; b < 4 * T::lanes; ++b) {
         idx[found] = k + b;
         q[found] = lane[b];
         found += static_cast<int32_t>((m >> b) & 1u);
