@@ -1,0 +1,36 @@
+// Steps every fuzz target shares: the study region and the host stream
+// decoded from the input, and the checks that follow every call.
+#ifndef HXPP_FUZZ_HARNESS_H
+#define HXPP_FUZZ_HARNESS_H
+
+#include <cstdint>
+
+#include "decode.h"
+#include "fuzz_host.h"
+#include "guarded.h"
+
+namespace fuzz {
+
+struct Region {
+  double xl, xu, yl, yu;
+  bool usable;  // both widths non-zero, as the library tests it
+  double wx() const { return xu - xl; }
+  double wy() const { return yu - yl; }
+};
+
+// Decodes four bounds and sets them with hxrect, checking that it refuses
+// exactly the unusable ones, with the region message and no stream call.
+Region set_region(Decoder &d);
+
+// The rest of the input becomes the host stream: a seed, then the script.
+void set_stream_from(Decoder &d);
+
+// An error was the region's, reported before the call touched the stream.
+void expect_region_error(const Record &r);
+
+// A fill value for output arrays that no routine computes by chance.
+inline constexpr double untouched = -1.2345678901234567e-300;
+
+}  // namespace fuzz
+
+#endif
