@@ -58,14 +58,32 @@ HXPP_API void hxkhat_rect(const double *x, const double *y, const int32_t *n,
  * 2n host draws, x of each point before its y. */
 HXPP_API void hxpdata(const int32_t *n, double *x, double *y);
 
-/* Simple sequential inhibition: n points placed one after another, a
- * candidate closer than r to an earlier point drawn afresh. */
+/* Simple sequential inhibition: n points placed one after another in
+ * x[0 .. n-1], y[0 .. n-1], each drawn uniformly (x, then y) and drawn afresh
+ * while it lies closer than |r| to an earlier point; points exactly r apart
+ * are kept. No draw for n <= 0.
+ * Reports "Too many rejected candidates for a point" when 10 000 000
+ * candidates in a row are rejected for one point (no room left at distance
+ * r), after saving the stream; the points placed until then stay in x, y,
+ * the rest is untouched. */
 HXPP_API void hximmat(const int32_t *n, double *x, double *y, const double *r);
 
 /* Strauss process with interaction parameter c and radius r by repeated
  * single-point replacement, starting from the pattern passed in x, y:
- * 40 n steps when *longrun > 0, else 4 n. For c >= 1 the call is a uniform
- * pattern (hxpdata). */
+ * 40 n steps when *longrun > 0, else 4 n (none for n <= 0). Each step moves
+ * point 0 into a random slot, removing the point there, and builds a new
+ * point in slot 0, accepting a uniform proposal when c^t (t: other points
+ * closer than |r|) is at least a further uniform draw. For c >= 1 the call is
+ * a uniform pattern (hxpdata), and r and longrun are not read.
+ * Reports, for c < 1 or NaN:
+ *   "n too large: step count above 2147483647" when 40 n (or 4 n) does not
+ *     fit in 32 bits, before anything is drawn or written;
+ *   "Too many rejected proposals in one step" when 10 000 000 proposals in
+ *     a row are rejected (c = 0 or tiny with no room left);
+ *   "Host stream gave a value outside [0, 1)" when a slot draw breaks the
+ *     host's promise.
+ * The last two save the stream first and leave the pattern as it was before
+ * the failed step. */
 HXPP_API void hximpat(const int32_t *n, double *x, double *y, const double *c,
                       const double *r, const int32_t *longrun);
 
@@ -100,7 +118,23 @@ HXPP_API void hxplike(const double *x, const double *y, const int32_t *n,
 /* ---- Polygon geometry ----------------------------------------------------- */
 
 /* *inside = 1 when (xpt, ypt) lies inside the polygon of npoly vertices
- * (closed implicitly, even-odd rule), else 0. Needs no study region. */
+ * (xpoly[i], ypoly[i]), else 0: the parity of the edges crossing the ray from
+ * the point towards increasing x (even-odd rule). The last vertex joins the
+ * first; either order and any first vertex will do. Needs no study region,
+ * keeps no state, reports nothing; *inside is always written. npoly <= 1
+ * gives 0 without reading the arrays.
+ * Boundary rules, fixed:
+ * - a point outside the bounding box of the vertices gives 0;
+ * - a point whose x is the smallest vertex x gives 0 (coordinates free of NaN);
+ * - otherwise an edge counts when its crossing x is at or right of the point
+ *   (inclusive), so on a convex polygon points on the right-hand boundary
+ *   give 1 and those on the left-hand boundary 0;
+ * - a vertex level with the point counts as lying just above it: a
+ *   horizontal edge at the point's height adds nothing, and an edge from such
+ *   a vertex downwards crosses at that vertex. Hence a point on a horizontal
+ *   edge answers as a point just below it, away from the edge's ends.
+ * NaN coordinates compare false: a NaN xpt gives 0, a NaN ypt gives 0 unless
+ * xpt is the smallest vertex x, when it gives npoly mod 2. */
 HXPP_API void W_point_in_polygon(const double *xpt, const double *ypt,
                                  const double *xpoly, const double *ypoly,
                                  const int32_t *npoly, int32_t *inside);
