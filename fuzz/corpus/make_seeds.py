@@ -45,6 +45,30 @@ def reals(vs):
     return b"".join(real(v) for v in vs)
 
 
+def u32(v):
+    return struct.pack("<I", v & 0xFFFFFFFF)
+
+
+def strauss(n, c, r, longrun, xs=(), ys=(), oversized=False):
+    """hximpat's arguments, then the starting pattern given in full."""
+    out = (b"\xff" if oversized else b"\x00") + u32(longrun)
+    out += u32(n - (2**31 // (40 if longrun > 0 else 4) + 1)) if oversized else count(n)
+    out += real(c) + real(r) + bytes([len(xs)]) + reals(xs) + reals(ys)
+    return out
+
+
+def polygon(px, py, xs, ys, shift=0):
+    return real(px) + real(py) + count(len(xs)) + bytes([len(xs)]) + reals(xs) + reals(ys) \
+        + struct.pack("<H", shift)
+
+
+SQUARE = ([0, 1, 1, 0], [0, 0, 1, 1])
+TRIANGLE = ([0, 4, 2], [0, 0, 4])
+DIAMOND = ([0, 1, 0, -1], [-1, 0, 1, 0])
+U_SHAPE = ([0, 3, 3, 2, 2, 1, 1, 0], [0, 0, 3, 3, 1, 1, 3, 3])
+QUAD = ([0, 4, 4, 3], [0, -2, 2, 1])
+
+
 NAN = float("nan")
 INF = float("inf")
 UNIT = (0, 1, 0, 1)
@@ -64,6 +88,41 @@ SEEDS = {
         "reversed": region(2, 1, 5, 4) + count(3) + stream(0, [0, 0, 0.5, 0.5, 0.999, 0.999]),
         "no_region": region(0, 0, 0, 0) + count(5) + stream(0, [0.5] * 10),
         "seeded_stream": region(0, 1, 0, 1) + count(8) + stream(1),
+    },
+    "hximmat": {
+        "rejects_then_accepts": region(0, 8, 0, 8) + count(3) + real(2)
+        + stream(0, [0.25, 0.25, 0.3, 0.3, 0.75, 0.75, 0.5, 0.25, 0.5, 0.6]),
+        "no_points": region(0, 8, 0, 8) + count(0) + real(1) + stream(0),
+        "no_radius": region(-3, 7.5, 2, 2.25) + count(40) + real(0) + stream(11),
+        "negative_radius": region(0, 1, 0, 1) + count(20) + real(-0.1) + stream(5),
+        "no_region": region(0, 0, 0, 1) + count(3) + real(0.1) + stream(0, [0.5] * 6),
+    },
+    "hximpat": {
+        "short_run": region(0, 8, 0, 8) + strauss(3, 0.5, 2, 0, [1, 4, 7], [1, 4, 7])
+        + stream(0, [0.5, 0.5, 0.5, 0.9, 0.1, 0.1, 0.2]),
+        "uniform_branch": region(0, 8, 0, 8) + strauss(4, 1.0, 2, 1) + stream(3),
+        "hard_core": region(0, 1, 0, 1) + strauss(20, 0.0, 0.1, 1) + stream(2),
+        "one_point": region(0, 8, 0, 8) + strauss(1, 0.3, 1, 0, [2], [2]) + stream(0, [0.5] * 16),
+        "long_run": region(-1, 3, 10, 10.5) + strauss(12, 0.2, 0.3, 1) + stream(8),
+        "step_count_too_large": region(0, 1, 0, 1) + strauss(2**31 // 40 + 1, 0.5, 0.1, 1, oversized=True)
+        + stream(0),
+        "no_region": region(1, 1, 0, 2) + strauss(3, 0.5, 0.1, 0, [0.1, 0.2, 0.3], [0.1, 0.2, 0.3])
+        + stream(0),
+    },
+    "W_point_in_polygon": {
+        "square_inside": polygon(0.5, 0.5, *SQUARE),
+        "square_left_side": polygon(0, 0.5, *SQUARE, shift=1),
+        "square_right_side": polygon(1, 0.25, *SQUARE),
+        "square_wound_twice": polygon(0.5, 0.5, SQUARE[0] * 2, SQUARE[1] * 2),
+        "triangle_right_side": polygon(3.5, 1, *TRIANGLE),
+        "triangle_outside": polygon(0.5, 3, *TRIANGLE, shift=2),
+        "diamond_vertex_level": polygon(0.5, 0, *DIAMOND),
+        "u_shape_notch": polygon(1.5, 2, *U_SHAPE, shift=3),
+        "u_shape_wall": polygon(1, 2, *U_SHAPE),
+        "quadrilateral_xmin": polygon(0, 0.5, *QUAD),
+        "segment": polygon(0.5, 0.2, [0, 1], [0, 1]),
+        "one_vertex": polygon(0, 0, [0], [0]),
+        "nan_point": polygon(NAN, 0.5, *SQUARE),
     },
 }
 

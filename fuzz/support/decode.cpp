@@ -95,14 +95,14 @@ std::int32_t Decoder::count(std::int32_t cap) {
   const std::uint8_t s = byte();
   std::int32_t n;
   if (s < 0x80)
-    n = s;
+    n = s <= cap ? s : s % (cap + 1);
   else if (s < 0xe0)
     n = static_cast<std::int32_t>(u16() % (static_cast<std::uint32_t>(cap) + 1));
   else if (s < 0xf0)
     n = -static_cast<std::int32_t>(u32() & 0x7fffffffu);
   else
     n = special_counts[s - 0xf0];
-  return n > cap ? cap : n;
+  return n > cap ? cap : n;  // the specials above cap
 }
 
 std::vector<double> Decoder::coords(std::int32_t n, std::size_t from_bytes, double lo,
@@ -113,6 +113,7 @@ std::vector<double> Decoder::coords(std::int32_t n, std::size_t from_bytes, doub
   std::uint64_t state = mix_;
   for (std::size_t i = 0; i < v.size(); ++i)
     v[i] = i < from_bytes ? real() : unit_from(state) * width + lo;
+  mix_ = state;
   return v;
 }
 

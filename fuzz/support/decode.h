@@ -8,7 +8,7 @@
 //                                 s < 0x80  8 raw bytes (any bit pattern)
 //                                 s < 0xc0  int16 / 256 (exact short values)
 //                                 else      uint32 / 2^32, in [0, 1)
-//   count(cap): selector s, then  s < 0x80  s itself
+//   count(cap): selector s, then  s < 0x80  s, or s % (cap + 1) above cap
 //                                 s < 0xe0  uint16 % (cap + 1)
 //                                 s < 0xf0  -(uint32 & 0x7fffffff)
 //                                 else      special count table[s - 0xf0]

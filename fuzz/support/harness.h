@@ -3,6 +3,7 @@
 #ifndef HXPP_FUZZ_HARNESS_H
 #define HXPP_FUZZ_HARNESS_H
 
+#include <bit>
 #include <cstdint>
 
 #include "decode.h"
@@ -28,8 +29,9 @@ void set_stream_from(Decoder &d);
 // An error was the region's, reported before the call touched the stream.
 void expect_region_error(const Record &r);
 
-// A fill value for output arrays that no routine computes by chance.
-inline constexpr double untouched = -1.2345678901234567e-300;
+// The fill of output arrays: a signalling NaN, which no arithmetic yields,
+// so a slot that holds it was not written (or got its entry value back).
+inline constexpr double untouched = std::bit_cast<double>(std::uint64_t{0x7ff4000000000badu});
 
 }  // namespace fuzz
 
