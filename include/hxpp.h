@@ -42,10 +42,12 @@ HXPP_API void hxrect(const double *bounds);
 /* Edge-corrected K-function estimate of the pattern (x, y, n) in the study
  * region, as L-hat at the upper ends t_b = (b + 1) * rmax / k of k = *nbins
  * equal bins of width rmax / k. On return *nbins holds the bins used m <= k
- * (bins past the half diagonal of the region are dropped), lhat[0 .. k-1]
- * holds L-hat (entries m .. k-1 are 0), *dmin the smallest pair distance
- * below the limit (or rmax when there is none) and *maxdev the largest
- * |L-hat(t_b) - t_b| over the bins used. lhat must hold k entries.
+ * (bins past the half diagonal h of the region are dropped; none when
+ * (k / rmax) * min(rmax, h) is NaN or infinite, as with NaN bounds or a
+ * vanishing rmax), lhat[0 .. k-1] holds L-hat (entries m .. k-1 are 0),
+ * *dmin the smallest pair distance below min(rmax, h) (or rmax when there is
+ * none) and *maxdev the largest |L-hat(t_b) - t_b| over the bins used.
+ * lhat must hold k entries.
  * Reports "Distance limit rmax must be positive" for rmax <= 0 or NaN,
  * before anything is written. */
 HXPP_API void hxkhat_rect(const double *x, const double *y, const int32_t *n,
@@ -89,20 +91,34 @@ HXPP_API void hximpat(const int32_t *n, double *x, double *y, const double *c,
 
 /* ---- Built-in generator and cluster pattern ------------------------------- */
 
-/* State of the built-in minimal standard generator; 1274 at load. */
+/* State of the built-in generator (Park-Miller minimal standard, multiplier
+ * 16807, modulus 2^31 - 1): 1274 at load, advanced by every ranf_ call and
+ * never reset. Valid states are 1 .. 2^31 - 2; any other value written here
+ * steps to 16807 * state reduced into 0 .. 2^31 - 2 (0 stays 0). */
 HXPP_API extern int32_t ppseeds_;
 
-/* One uniform variate in [2^-31, 1] from the built-in generator. */
+/* One uniform variate: the new state rounded to float (ties to even), times
+ * 2^-31. From a valid state it lies in [2^-31, 1]; 63 states give exactly 1. */
 HXPP_API float ranf_(void);
 
-/* One Poisson variate of the given mean (product of uniforms). */
+/* One Poisson variate of the given mean: the number of ranf_ draws before
+ * their running float product falls to expf(-mean) or below, so k + 1 draws
+ * in all for a result k. A mean <= 0 or NaN gives 0 after one draw. */
 HXPP_API int32_t ipoiss_(const float *mean);
 
 /* Poisson cluster pattern of n points in the rectangle bounds = {xl, xu, yl,
- * yu}: a Poisson number of parents (at most n) placed uniformly, the other
- * points displaced from a random parent uniformly within a disc of the given
- * radius, redrawn while outside the rectangle. Uses the built-in generator
- * only; needs no study region. */
+ * yu}, rounded to float. A Poisson number np of parents (drawn again until
+ * 1 <= np <= n, or np = 0 when n = 0) fills x, y[0 .. np-1] uniformly; each
+ * later point is displaced from a random parent uniformly within a disc of
+ * the given radius and drawn again while outside the closed rectangle.
+ * Float arithmetic throughout; uses the built-in generator only and needs no
+ * study region. Reports "No parent count fits n: check n and mean" after
+ * 1,000,000 parent-count draws without a usable count (negative n, mean <= 0,
+ * a mean far above n), before writing anything; and "No offspring inside:
+ * check bounds, radius" after 10,000,000 attempts for one offspring
+ * (reversed bounds, an infinite radius, no width or height with a radius
+ * other than 0), with x and y then partly written. Either way ppseeds_ has
+ * advanced. A NaN radius gives NaN offspring. */
 HXPP_API void hxclust_(const int32_t *n, double *x, double *y, const float *mean,
                        const float *radius, const double *bounds);
 
@@ -110,7 +126,11 @@ HXPP_API void hxclust_(const int32_t *n, double *x, double *y, const float *mean
 
 /* Pseudo-likelihood score of the Strauss model at trial parameter c:
  * the c^t-weighted mean of the neighbour count t (points closer than r) over
- * an ng x ng grid on the study region shrunk by r, minus target. */
+ * an ng x ng grid on the study region shrunk by r, minus target, in *res.
+ * The caller solves the score for its zero in c. *res is written last, so it
+ * may share a cell with an input. n <= 0 gives -target; a weight sum of 0
+ * (c = 0 and a point within r of every location) gives NaN. Reports
+ * "Grid size ng must be at least 2" for ng < 2, before *res is written. */
 HXPP_API void hxplike(const double *x, const double *y, const int32_t *n,
                       const double *c, const double *r, const int32_t *ng,
                       const double *target, double *res);

@@ -5,7 +5,9 @@
 set -eu
 lib=$1
 expected=$2
-actual=$(nm -D --defined-only "$lib" | awk '{print $NF}' | sort)
+# AddressSanitizer adds __odr_asan.* indicators beside exported data; they
+# are the sanitizer's, not the library's.
+actual=$(nm -D --defined-only "$lib" | awk '{print $NF}' | grep -v '^__odr_asan\.' | sort)
 want=$(sort "$expected")
 if [ "$actual" != "$want" ]; then
   echo "exported symbols differ from $expected:"
