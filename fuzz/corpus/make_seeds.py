@@ -62,6 +62,22 @@ def polygon(px, py, xs, ys, shift=0):
         + struct.pack("<H", shift)
 
 
+def khat(n_pts, nbins, rmax, xs=None, ys=None):
+    xs = xs if xs is not None else []
+    ys = ys if ys is not None else []
+    return count(n_pts) + count(nbins) + real(rmax) + bytes([len(xs)]) + reals(xs) + reals(ys)
+
+
+def plike(xs, ys, c, r, ng, target=0.0, n=None):
+    n = len(xs) if n is None else n
+    t = b"\x00" if target == 0.0 else b"\x80" + real(target)
+    return count(n) + count(ng) + real(c) + real(r) + t + bytes([len(xs)]) + reals(xs) + reals(ys)
+
+
+def cluster(state, n, mean, radius, bounds):
+    return u32(state) + count(n) + real32(mean) + real32(radius) + reals(bounds)
+
+
 SQUARE = ([0, 1, 1, 0], [0, 0, 1, 1])
 TRIANGLE = ([0, 4, 2], [0, 0, 4])
 DIAMOND = ([0, 1, 0, -1], [-1, 0, 1, 0])
@@ -108,6 +124,55 @@ SEEDS = {
         + stream(0),
         "no_region": region(1, 1, 0, 2) + strauss(3, 0.5, 0.1, 0, [0.1, 0.2, 0.3], [0.1, 0.2, 0.3])
         + stream(0),
+    },
+    "hxkhat_rect": {
+        "one_pair": region(*UNIT) + khat(2, 10, 0.5, [0.4, 0.63], [0.5, 0.5]),
+        "coincident_pair": region(*UNIT) + khat(2, 10, 0.5, [0.5, 0.5], [0.5, 0.5]),
+        "one_point": region(*UNIT) + khat(1, 10, 0.5, [0.5], [0.5]),
+        "limit_past_half_diagonal": region(*UNIT) + khat(2, 10, 2, [0.5, 0.6], [0.5, 0.5]),
+        "pair_past_last_bin": region(*UNIT) + khat(2, 10, 2, [0.1, 0.75], [0.5, 0.5]),
+        "bins_rounding_down": region(*UNIT) + khat(2, 3, 0.7, [0.2, 0.3], [0.2, 0.3]),
+        "no_bins": region(*UNIT) + khat(3, 0, 0.5, [0.1, 0.2, 0.9], [0.1, 0.2, 0.9]),
+        "corner_points": region(*UNIT) + khat(3, 5, 0.5, [0, 0, 0.1], [0, 0.1, 0]),
+        "many_points": region(0, 2, 0, 1) + khat(200, 20, 0.3),
+        "zero_limit": region(*UNIT) + khat(2, 10, 0.0, [0.4, 0.6], [0.5, 0.5]),
+        "no_region": region(0, 1, 1, 1) + khat(2, 10, 0.5, [0.4, 0.6], [0.5, 0.5]),
+    },
+    "hxplike": {
+        "worked_example": region(*UNIT) + plike([0.5], [0.5], 0.5, 0.1, 3),
+        "plain_mean": region(*UNIT) + plike([0.5, 0.55], [0.5, 0.5], 1.0, 0.2, 5, target=0.25),
+        "hard_core": region(*UNIT) + plike([0.2, 0.8], [0.2, 0.8], 0.0, 0.3, 4),
+        "two_by_two": region(*UNIT) + plike([0.1, 0.9], [0.1, 0.9], 0.3, 0.2, 2),
+        "wide_radius": region(*UNIT) + plike([0.3, 0.7], [0.4, 0.6], 0.5, 0.7, 6),
+        "no_points": region(*UNIT) + plike([], [], 0.5, 0.1, 3, target=1.5),
+        "one_location": region(*UNIT) + plike([0.5], [0.5], 0.5, 0.1, 1),
+        "seeded_pattern": region(0, 10, 0, 5) + plike([], [], 0.4, 0.8, 20, n=100),
+        "no_region": region(0, 0, 0, 1) + plike([0.5], [0.5], 0.5, 0.1, 3),
+    },
+    "ranf_": {
+        "from_load": u32(1274) + bytes([3]),
+        "check_value_run": u32(1) + bytes([255]),
+        "state_zero": u32(0) + bytes([2]),
+        "state_modulus": u32(2**31 - 1) + bytes([2]),
+        "negative_state": u32(-1) + bytes([2]),
+        "near_one": u32(2**31 - 65) + bytes([1]),
+    },
+    "ipoiss_": {
+        "mean_one": u32(1274) + real32(1.0),
+        "mean_zero": u32(1274) + real32(0.0),
+        "negative_mean": u32(1274) + real32(-1.0),
+        "nan_mean": u32(1274) + real32(NAN),
+        "underflowing_bound": u32(1274) + real32(200.0),
+        "state_zero": u32(0) + real32(5.0),
+    },
+    "hxclust_": {
+        "one_parent": cluster(1274, 1, 5.0, 0.1, UNIT),
+        "one_offspring": cluster(1274, 2, 5.0, 0.1, UNIT),
+        "zero_radius": cluster(1274, 2, 5.0, 0.0, UNIT),
+        "inexact_sides": cluster(1274, 20, 3.0, 0.05, (0.1, 0.7, 0.1, 0.3)),
+        "no_points": cluster(1274, 0, 2.0, 0.1, UNIT),
+        "mean_far_above_n": cluster(99, 3, 100.0, 0.1, UNIT),
+        "many_points": cluster(5, 500, 20.0, 0.05, (0, 2, 0, 1)),
     },
     "W_point_in_polygon": {
         "square_inside": polygon(0.5, 0.5, *SQUARE),
