@@ -23,12 +23,10 @@ namespace {
 
 constexpr std::int32_t max_points = 1024;
 
-bool is_untouched(double v) { return std::memcmp(&v, &fuzz::untouched, sizeof v) == 0; }
-
 // Slots [from, n) all untouched.
 bool untouched_from(fuzz::Guarded<double> &x, fuzz::Guarded<double> &y, std::size_t from) {
   for (std::size_t i = from; i < x.count(); ++i)
-    if (!is_untouched(x[i]) || !is_untouched(y[i])) return false;
+    if (!fuzz::is_untouched(x[i]) || !fuzz::is_untouched(y[i])) return false;
   return true;
 }
 
@@ -76,13 +74,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     FUZZ_CHECK(std::strcmp(rec.message, hxpp::cluster::no_offspring_inside) == 0, "unexpected error text");
     std::size_t written = 0;
-    while (written < points && !is_untouched(x[written])) ++written;
+    while (written < points && !fuzz::is_untouched(x[written])) ++written;
     FUZZ_CHECK(written > 0 && untouched_from(x, y, written), "gave up, yet wrote past the failed offspring");
     return 0;
   }
   FUZZ_CHECK(n_in >= 0, "a negative count did not give up");
   for (std::size_t i = 0; i < points; ++i)
-    FUZZ_CHECK(!is_untouched(x[i]) && !is_untouched(y[i]), "a slot was not written");
+    FUZZ_CHECK(!fuzz::is_untouched(x[i]) && !fuzz::is_untouched(y[i]), "a slot was not written");
   for (double v : b)
     if (!(std::fabs(v) <= 1e38)) return 0;  // a side beyond the float range
   const Side sx{static_cast<float>(b[0]), static_cast<float>(b[1])};

@@ -32,8 +32,6 @@ bool separated(fuzz::Guarded<double> &x, fuzz::Guarded<double> &y, std::size_t k
   return true;
 }
 
-bool is_untouched(double v) { return std::memcmp(&v, &fuzz::untouched, sizeof v) == 0; }
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
@@ -49,10 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const fuzz::Record &rec = fuzz::call([&] { hximmat(&n, x.data(), y.data(), &r); }, limit);
   FUZZ_CHECK(x.zones_intact() && y.zones_intact(), "wrote outside x or y");
   if (!reg.usable) {
-    fuzz::expect_region_error(rec);
-    FUZZ_CHECK(x.same_bits(std::vector<double>(points, fuzz::untouched)) &&
-                   y.same_bits(std::vector<double>(points, fuzz::untouched)),
-               "refused call wrote its outputs");
+    fuzz::expect_refused(rec, x, y);
     return 0;
   }
   FUZZ_CHECK(fuzz::one_closed_bracket(rec), "stream bracket not one closed pair");
@@ -66,10 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   FUZZ_CHECK(std::strcmp(rec.message, "Too many rejected candidates for a point") == 0,
              "unexpected error text");
   std::size_t placed = 0;
-  while (placed < points && !is_untouched(x[placed])) ++placed;
+  while (placed < points && !fuzz::is_untouched(x[placed])) ++placed;
   FUZZ_CHECK(placed < points, "gave up with every point placed");
   for (std::size_t i = placed; i < points; ++i)
-    FUZZ_CHECK(is_untouched(x[i]) && is_untouched(y[i]), "gave up, yet wrote past the failed point");
+    FUZZ_CHECK(fuzz::is_untouched(x[i]) && fuzz::is_untouched(y[i]), "gave up, yet wrote past the failed point");
   FUZZ_CHECK(rec.draws >= 2 * (placed + static_cast<std::size_t>(hxpp::max_candidates_per_point)),
              "gave up before its candidate bound");
   FUZZ_CHECK(separated(x, y, placed, rr), "two points closer than r");

@@ -85,9 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const fuzz::Region reg = fuzz::set_region(d);
   Args a = decode_args(d);
   const std::int32_t len = a.oversized ? 0 : a.n;
-  const std::size_t from_bytes = d.byte();
-  const std::vector<double> x0 = d.coords(len, from_bytes, fuzz::finite_or(reg.xl, 0), fuzz::finite_or(reg.wx(), 1));
-  const std::vector<double> y0 = d.coords(len, from_bytes, fuzz::finite_or(reg.yl, 0), fuzz::finite_or(reg.wy(), 1));
+  const fuzz::Pattern start = fuzz::decode_pattern(d, len, reg);
+  const std::vector<double> &x0 = start.x, &y0 = start.y;
   fuzz::Guarded<double> x(x0), y(y0);
   fuzz::set_stream_from(d);
 

@@ -50,9 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const std::int32_t n_in = d.count(max_points);
   const std::int32_t k = d.count(max_bins);
   const double rmax = d.real();
-  const std::size_t from_bytes = d.byte();
-  const std::vector<double> xs = d.coords(n_in, from_bytes, fuzz::finite_or(reg.xl, 0), fuzz::finite_or(reg.wx(), 1));
-  const std::vector<double> ys = d.coords(n_in, from_bytes, fuzz::finite_or(reg.yl, 0), fuzz::finite_or(reg.wy(), 1));
+  const fuzz::Pattern p = fuzz::decode_pattern(d, n_in, reg);
+  const std::vector<double> &xs = p.x, &ys = p.y;
   fuzz::Guarded<double> x(xs), y(ys);
   fuzz::Guarded<std::int32_t> n(1, n_in), nbins(1, k);
   fuzz::Guarded<double> lhat(k, fuzz::untouched), dmin(1, fuzz::untouched), maxdev(1, fuzz::untouched),
@@ -74,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   if (refused) {
     if (!reg.usable) fuzz::expect_region_error(rec);
     else FUZZ_CHECK(std::strcmp(rec.message, bad_rmax) == 0, "unexpected error text");
-    FUZZ_CHECK(nbins[0] == k && lhat.same_bits(std::vector<double>(lhat.count(), fuzz::untouched)) &&
+    FUZZ_CHECK(nbins[0] == k && lhat.all_bits(fuzz::untouched) &&
                    untouched_cell(dmin) && untouched_cell(maxdev),
                "refused call wrote its outputs");
     return 0;

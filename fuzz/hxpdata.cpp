@@ -20,10 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
       fuzz::call([&] { hxpdata(&n, x.data(), y.data()); }, 2 * points, 2 * points);
   FUZZ_CHECK(x.zones_intact() && y.zones_intact(), "wrote outside x or y");
   if (!reg.usable) {
-    fuzz::expect_region_error(r);
-    FUZZ_CHECK(x.same_bits(std::vector<double>(points, fuzz::untouched)) &&
-                   y.same_bits(std::vector<double>(points, fuzz::untouched)),
-               "refused call wrote its outputs");
+    fuzz::expect_refused(r, x, y);
     return 0;
   }
   FUZZ_CHECK(!r.recovered, "error in a usable region");

@@ -30,9 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const double r_in = d.real();
   const bool zero_target = d.byte() < 0x80;
   const double target_in = zero_target ? 0.0 : d.real();
-  const std::size_t from_bytes = d.byte();
-  const std::vector<double> xs = d.coords(n_in, from_bytes, fuzz::finite_or(reg.xl, 0), fuzz::finite_or(reg.wx(), 1));
-  const std::vector<double> ys = d.coords(n_in, from_bytes, fuzz::finite_or(reg.yl, 0), fuzz::finite_or(reg.wy(), 1));
+  const fuzz::Pattern p = fuzz::decode_pattern(d, n_in, reg);
+  const std::vector<double> &xs = p.x, &ys = p.y;
   fuzz::Guarded<double> x(xs), y(ys), c(1, c_in), r(1, r_in), target(1, target_in);
   fuzz::Guarded<std::int32_t> n(1, n_in), ng(1, ng_in);
   fuzz::Guarded<double> res(1, fuzz::untouched);

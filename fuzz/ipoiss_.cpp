@@ -8,17 +8,8 @@
 #include <cstdint>
 
 #include "hxpp.h"
+#include "support/generator.h"
 #include "support/harness.h"
-
-namespace {
-
-std::int32_t next_state(std::int32_t s) {
-  std::int64_t t = (16807 * static_cast<std::int64_t>(s)) % 2147483647;
-  if (t < 0) t += 2147483647;
-  return static_cast<std::int32_t>(t);
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   fuzz::Decoder d(data, size);
@@ -36,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   float p = 1.0f;
   std::int32_t s = start;
   for (std::int32_t i = 0; i <= k; ++i) {
-    s = next_state(s);
+    s = fuzz::minimal_standard_step(s);
     p = p * (static_cast<float>(s) * 0x1p-31f);
     FUZZ_CHECK(i == k || bound < p, "stopped late: the product fell to the bound earlier");
   }

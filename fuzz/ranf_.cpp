@@ -5,17 +5,8 @@
 #include <cstdint>
 
 #include "hxpp.h"
+#include "support/generator.h"
 #include "support/harness.h"
-
-namespace {
-
-std::int32_t next_state(std::int32_t s) {
-  std::int64_t t = (16807 * static_cast<std::int64_t>(s)) % 2147483647;
-  if (t < 0) t += 2147483647;
-  return static_cast<std::int32_t>(t);
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   fuzz::Decoder d(data, size);
@@ -26,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     float u = -1.0f;
     const fuzz::Record &rec = fuzz::call([&] { u = ranf_(); });
     FUZZ_CHECK(!rec.recovered && fuzz::no_stream(rec), "ranf_ reported an error or used the stream");
-    const std::int32_t after = next_state(before);
+    const std::int32_t after = fuzz::minimal_standard_step(before);
     FUZZ_CHECK(ppseeds_ == after, "state is not 16807 s mod 2^31 - 1");
     FUZZ_CHECK(u == static_cast<float>(after) * 0x1p-31f, "result is not the state times 2^-31");
     FUZZ_CHECK(u >= 0.0f && u <= 1.0f, "result outside [0, 1]");

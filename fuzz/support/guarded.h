@@ -60,7 +60,12 @@ class Guarded {
   bool same_bits(const std::vector<T> &v) const {
     return v.size() == count() && (v.empty() || std::memcmp(v.data(), data(), v.size() * sizeof(T)) == 0);
   }
-  std::vector<T> snapshot() const { return std::vector<T>(data(), data() + count()); }
+  // Every element has the bits of v.
+  bool all_bits(T v) const {
+    for (std::size_t i = 0; i < count(); ++i)
+      if (std::memcmp(data() + i, &v, sizeof(T)) != 0) return false;
+    return true;
+  }
 
  private:
   GuardedBytes mem_;

@@ -28,4 +28,17 @@ void expect_region_error(const Record &r) {
   FUZZ_CHECK(no_stream(r), "region error after the stream was touched");
 }
 
+Pattern decode_pattern(Decoder &d, std::int32_t n, const Region &reg) {
+  const std::size_t from_bytes = d.byte();
+  Pattern p;
+  p.x = d.coords(n, from_bytes, finite_or(reg.xl, 0), finite_or(reg.wx(), 1));
+  p.y = d.coords(n, from_bytes, finite_or(reg.yl, 0), finite_or(reg.wy(), 1));
+  return p;
+}
+
+void expect_refused(const Record &r, const Guarded<double> &x, const Guarded<double> &y) {
+  expect_region_error(r);
+  FUZZ_CHECK(x.all_bits(untouched) && y.all_bits(untouched), "refused call wrote its outputs");
+}
+
 }  // namespace fuzz
