@@ -10,7 +10,8 @@
 //   points 1 .. n-1 of the result are points of the start or proposals;
 // - a count beyond the step range is refused before the stream is touched
 //   and without reading the arrays;
-// - after "Too many rejected proposals in one step" the bracket is closed;
+// - after "Too many rejected proposals in one step" the bracket is closed,
+//   and a call given up in its first step leaves the starting pattern;
 // - with no usable region nothing is written and the stream is untouched.
 //
 // Scaling: the fuzz build compiles the library with the proposal bound cut
@@ -51,8 +52,6 @@ Args decode_args(fuzz::Decoder &d) {
   return a;
 }
 
-bool same(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
 // c >= 1: the uniform pattern of hxpdata, and neither r nor longrun read.
 void check_uniform(const fuzz::Region &reg, Args a, fuzz::Guarded<double> &x,
                    fuzz::Guarded<double> &y) {
@@ -66,15 +65,15 @@ void check_uniform(const fuzz::Region &reg, Args a, fuzz::Guarded<double> &x,
   FUZZ_CHECK(!rec.recovered && fuzz::one_closed_bracket(rec) && rec.draws == 2 * points,
              "c >= 1 is not one bracket of 2n draws");
   for (std::size_t i = 0; i < points; ++i)
-    FUZZ_CHECK(same(x[i], rec.drawn[2 * i] * reg.wx() + reg.xl) &&
-                   same(y[i], rec.drawn[2 * i + 1] * reg.wy() + reg.yl),
+    FUZZ_CHECK(fuzz::same_bits(x[i], rec.drawn[2 * i] * reg.wx() + reg.xl) &&
+                   fuzz::same_bits(y[i], rec.drawn[2 * i + 1] * reg.wy() + reg.yl),
                "c >= 1: point is not draw * width + lower bound");
 }
 
 // (px, py) is a point of the starting pattern.
 bool from_start(double px, double py, const std::vector<double> &x0, const std::vector<double> &y0) {
   for (std::size_t j = 0; j < x0.size(); ++j)
-    if (same(px, x0[j]) && same(py, y0[j])) return true;
+    if (fuzz::same_bits(px, x0[j]) && fuzz::same_bits(py, y0[j])) return true;
   return false;
 }
 
@@ -116,8 +115,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   if (rec.recovered) {
     FUZZ_CHECK(std::strcmp(rec.message, "Too many rejected proposals in one step") == 0,
                "unexpected error text");
-    FUZZ_CHECK(rec.draws >= 1 + 3 * static_cast<std::size_t>(hxpp::max_proposals_per_step),
-               "gave up before its proposal bound");
+    const std::size_t one_step = 1 + 3 * static_cast<std::size_t>(hxpp::max_proposals_per_step);
+    FUZZ_CHECK(rec.draws >= one_step, "gave up before its proposal bound");
+    // Given up in the first step: the pattern is the starting one again.
+    if (rec.draws == one_step) FUZZ_CHECK(x.same_bits(x0) && y.same_bits(y0), "gave up, yet changed the pattern");
     return 0;
   }
   FUZZ_CHECK(rec.draws >= 4 * steps && (rec.draws - steps) % 3 == 0,
@@ -129,8 +130,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (from_start(x[i], y[i], x0, y0)) continue;
     bool proposed = false;
     for (std::size_t k = 0; k + 1 < rec.drawn.size() && !proposed; ++k)
-      proposed = same(x[i], rec.drawn[k] * reg.wx() + reg.xl) &&
-                 same(y[i], rec.drawn[k + 1] * reg.wy() + reg.yl);
+      proposed = fuzz::same_bits(x[i], rec.drawn[k] * reg.wx() + reg.xl) &&
+                 fuzz::same_bits(y[i], rec.drawn[k + 1] * reg.wy() + reg.yl);
     FUZZ_CHECK(proposed || rec.drawn.size() < rec.draws, "a point neither started nor proposed");
   }
   return 0;

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   for (std::size_t i = 0; i < points; ++i) {
     const double ex = r.drawn[2 * i] * reg.wx() + reg.xl;
     const double ey = r.drawn[2 * i + 1] * reg.wy() + reg.yl;
-    FUZZ_CHECK(std::memcmp(&x[i], &ex, 8) == 0 && std::memcmp(&y[i], &ey, 8) == 0,
+    FUZZ_CHECK(fuzz::same_bits(x[i], ex) && fuzz::same_bits(y[i], ey),
                "point is not draw * width + lower bound");
   }
   return 0;

@@ -26,7 +26,7 @@ void check_stored(const fuzz::Region &reg) {
   const double ex = 0.0 * reg.wx() + reg.xl;
   const double ey = 0.0 * reg.wy() + reg.yl;
   FUZZ_CHECK(!r.recovered && r.draws == 2, "hxpdata at u = 0 failed");
-  FUZZ_CHECK(std::memcmp(&x[0], &ex, 8) == 0 && std::memcmp(&y[0], &ey, 8) == 0,
+  FUZZ_CHECK(fuzz::same_bits(x[0], ex) && fuzz::same_bits(y[0], ey),
              "the stored region is not the one given");
 }
 

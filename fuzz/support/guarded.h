@@ -5,12 +5,29 @@
 #ifndef HXPP_FUZZ_GUARDED_H
 #define HXPP_FUZZ_GUARDED_H
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 namespace fuzz {
+
+// The bits of a 4- or 8-byte value, for exact comparison (NaNs included),
+// without memcmp, whose calls the fuzzer would trace.
+template <class T>
+auto bits_of(T v) {
+  static_assert(sizeof(T) == 4 || sizeof(T) == 8);
+  if constexpr (sizeof(T) == 8)
+    return std::bit_cast<std::uint64_t>(v);
+  else
+    return std::bit_cast<std::uint32_t>(v);
+}
+
+template <class T>
+bool same_bits(T a, T b) {
+  return bits_of(a) == bits_of(b);
+}
 
 // Unpoisons/poisons [p, p + n) when built with AddressSanitizer.
 void asan_poison(const void *p, std::size_t n);
@@ -58,12 +75,15 @@ class Guarded {
 
   // Element bits equal to those of v (bitwise, so NaNs compare too).
   bool same_bits(const std::vector<T> &v) const {
-    return v.size() == count() && (v.empty() || std::memcmp(v.data(), data(), v.size() * sizeof(T)) == 0);
+    if (v.size() != count()) return false;
+    for (std::size_t i = 0; i < count(); ++i)
+      if (!fuzz::same_bits(v[i], data()[i])) return false;
+    return true;
   }
   // Every element has the bits of v.
   bool all_bits(T v) const {
     for (std::size_t i = 0; i < count(); ++i)
-      if (std::memcmp(data() + i, &v, sizeof(T)) != 0) return false;
+      if (!fuzz::same_bits(data()[i], v)) return false;
     return true;
   }
 

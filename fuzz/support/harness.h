@@ -46,7 +46,7 @@ Pattern decode_pattern(Decoder &d, std::int32_t n, const Region &reg);
 // still all `untouched`.
 void expect_refused(const Record &r, const Guarded<double> &x, const Guarded<double> &y);
 
-inline bool is_untouched(double v) { return std::bit_cast<std::uint64_t>(v) == std::bit_cast<std::uint64_t>(untouched); }
+inline bool is_untouched(double v) { return same_bits(v, untouched); }
 
 }  // namespace fuzz
 
