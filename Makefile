@@ -44,7 +44,7 @@ test-sanitize: $(SANITIZE)/CMakeCache.txt
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(SANITIZE) -j $(JOBS) --output-on-failure
 
-check: test test-sanitize
+check: test test-sanitize r-check
 
 $(FUZZ)/CMakeCache.txt: | fuzz-deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -60,3 +60,23 @@ fuzz: fuzz-build
 
 clean:
 	rm -rf $(BUILD)
+
+# ---- R package ---------------------------------------------------------------
+#   make r-package   stage the package with the library's sources, R CMD build
+#   make r-check     R CMD check --no-manual of the tarball (errors, warnings fail)
+R_DEPS  := r-base-core r-cran-testthat r-cran-spatstat.geom
+R_BUILD := $(BUILD)/r
+
+.PHONY: r-deps r-package r-check
+
+r-deps: deps
+	@tools/ensure-deps $(R_DEPS)
+
+r-package: r-deps
+	tools/stage-r-package $(R_BUILD)
+
+r-check: r-package
+	tools/check-r-package $(R_BUILD)
+
+# The CTest host_stream_matches_r compares the host substitute with Rscript.
+test test-sanitize: r-deps

@@ -1,5 +1,4 @@
 #include <cstdio>
-#include <cstdlib>
 
 #include "hxpp.h"
 #include "region.h"
@@ -14,8 +13,9 @@ void errmsg(const char *text) {
   std::snprintf(error_buf, error_line_bytes, "%s\n", text);
   Recover(error_buf, nullptr);
   // A host whose Recover returns breaks its contract; stopping here is the
-  // only course that cannot corrupt the caller's data.
-  std::abort();
+  // only course that cannot corrupt the caller's data. A trap instruction
+  // rather than abort(): hosts such as R refuse plug-ins that call abort.
+  __builtin_trap();
 }
 
 }  // namespace hxpp

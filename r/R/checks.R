@@ -1,0 +1,124 @@
+# Argument checks shared by the package's functions. Each stops with a message
+# that names the argument, before any library routine sees it.
+
+arg_error <- function(name, what) {
+  stop(sprintf("`%s` %s", name, what), call. = FALSE)
+}
+
+check_number <- function(value, name, lower = -Inf, upper = Inf,
+                         lower_open = FALSE) {
+  if (!is.numeric(value) || length(value) != 1L || !is.finite(value)) {
+    arg_error(name, "must be a single finite number")
+  }
+  value <- as.double(value)
+  below <- if (lower_open) value <= lower else value < lower
+  if (below || value > upper) {
+    arg_error(name, if (is.finite(upper)) {
+      sprintf("must lie in %s%s, %s]", if (lower_open) "(" else "[", format(lower),
+              format(upper))
+    } else {
+      sprintf("must be %s %s", if (lower_open) ">" else ">=", format(lower))
+    })
+  }
+  value
+}
+
+check_count <- function(value, name, lower = 0, upper = .Machine$integer.max) {
+  if (!is.numeric(value) || length(value) != 1L || !is.finite(value) ||
+      value != trunc(value)) {
+    arg_error(name, "must be a single whole number")
+  }
+  if (value < lower || value > upper) {
+    arg_error(name, sprintf("must lie between %s and %s", format(lower),
+                            format(upper, scientific = FALSE)))
+  }
+  as.integer(value)
+}
+
+check_flag <- function(value, name) {
+  if (!is.logical(value) || length(value) != 1L || is.na(value)) {
+    arg_error(name, "must be TRUE or FALSE")
+  }
+  value
+}
+
+check_coordinates <- function(value, name) {
+  if (!is.numeric(value)) arg_error(name, "must be numeric")
+  if (any(!is.finite(value))) arg_error(name, "must not contain NA, NaN or Inf")
+  as.double(value)
+}
+
+# A rectangle c(xl, xu, yl, yu) with xl < xu and yl < yu.
+check_rect <- function(rect, name = "rect") {
+  if (!is.numeric(rect) || length(rect) != 4L || any(!is.finite(rect))) {
+    arg_error(name, "must be four finite numbers c(xl, xu, yl, yu)")
+  }
+  rect <- as.double(rect)
+  if (!(rect[1L] < rect[2L] && rect[3L] < rect[4L])) {
+    arg_error(name, "must have xl < xu and yl < yu")
+  }
+  rect
+}
+
+# The numbers nearest to x in single precision, as doubles.
+as_float <- function(x) {
+  readBin(writeBin(as.double(x), raw(), size = 4L), "double", length(x), size = 4L)
+}
+
+# Splits a pattern given as x and y vectors, a two-column matrix or data
+# frame, or a spatstat ppp object into its coordinates.
+pattern_xy <- function(x, y, name = "x") {
+  if (inherits(x, "ppp")) {
+    if (!is.null(y)) arg_error("y", "must not be given with a ppp object")
+    return(list(x = check_coordinates(x$x, name), y = check_coordinates(x$y, name)))
+  }
+  if (!is.null(y)) {
+    if (!is.numeric(x) || !is.null(dim(x))) {
+      arg_error(name, "must be a numeric vector when `y` is given")
+    }
+    px <- check_coordinates(x, name)
+    py <- check_coordinates(y, "y")
+    if (length(px) != length(py)) arg_error("y", "must have the same length as `x`")
+    return(list(x = px, y = py))
+  }
+  if (is.data.frame(x) && all(c("x", "y") %in% names(x))) {
+    x <- x[c("x", "y")]
+  }
+  if ((is.data.frame(x) || is.matrix(x)) && ncol(x) == 2L) {
+    return(list(x = check_coordinates(x[, 1L, drop = TRUE], name),
+                y = check_coordinates(x[, 2L, drop = TRUE], name)))
+  }
+  arg_error(name, paste("must be x and y vectors, a two-column matrix or data",
+                        "frame, or a ppp object"))
+}
+
+# The rectangle of a pattern: its rect argument, else the window of a ppp
+# object or the "rect" attribute that the package's own patterns carry.
+pattern_rect <- function(x, rect) {
+  if (!is.null(rect)) return(check_rect(rect))
+  if (inherits(x, "ppp")) {
+    w <- x$window
+    if (!identical(w$type, "rectangle")) {
+      arg_error("x", "must have a rectangular window")
+    }
+    return(check_rect(c(w$xrange, w$yrange), "x$window"))
+  }
+  if (!is.null(attr(x, "rect"))) return(check_rect(attr(x, "rect"), "attr(x, \"rect\")"))
+  arg_error("rect", "is missing: give the rectangle as c(xl, xu, yl, yu)")
+}
+
+# A pattern with its rectangle, every point inside the closed rectangle.
+as_pattern <- function(x, y = NULL, rect = NULL, name = "x") {
+  xy <- pattern_xy(x, y, name)
+  rect <- pattern_rect(x, rect)
+  if (any(xy$x < rect[1L] | xy$x > rect[2L] | xy$y < rect[3L] | xy$y > rect[4L])) {
+    arg_error(name, "has points outside `rect`")
+  }
+  if (length(xy$x) > .Machine$integer.max) arg_error(name, "has too many points")
+  list(x = xy$x, y = xy$y, n = length(xy$x), rect = rect)
+}
+
+# A simulated or observed pattern as the package returns it.
+pattern_frame <- function(x, y, rect) {
+  structure(data.frame(x = x, y = y), rect = rect)
+}

@@ -1,0 +1,28 @@
+# Point in polygon for a whole vector of points, in one compiled loop.
+
+as_polygon <- function(poly) {
+  if (is.list(poly) && !is.data.frame(poly) && all(c("x", "y") %in% names(poly))) {
+    poly <- cbind(poly$x, poly$y)
+  }
+  if (is.data.frame(poly) && all(c("x", "y") %in% names(poly))) poly <- poly[c("x", "y")]
+  if (!(is.matrix(poly) || is.data.frame(poly)) || ncol(poly) != 2L) {
+    arg_error("poly", "must be a two-column matrix or data frame, or a list with x and y")
+  }
+  px <- poly[, 1L, drop = TRUE]
+  py <- poly[, 2L, drop = TRUE]
+  if (!is.numeric(px) || !is.numeric(py)) arg_error("poly", "must be numeric")
+  if (any(!is.finite(px)) || any(!is.finite(py))) {
+    arg_error("poly", "must not contain NA, NaN or Inf")
+  }
+  if (length(px) < 3L) arg_error("poly", "must have at least 3 vertices")
+  list(x = as.double(px), y = as.double(py))
+}
+
+in_polygon <- function(x, y = NULL, poly) {
+  p <- pattern_xy(x, y)
+  v <- as_polygon(poly)
+  n <- length(p$x)
+  out <- .C("hxpp_in_polygon", p$x, p$y, n, v$x, v$y, length(v$x),
+            inside = integer(n), PACKAGE = "hxpp")
+  out$inside == 1L
+}

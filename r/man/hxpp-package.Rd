@@ -1,0 +1,42 @@
+\name{hxpp-package}
+\alias{hxpp-package}
+\alias{hxpp}
+\docType{package}
+\title{Planar Spatial Point Patterns in a Rectangle}
+\description{
+  An R interface to the \pkg{hxpp} library: the K-function with isotropic edge
+  correction, reported as L-hat (\code{\link{lhat}}), Monte Carlo envelopes
+  (\code{\link{lhat_envelope}}), simulation of uniform, sequential inhibition,
+  Strauss and Poisson cluster patterns (\code{\link{sim_uniform}}), the Strauss
+  pseudo-likelihood score and fit (\code{\link{strauss_fit}}) and point in
+  polygon tests (\code{\link{in_polygon}}).
+}
+\details{
+  A pattern is given as \code{x} and \code{y} vectors, a two-column matrix or
+  data frame (columns \code{x} and \code{y} when it has them), or a
+  \pkg{spatstat} \code{ppp} object with a rectangular window. Its rectangle
+  is \code{rect = c(xl, xu, yl, yu)}; the patterns that the package returns
+  carry theirs as the attribute \code{"rect"}, so it need not be given again.
+  Every function checks its arguments before the library sees them and stops
+  with an error that names the bad argument.
+
+  Uniform, inhibition and Strauss patterns are drawn from R's random number
+  stream: \code{\link{set.seed}} makes them reproducible, and with R's default
+  generator they equal, bit for bit, what the library's standalone host gives
+  for the same seed. Cluster patterns come from the library's own generator,
+  whose state \code{\link{ppseeds}} reads and sets.
+
+  Every routine of the library is also registered for \code{.C} under its own
+  name; see \link{hxpp-routines}.
+}
+\seealso{
+  \code{\link{hxpp_example}} for the shipped data sets.
+}
+\examples{
+redwood <- hxpp_example("redwood")
+set.seed(1)
+env <- lhat_envelope(redwood, rmax = 0.25, nsim = 19)
+plot(env)
+}
+\keyword{package}
+\keyword{spatial}

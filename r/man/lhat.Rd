@@ -1,0 +1,50 @@
+\name{lhat}
+\alias{lhat}
+\alias{plot.hxpp_lhat}
+\title{L-hat: the K-Function with Isotropic Edge Correction}
+\description{
+  Estimates the K-function of a pattern in its rectangle with isotropic edge
+  correction and returns it in its square-root form,
+  \eqn{\hat L(t) = \sqrt{\hat K(t)/\pi}}{L-hat(t) = sqrt(K-hat(t) / pi)}, at
+  the upper ends of equal distance bins.
+}
+\usage{
+lhat(x, y = NULL, rect = NULL, rmax, nbins = 100)
+
+\method{plot}{hxpp_lhat}(x, main = "L-hat", xlab = "t", ylab = "L-hat(t)", \dots)
+}
+\arguments{
+  \item{x}{the pattern: x coordinates (with \code{y}), a two-column matrix or
+    data frame, or a \code{ppp} object with a rectangular window. For
+    \code{plot}, the result of \code{lhat}.}
+  \item{y}{y coordinates when \code{x} holds the x coordinates.}
+  \item{rect}{the rectangle \code{c(xl, xu, yl, yu)}, with every point inside
+    it; taken from the pattern (its window or its \code{"rect"} attribute)
+    when \code{NULL}.}
+  \item{rmax}{the largest distance, a positive number.}
+  \item{nbins}{the number of distance bins of width \code{rmax / nbins}, a
+    whole number from 1 to 1e6.}
+  \item{main, xlab, ylab, \dots}{passed to \code{\link{plot}}.}
+}
+\details{
+  Bins whose upper end lies beyond half the diagonal of the rectangle are
+  dropped, so the result may have fewer than \code{nbins} rows. The constant
+  \eqn{\pi}{pi} is the library's 3.14159265.
+}
+\value{
+  A data frame of class \code{"hxpp_lhat"} with columns \code{t} (the bin ends)
+  and \code{lhat}, and the attributes \code{dmin} (the smallest pair distance
+  below the limit, or \code{rmax} when there is none), \code{maxdev} (the
+  largest \eqn{|\hat L(t) - t|}{|L-hat(t) - t|}), \code{rmax}, \code{n} and
+  \code{rect}. \code{plot} draws L-hat against t with the line L = t and
+  returns \code{x} invisibly.
+}
+\seealso{\code{\link{lhat_envelope}}}
+\examples{
+cells <- hxpp_example("cells")
+l <- lhat(cells, rmax = 0.25, nbins = 50)
+head(l)
+attr(l, "dmin")
+plot(l)
+}
+\keyword{spatial}

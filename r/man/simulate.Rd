@@ -1,0 +1,74 @@
+\name{sim_uniform}
+\alias{sim_uniform}
+\alias{sim_inhibition}
+\alias{sim_strauss}
+\alias{sim_cluster}
+\title{Simulate Point Patterns in a Rectangle}
+\description{
+  Uniform points, simple sequential inhibition, the Strauss process by
+  repeated single-point replacement, and a Poisson cluster process.
+}
+\usage{
+sim_uniform(n, rect)
+sim_inhibition(n, rect, r)
+sim_strauss(n, rect, c, r, start = NULL, longrun = FALSE)
+sim_cluster(n, rect, mean, radius)
+}
+\arguments{
+  \item{n}{the number of points, a whole number \eqn{\ge 0}{>= 0}. For
+    \code{sim_strauss} it may be left out when \code{start} is given.}
+  \item{rect}{the rectangle \code{c(xl, xu, yl, yu)}. For \code{sim_strauss}
+    with a \code{start} pattern, taken from it when not given.}
+  \item{r}{the inhibition distance (\code{sim_inhibition}) or the interaction
+    radius (\code{sim_strauss}), a number \eqn{\ge 0}{>= 0}.}
+  \item{c}{the Strauss interaction parameter in [0, 1]: 0 is a hard core at
+    distance \code{r}, 1 no interaction.}
+  \item{start}{the starting pattern of the Strauss chain, as for
+    \code{\link{lhat}}; a uniform pattern when \code{NULL}.}
+  \item{longrun}{\code{TRUE} for 40 n replacement steps, \code{FALSE} for 4 n.}
+  \item{mean}{the mean of the Poisson number of parents, in (0, 80].}
+  \item{radius}{the cluster radius, a number \eqn{\ge 0}{>= 0}.}
+}
+\details{
+  \code{sim_uniform}, \code{sim_inhibition} and \code{sim_strauss} draw from
+  R's random number stream, so \code{\link{set.seed}} reproduces them.
+  \code{sim_inhibition} places the points one after another, drawing a
+  candidate afresh while it lies closer than \code{r} to an earlier point.
+  \code{sim_strauss} runs a Markov chain that removes a random point and adds
+  one whose chance of acceptance is \code{c} to the power of its number of
+  neighbours closer than \code{r}; with \code{c = 1} the result is a uniform
+  pattern.
+
+  \code{sim_cluster} draws a Poisson number of parents (drawn again until it
+  lies between 1 and \code{n}) uniformly in the rectangle, then displaces
+  every other point uniformly within a disc of \code{radius} about a random
+  parent, drawing it again while it falls outside. It works in single
+  precision (the rectangle, \code{mean} and \code{radius} are rounded to
+  single precision) and draws from the library's own generator, not from R's
+  stream: set \code{\link{ppseeds}} to reproduce it.
+
+  Requests that the simulation could not complete in reasonable time are
+  refused: an inhibition distance (or a Strauss hard core) whose discs of
+  diameter \code{r} would cover over 45\% of the rectangle grown by
+  \code{r/2}, a \code{mean} that leaves almost no parent count between 1 and
+  \code{n}, and a \code{radius} whose disc is over 10000 times the rectangle.
+}
+\value{
+  A data frame with columns \code{x} and \code{y} and the attribute
+  \code{"rect"}.
+}
+\seealso{\code{\link{lhat_envelope}}, \code{\link{ppseeds}}}
+\examples{
+unit <- c(0, 1, 0, 1)
+set.seed(1)
+u <- sim_uniform(100, unit)
+h <- sim_inhibition(100, unit, r = 0.05)
+s <- sim_strauss(100, unit, c = 0.2, r = 0.05, longrun = TRUE)
+ppseeds(1274)
+k <- sim_cluster(100, unit, mean = 10, radius = 0.05)
+op <- par(mfrow = c(2, 2))
+for (p in list(u, h, s, k)) plot(p, asp = 1, xlim = 0:1, ylim = 0:1)
+par(op)
+}
+\keyword{spatial}
+\keyword{datagen}

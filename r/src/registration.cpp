@@ -1,0 +1,59 @@
+// Registers every exported routine of the library with R under its own name,
+// for .C, together with the package's helpers; nothing else is reachable.
+#include <R.h>
+#include <Rinternals.h>
+#include <R_ext/Rdynload.h>
+#include <R_ext/Visibility.h>
+
+#include "registration.h"
+
+namespace {
+
+constexpr R_NativePrimitiveArgType D = REALSXP, I = INTSXP, F = SINGLESXP;
+
+R_NativePrimitiveArgType hxrect_t[] = {D};
+R_NativePrimitiveArgType hxkhat_rect_t[] = {D, D, I, I, D, D, D, D};
+R_NativePrimitiveArgType hxpdata_t[] = {I, D, D};
+R_NativePrimitiveArgType hximmat_t[] = {I, D, D, D};
+R_NativePrimitiveArgType hximpat_t[] = {I, D, D, D, D, I};
+R_NativePrimitiveArgType ipoiss_t[] = {F};
+R_NativePrimitiveArgType hxclust_t[] = {I, D, D, F, F, D};
+R_NativePrimitiveArgType hxplike_t[] = {D, D, I, D, D, I, D, D};
+R_NativePrimitiveArgType point_in_polygon_t[] = {D, D, D, D, I, I};
+R_NativePrimitiveArgType ppseeds_t[] = {I, I};
+R_NativePrimitiveArgType ranf_loop_t[] = {I, D};
+R_NativePrimitiveArgType ipoiss_loop_t[] = {I, F, I};
+R_NativePrimitiveArgType in_polygon_t[] = {D, D, I, D, D, I, I};
+
+// ranf_ and ipoiss_ return their variates; .C discards a function result, so
+// their own entries only advance the state, and hxpp_ranf / hxpp_ipoiss
+// collect the values.
+template <class Fn>
+DL_FUNC fn(Fn *f) {
+  return reinterpret_cast<DL_FUNC>(reinterpret_cast<void (*)(void)>(f));
+}
+
+const R_CMethodDef routines[] = {
+    {"hxrect", fn(hxrect), 1, hxrect_t},
+    {"hxkhat_rect", fn(hxkhat_rect), 8, hxkhat_rect_t},
+    {"hxpdata", fn(hxpdata), 3, hxpdata_t},
+    {"hximmat", fn(hximmat), 4, hximmat_t},
+    {"hximpat", fn(hximpat), 6, hximpat_t},
+    {"ranf_", fn(ranf_), 0, nullptr},
+    {"ipoiss_", fn(ipoiss_), 1, ipoiss_t},
+    {"hxclust_", fn(hxclust_), 6, hxclust_t},
+    {"hxplike", fn(hxplike), 8, hxplike_t},
+    {"W_point_in_polygon", fn(W_point_in_polygon), 6, point_in_polygon_t},
+    {"hxpp_ppseeds", fn(hxpp_ppseeds), 2, ppseeds_t},
+    {"hxpp_ranf", fn(hxpp_ranf), 2, ranf_loop_t},
+    {"hxpp_ipoiss", fn(hxpp_ipoiss), 3, ipoiss_loop_t},
+    {"hxpp_in_polygon", fn(hxpp_in_polygon), 7, in_polygon_t},
+    {nullptr, nullptr, 0, nullptr},
+};
+
+}  // namespace
+
+extern "C" attribute_visible void R_init_hxpp(DllInfo *dll) {
+  R_registerRoutines(dll, routines, nullptr, nullptr, nullptr);
+  R_useDynamicSymbols(dll, FALSE);
+}

@@ -1,0 +1,4 @@
+library(testthat)
+library(hxpp)
+
+test_check("hxpp")
