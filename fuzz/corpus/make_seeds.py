@@ -173,6 +173,9 @@ SEEDS = {
         "no_points": cluster(1274, 0, 2.0, 0.1, UNIT),
         "mean_far_above_n": cluster(99, 3, 100.0, 0.1, UNIT),
         "many_points": cluster(5, 500, 20.0, 0.05, (0, 2, 0, 1)),
+        # From this state the parent draw of the first offspring is 1.0.
+        "parent_draw_of_one": cluster(988129753, 2, 1.0, 0.1, UNIT),
+        "sides_just_past_float_max": cluster(1274, 5, 2.0, 0.1, (-3.4028235e38, 3.4028235e38, 0, 1)),
     },
     "W_point_in_polygon": {
         "square_inside": polygon(0.5, 0.5, *SQUARE),
