@@ -1,11 +1,12 @@
 # The two everyday commands:
-#   make demo    build and run the main job on a shipped example
+#   make demo    build and run the main job: hxpp demo on the shipped data sets
 #   make check   build and pass every test, also under ASan + UBSan
 # and, with clang:
 #   make fuzz FUZZ_SECONDS=N   run every fuzz target for N seconds
 BUILD   ?= build
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
-DEPS    := g++ cmake make pkgconf binutils libgtest-dev libgmock-dev libbenchmark-dev
+DEPS    := g++ cmake make pkgconf binutils libgtest-dev libgmock-dev libbenchmark-dev \
+           libcli11-dev libfmt-dev nlohmann-json3-dev libcairo2-dev
 FUZZ_DEPS := clang libclang-rt-14-dev llvm cmake make
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS    ?= 4
@@ -34,7 +35,7 @@ build: $(RELEASE)/CMakeCache.txt
 	cmake --build $(RELEASE) -j $(JOBS)
 
 demo: build
-	$(RELEASE)/examples/uniform_pattern 10 42
+	$(RELEASE)/cli/hxpp demo --output-dir $(BUILD)/demo
 
 test: build
 	ctest --test-dir $(RELEASE) -j $(JOBS) --output-on-failure
@@ -46,7 +47,7 @@ test-sanitize: $(SANITIZE)/CMakeCache.txt
 
 check: test test-sanitize r-check
 
-$(FUZZ)/CMakeCache.txt: | fuzz-deps
+$(FUZZ)/CMakeCache.txt: | deps fuzz-deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DHXPP_FUZZ=ON -DHXPP_BUILD_TESTS=OFF
 

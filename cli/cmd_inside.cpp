@@ -1,0 +1,68 @@
+// hxpp inside POINTS.csv POLYGON.csv: the points with a column saying
+// whether each lies inside the polygon (even-odd rule).
+#include <strings.h>
+
+#include <memory>
+
+#include "commands.h"
+#include "failure.h"
+#include "library.h"
+#include "options.h"
+
+namespace hxcli {
+
+namespace {
+
+struct InsideOptions {
+  std::string points, polygon;
+  OutputOptions out;
+};
+
+void run(const InsideOptions &o) {
+  o.out.check();
+  Pattern pts = read_pattern(o.points);
+  for (const auto &name : pts.header)
+    if (strcasecmp(name.c_str(), "inside") == 0)
+      fail("{}: already has a column named inside", o.points);
+  Pattern poly = read_pattern(o.polygon);
+  if (poly.size() < 3)
+    fail("{}: a polygon needs at least 3 vertices, found {}", o.polygon, poly.size());
+  if (poly.size() > static_cast<std::size_t>(INT32_MAX)) fail("{}: too many vertices", o.polygon);
+
+  Document doc;
+  doc.summary["points_file"] = o.points;
+  doc.summary["polygon_file"] = o.polygon;
+  doc.summary["vertices"] = poly.size();
+  doc.table_name = "points";
+  doc.table.columns = pts.header;
+  doc.table.columns.push_back("inside");
+  std::int64_t count = 0;
+  for (std::size_t i = 0; i < pts.size(); ++i) {
+    std::vector<Cell> row;
+    for (const auto &field : pts.fields[i]) row.emplace_back(field);
+    for (std::size_t c = 0; c < pts.header.size(); ++c) {
+      if (strcasecmp(pts.header[c].c_str(), "x") == 0) row[c] = pts.x[i];
+      if (strcasecmp(pts.header[c].c_str(), "y") == 0) row[c] = pts.y[i];
+    }
+    bool in = lib::inside_polygon(pts.x[i], pts.y[i], poly.x, poly.y);
+    count += in;
+    row.emplace_back(std::int64_t{in});
+    doc.table.rows.push_back(std::move(row));
+  }
+  doc.summary["inside"] = count;
+  emit(doc, o.out.resolved_format(), o.out.output);
+}
+
+}  // namespace
+
+void add_inside_command(CLI::App &app) {
+  auto o = std::make_shared<InsideOptions>();
+  CLI::App *cmd = app.add_subcommand("inside", "Mark the points that lie inside a polygon");
+  cmd->add_option("points", o->points, "CSV file of points, with columns x and y")->required();
+  cmd->add_option("polygon", o->polygon, "CSV file of the polygon's vertices, in order")
+      ->required();
+  add_output_options(*cmd, o->out);
+  cmd->callback([o] { run(*o); });
+}
+
+}  // namespace hxcli

@@ -1,0 +1,41 @@
+// Options that several commands share, and what they resolve to.
+#ifndef HXPP_CLI_OPTIONS_H
+#define HXPP_CLI_OPTIONS_H
+
+#include <CLI/CLI.hpp>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "models.h"
+#include "output.h"
+
+namespace hxcli {
+
+struct OutputOptions {
+  std::string format = "csv";
+  std::optional<std::string> output;
+
+  Format resolved_format() const { return format == "json" ? Format::json : Format::csv; }
+  // Fails early when --output names a place that cannot be written.
+  void check() const;
+};
+
+void add_output_options(CLI::App &cmd, OutputOptions &o);
+void add_region_option(CLI::App &cmd, std::string &region);
+void add_clip_option(CLI::App &cmd, bool &clip);
+void add_seed_option(CLI::App &cmd, std::optional<std::int32_t> &seed);
+void add_threads_option(CLI::App &cmd, unsigned &threads);
+void add_model_options(CLI::App &cmd, ModelParams &p);
+
+// The given seed, or a fresh one from the system's entropy source.
+std::int32_t resolve_seed(const std::optional<std::int32_t> &seed);
+
+unsigned default_threads();
+
+// Fails unless v is a finite number above 0.
+double positive(double v, const char *option);
+
+}  // namespace hxcli
+
+#endif

@@ -1,0 +1,41 @@
+// Results as a table, written as CSV (the table alone) or as JSON (the
+// summary fields with the table as an array of row objects).
+#ifndef HXPP_CLI_OUTPUT_H
+#define HXPP_CLI_OUTPUT_H
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace hxcli {
+
+enum class Format { csv, json };
+
+// A missing value is written as an empty CSV field and as JSON null.
+using Cell = std::variant<std::monostate, double, std::int64_t, std::string>;
+
+struct Table {
+  std::vector<std::string> columns;
+  std::vector<std::vector<Cell>> rows;
+};
+
+struct Document {
+  nlohmann::ordered_json summary = nlohmann::ordered_json::object();
+  std::string table_name;  // key of the table in JSON
+  Table table;
+};
+
+std::string render(const Document &doc, Format format);
+
+// Writes the rendered document to standard output, or atomically to path.
+void emit(const Document &doc, Format format, const std::optional<std::string> &path);
+
+// Shortest text that reads back as the same double.
+std::string number_text(double v);
+
+}  // namespace hxcli
+
+#endif

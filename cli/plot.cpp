@@ -1,0 +1,208 @@
+#include "plot.h"
+
+#include <cairo-pdf.h>
+#include <cairo-svg.h>
+#include <cairo.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "failure.h"
+
+namespace hxcli {
+
+namespace {
+
+constexpr double page_w = 640, page_h = 480;
+constexpr double left = 72, right = 24, top = 56, bottom = 60;
+constexpr double png_scale = 1.5;
+
+struct SurfaceDeleter {
+  void operator()(cairo_surface_t *s) const { cairo_surface_destroy(s); }
+};
+struct ContextDeleter {
+  void operator()(cairo_t *c) const { cairo_destroy(c); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+using Context = std::unique_ptr<cairo_t, ContextDeleter>;
+
+cairo_status_t write_to_file(void *closure, const unsigned char *data, unsigned int length) {
+  auto *f = static_cast<std::FILE *>(closure);
+  return std::fwrite(data, 1, length, f) == length ? CAIRO_STATUS_SUCCESS
+                                                   : CAIRO_STATUS_WRITE_ERROR;
+}
+
+// A tick step of 1, 2 or 5 times a power of ten giving about five ticks.
+double tick_step(double range) {
+  double raw = range / 5, power = std::pow(10.0, std::floor(std::log10(raw)));
+  for (double m : {1.0, 2.0, 5.0})
+    if (m * power >= raw) return m * power;
+  return 10 * power;
+}
+
+// Maps data coordinates onto the plotting area of the page.
+struct Frame {
+  double xmax, ymax;
+  double px(double x) const { return left + x / xmax * (page_w - left - right); }
+  double py(double y) const { return page_h - bottom - y / ymax * (page_h - top - bottom); }
+};
+
+void text_at(cairo_t *cr, const std::string &s, double x, double y, double align_x, double align_y,
+             double size) {
+  cairo_set_font_size(cr, size);
+  cairo_text_extents_t e;
+  cairo_text_extents(cr, s.c_str(), &e);
+  cairo_move_to(cr, x - e.x_bearing - e.width * align_x, y - e.y_bearing - e.height * align_y);
+  cairo_show_text(cr, s.c_str());
+}
+
+void polyline(cairo_t *cr, const Frame &f, const std::vector<double> &t,
+              const std::vector<double> &v) {
+  cairo_move_to(cr, f.px(0), f.py(0));
+  for (std::size_t i = 0; i < t.size(); ++i) cairo_line_to(cr, f.px(t[i]), f.py(v[i]));
+}
+
+void draw_band(cairo_t *cr, const Frame &f, const PlotData &d) {
+  polyline(cr, f, d.t, d.hi);
+  for (std::size_t i = d.t.size(); i-- > 0;) cairo_line_to(cr, f.px(d.t[i]), f.py(d.lo[i]));
+  cairo_close_path(cr);
+  cairo_set_source_rgb(cr, 0.80, 0.84, 0.90);
+  cairo_fill(cr);
+}
+
+void draw_axes(cairo_t *cr, const Frame &f) {
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_set_line_width(cr, 1);
+  cairo_rectangle(cr, left, top, page_w - left - right, page_h - top - bottom);
+  cairo_stroke(cr);
+  double xs = tick_step(f.xmax), ys = tick_step(f.ymax);
+  for (double x = 0; x <= f.xmax * (1 + 1e-9); x += xs) {
+    cairo_move_to(cr, f.px(x), page_h - bottom);
+    cairo_line_to(cr, f.px(x), page_h - bottom + 5);
+    cairo_stroke(cr);
+    text_at(cr, fmt::format("{:g}", x), f.px(x), page_h - bottom + 8, 0.5, 0, 11);
+  }
+  for (double y = 0; y <= f.ymax * (1 + 1e-9); y += ys) {
+    cairo_move_to(cr, left - 5, f.py(y));
+    cairo_line_to(cr, left, f.py(y));
+    cairo_stroke(cr);
+    text_at(cr, fmt::format("{:g}", y), left - 8, f.py(y), 1, 0.5, 11);
+  }
+  text_at(cr, "distance t", left + (page_w - left - right) / 2, page_h - 22, 0.5, 0, 13);
+  cairo_save(cr);
+  cairo_translate(cr, 20, top + (page_h - top - bottom) / 2);
+  cairo_rotate(cr, -M_PI / 2);
+  text_at(cr, "L-hat(t)", 0, 0, 0.5, 0.5, 13);
+  cairo_restore(cr);
+}
+
+void legend_entry(cairo_t *cr, int row, const std::string &label, double r, double g, double b,
+                  bool dashed, bool filled) {
+  double x = left + 12, y = top + 16 + row * 18;
+  cairo_set_source_rgb(cr, r, g, b);
+  if (filled) {
+    cairo_rectangle(cr, x, y - 5, 24, 10);
+    cairo_fill(cr);
+  } else {
+    double dash[] = {6, 4};
+    cairo_set_dash(cr, dash, dashed ? 2 : 0, 0);
+    cairo_move_to(cr, x, y);
+    cairo_line_to(cr, x + 24, y);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, dash, 0, 0);
+  }
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  text_at(cr, label, x + 32, y, 0, 0.5, 11);
+}
+
+void draw(cairo_t *cr, const PlotData &d) {
+  double xmax = d.t.empty() ? 1 : d.t.back(), ymax = xmax;
+  for (double v : d.lhat) ymax = std::max(ymax, v);
+  for (double v : d.hi) ymax = std::max(ymax, v);
+  Frame f{xmax, ymax * 1.05};
+
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_save(cr);
+  cairo_rectangle(cr, left, top, page_w - left - right, page_h - top - bottom);
+  cairo_clip(cr);
+  bool band = !d.lo.empty();
+  if (band) draw_band(cr, f, d);
+  double dash[] = {6, 4};
+  cairo_set_line_width(cr, 1.2);
+  cairo_set_source_rgb(cr, 0.4, 0.4, 0.4);
+  cairo_set_dash(cr, dash, 2, 0);
+  cairo_move_to(cr, f.px(0), f.py(0));
+  cairo_line_to(cr, f.px(xmax), f.py(xmax));
+  cairo_stroke(cr);
+  cairo_set_dash(cr, dash, 0, 0);
+  cairo_set_line_width(cr, 2);
+  cairo_set_source_rgb(cr, 0.05, 0.25, 0.6);
+  polyline(cr, f, d.t, d.lhat);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+
+  draw_axes(cr, f);
+  cairo_set_line_width(cr, 2);
+  legend_entry(cr, 0, "L-hat", 0.05, 0.25, 0.6, false, false);
+  legend_entry(cr, 1, "L = t", 0.4, 0.4, 0.4, true, false);
+  if (band) legend_entry(cr, 2, d.band_label, 0.80, 0.84, 0.90, false, true);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  text_at(cr, d.title, page_w / 2, top / 2, 0.5, 0.5, 15);
+}
+
+Surface make_surface(PlotFormat format, std::FILE *out) {
+  switch (format) {
+    case PlotFormat::svg:
+      return Surface(cairo_svg_surface_create_for_stream(write_to_file, out, page_w, page_h));
+    case PlotFormat::pdf:
+      return Surface(cairo_pdf_surface_create_for_stream(write_to_file, out, page_w, page_h));
+    case PlotFormat::png:
+      return Surface(
+          cairo_image_surface_create(CAIRO_FORMAT_RGB24, page_w * png_scale, page_h * png_scale));
+  }
+  return nullptr;
+}
+
+void check(cairo_status_t status, const AtomicFile &file) {
+  if (status != CAIRO_STATUS_SUCCESS)
+    fail("{}: cannot draw the plot: {}", file.path(), cairo_status_to_string(status));
+}
+
+}  // namespace
+
+PlotFormat plot_format(const std::string &path) {
+  auto ends_with = [&](const char *ext) {
+    std::string e(ext);
+    if (path.size() <= e.size()) return false;
+    std::string tail = path.substr(path.size() - e.size());
+    std::transform(tail.begin(), tail.end(), tail.begin(), ::tolower);
+    return tail == e;
+  };
+  if (ends_with(".svg")) return PlotFormat::svg;
+  if (ends_with(".png")) return PlotFormat::png;
+  if (ends_with(".pdf")) return PlotFormat::pdf;
+  usage_error("--plot: {}: unknown file type (use .svg, .png or .pdf)", path);
+}
+
+void draw_lhat_plot(const PlotData &data, PlotFormat format, AtomicFile &file) {
+  Surface surface = make_surface(format, file.stream());
+  check(cairo_surface_status(surface.get()), file);
+  {
+    Context cr(cairo_create(surface.get()));
+    if (format == PlotFormat::png) cairo_scale(cr.get(), png_scale, png_scale);
+    draw(cr.get(), data);
+    check(cairo_status(cr.get()), file);
+  }
+  if (format == PlotFormat::png)
+    check(cairo_surface_write_to_png_stream(surface.get(), write_to_file, file.stream()), file);
+  cairo_surface_finish(surface.get());
+  check(cairo_surface_status(surface.get()), file);
+}
+
+}  // namespace hxcli

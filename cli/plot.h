@@ -1,0 +1,31 @@
+// The L-hat plot: L-hat against t, the line L = t and, when there is one,
+// the envelope band, with axes, labels and a title; drawn with cairo as SVG,
+// PNG or PDF according to the file's extension.
+#ifndef HXPP_CLI_PLOT_H
+#define HXPP_CLI_PLOT_H
+
+#include <string>
+#include <vector>
+
+#include "atomic_file.h"
+
+namespace hxcli {
+
+enum class PlotFormat { svg, png, pdf };
+
+// The format for a file name by its extension; throws UsageError for others.
+PlotFormat plot_format(const std::string &path);
+
+struct PlotData {
+  std::string title;
+  std::vector<double> t, lhat;
+  std::vector<double> lo, hi;  // empty: no envelope
+  std::string band_label;      // legend text of the band
+};
+
+// Draws into file (not yet committed); throws Failure when cairo fails.
+void draw_lhat_plot(const PlotData &data, PlotFormat format, AtomicFile &file);
+
+}  // namespace hxcli
+
+#endif
