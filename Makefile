@@ -15,7 +15,7 @@ RELEASE  := $(BUILD)/release
 SANITIZE := $(BUILD)/sanitize
 FUZZ     := $(BUILD)/fuzz
 
-.PHONY: all deps fuzz-deps build demo check test test-sanitize fuzz fuzz-build clean
+.PHONY: all deps fuzz-deps build demo check test test-sanitize fuzz fuzz-build bench bench-smoke clean
 
 all: build
 
@@ -45,11 +45,19 @@ test-sanitize: $(SANITIZE)/CMakeCache.txt
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(SANITIZE) -j $(JOBS) --output-on-failure
 
-check: test test-sanitize r-check
+# The timings of docs/performance.md; bench-smoke only shows the benchmarks
+# build and run (small sizes, timings not checked).
+bench: build
+	$(RELEASE)/bench/hxpp_bench
+
+bench-smoke: build
+	$(RELEASE)/bench/hxpp_bench --smoke --benchmark_min_time=0.01
+
+check: test test-sanitize r-check bench-smoke
 
 $(FUZZ)/CMakeCache.txt: | deps fuzz-deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DHXPP_FUZZ=ON -DHXPP_BUILD_TESTS=OFF
+	  -DHXPP_FUZZ=ON -DHXPP_BUILD_TESTS=OFF -DHXPP_BUILD_BENCH=OFF
 
 fuzz-build: $(FUZZ)/CMakeCache.txt
 	cmake --build $(FUZZ) -j $(JOBS) --target fuzz

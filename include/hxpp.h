@@ -159,6 +159,53 @@ HXPP_API void W_point_in_polygon(const double *xpt, const double *ypt,
                                  const double *xpoly, const double *ypoly,
                                  const int32_t *npoly, int32_t *inside);
 
+/* ---- Large patterns ------------------------------------------------------- */
+
+/* Variants of the four quadratic routines for large patterns. Each takes the
+ * arguments of its plain routine followed by a workspace from the caller,
+ * iwork (liwork ints) and dwork (ldwork doubles), sorts the points into
+ * cells at least as wide as the interaction distance and visits only
+ * neighbouring cells. Results, draws and errors are identical, bit for bit,
+ * to those of the plain routine on the same input; the workspace's contents
+ * on return are unspecified. Faster than the plain routine when the
+ * interaction distance is small beside the extent of the pattern; about as
+ * fast otherwise.
+ *
+ * hxgrid_work gives the sizes that hximmat_grid, hximpat_grid and
+ * hxplike_grid need for n points (n <= 0 counts as 0): *liwork = 3 n + 3
+ * and *ldwork = 2 n + 2; hxkhat_grid_work those of hxkhat_rect_grid:
+ * *liwork = 2 n + 3 and *ldwork = 18 n + 2 (each point is kept in the
+ * lists of the 9 cells about its own). Both report "n too large for a grid
+ * workspace" when a size does not fit in 32 bits. A variant given less
+ * reports "Workspace too small: see hxgrid_work" after its region check
+ * (and, for hxkhat_rect_grid, the rmax check; for hxplike_grid the ng check)
+ * and before it writes or draws anything. */
+HXPP_API void hxgrid_work(const int32_t *n, int32_t *liwork, int32_t *ldwork);
+HXPP_API void hxkhat_grid_work(const int32_t *n, int32_t *liwork, int32_t *ldwork);
+
+HXPP_API void hxkhat_rect_grid(const double *x, const double *y, const int32_t *n,
+                               int32_t *nbins, double *lhat, double *dmin, double *maxdev,
+                               const double *rmax, int32_t *iwork, const int32_t *liwork,
+                               double *dwork, const int32_t *ldwork);
+HXPP_API void hximmat_grid(const int32_t *n, double *x, double *y, const double *r,
+                           int32_t *iwork, const int32_t *liwork, double *dwork,
+                           const int32_t *ldwork);
+HXPP_API void hximpat_grid(const int32_t *n, double *x, double *y, const double *c,
+                           const double *r, const int32_t *longrun, int32_t *iwork,
+                           const int32_t *liwork, double *dwork, const int32_t *ldwork);
+HXPP_API void hxplike_grid(const double *x, const double *y, const int32_t *n,
+                           const double *c, const double *r, const int32_t *ng,
+                           const double *target, double *res, int32_t *iwork,
+                           const int32_t *liwork, double *dwork, const int32_t *ldwork);
+
+/* ---- Vector instructions -------------------------------------------------- */
+
+/* *target = the vector instructions the routines use on this processor:
+ * 0 none (portable code), 1 SSE2, 2 AVX2. Chosen afresh at every call of a
+ * routine; the environment variable HXPP_SIMD = scalar, sse2 or avx2 lowers
+ * the choice (for testing and timing). Results are the same on all. */
+HXPP_API void hxsimd_target(int32_t *target);
+
 /* ---- Host services (supplied by the host, never by the library) ----------- */
 
 /* Makes the host generator's current state the one unif_rand advances.

@@ -1,9 +1,13 @@
 // The pseudo-likelihood score of the Strauss model at one trial parameter c:
 // the c^t-weighted mean of the neighbour count t over an ng x ng grid on the
 // study region shrunk by r, minus the caller's target. Literal reference
-// path: every sum, product and quotient in the order the result depends on.
+// path: every sum, product and quotient in the order the result depends on;
+// the neighbour counts, integers, in any order.
+#include "grid/cell_grid.h"
+#include "grid/workspace.h"
 #include "hxpp.h"
 #include "region/region.h"
+#include "simd/dispatch.h"
 
 #include <cmath>
 
@@ -16,17 +20,78 @@ double grid_coordinate(double lower, double width, double r, int32_t index, int3
                            static_cast<double>(ng - 1);
 }
 
-// Points k = 0 .. n-1 strictly closer than r (rr = r * r) to (gx, gy).
-// At most n, so the count fits its type.
-int32_t neighbour_count(const double *x, const double *y, int32_t n, double gx, double gy,
-                        double rr) {
-  int32_t t = 0;
-  for (int32_t k = 0; k < n; ++k) {
-    const double dx = x[k] - gx;
-    const double dy = y[k] - gy;
-    if (dx * dx + dy * dy < rr) ++t;
+// Locations and points handled together: bounds the stack buffers.
+constexpr int32_t location_block = 256;
+constexpr int32_t point_block = 1024;
+
+// Neighbour counts t of the locations (gx, gy[0 .. m-1]) of one grid column:
+// points k = 0 .. n-1 strictly closer than r (rr = r * r). Only the counts
+// matter, so points are first kept by their x distance alone: |dx| >= |r|
+// gives dx * dx >= r * r exactly, so fl(dx * dx) >= fl(r * r) (rounding is
+// monotone) and fl(fl(dx * dx) + fl(dy * dy)) >= fl(dx * dx) as dy * dy >= 0:
+// such a point is never counted. The points kept (NaN dx included) get the
+// full test, with dx = x[k] - gx and dy = y[k] - gy as written.
+struct AllPoints {
+  const hxpp::simd::Kernels &kern;
+  const double *x, *y;
+  int32_t n;
+  void counts(double gx, const double *gy, int32_t m, double r, double rr, int32_t *t) const {
+    double xs[point_block], ys[point_block];
+    for (int32_t j = 0; j < m; ++j) t[j] = 0;
+    for (int32_t k0 = 0; k0 < n; k0 += point_block) {
+      const int32_t k1 = n - k0 < point_block ? n : k0 + point_block;
+      const int32_t kept = kern.near_in_x(x, y, k0, k1, gx, std::fabs(r), xs, ys);
+      if (kept == 0) continue;
+      for (int32_t j = 0; j < m; ++j) t[j] += kern.count_close(xs, ys, 0, kept, gx, gy[j], rr);
+    }
   }
-  return t;
+};
+
+// The same from the points sorted into cells at least |r| wide: those of
+// cell c at positions start[c] .. start[c + 1] - 1 of xs, ys, a row of cells
+// one run. Points with a coordinate that is not finite are left out: their
+// squared distances are never below r * r.
+struct NearbyPoints {
+  const hxpp::simd::Kernels &kern;
+  hxpp::grid::CellGrid grid;
+  const int32_t *start;
+  const double *xs, *ys;
+  void counts(double gx, const double *gy, int32_t m, double, double rr, int32_t *t) const {
+    const hxpp::grid::Span sx = grid.ax.near(gx);
+    for (int32_t j = 0; j < m; ++j) {
+      const hxpp::grid::Span sy = grid.ay.near(gy[j]);
+      t[j] = 0;
+      if (sx.lo > sx.hi) continue;
+      for (int32_t cy = sy.lo; cy <= sy.hi; ++cy) {
+        const int32_t row = grid.ax.cells * cy;
+        t[j] += kern.count_close(xs, ys, start[row + sx.lo], start[row + sx.hi + 1], gx, gy[j], rr);
+      }
+    }
+  }
+};
+
+NearbyPoints sort_into_cells(const hxpp::grid::CellGrid &g, const double *x, const double *y,
+                             int32_t n, int32_t *iwork, double *dwork) {
+  const int32_t cells = g.cells();
+  int32_t *start = iwork, *fill = iwork + cells + 1;
+  double *xs = dwork, *ys = dwork + n;
+  for (int32_t c = 0; c <= cells; ++c) start[c] = 0;
+  for (int32_t k = 0; k < n; ++k) {
+    const int32_t c = g.cell_of(x[k], y[k]);
+    if (c >= 0) ++start[c + 1];
+  }
+  for (int32_t c = 0; c < cells; ++c) {
+    start[c + 1] += start[c];
+    fill[c] = start[c];
+  }
+  for (int32_t k = 0; k < n; ++k) {
+    const int32_t c = g.cell_of(x[k], y[k]);
+    if (c < 0) continue;
+    xs[fill[c]] = x[k];
+    ys[fill[c]] = y[k];
+    ++fill[c];
+  }
+  return NearbyPoints{hxpp::simd::kernels(), g, start, xs, ys};
 }
 
 // c^t, with pow reached only for a count above 0.
@@ -34,30 +99,68 @@ double weight(double c, int32_t t) {
   return t > 0 ? std::pow(c, static_cast<double>(t)) : 1.0;
 }
 
+// S1 / S2 over the ng x ng locations, x index outer and y index inner, the
+// counts of each block of locations from `points`.
+template <class Points>
+double weighted_mean(double cc, double radius, int32_t side, const Points &points) {
+  double s1 = 0.0;
+  double s2 = 0.0;
+  const double rr = radius * radius;
+  double gy[location_block];
+  int32_t t[location_block];
+  for (int32_t i = 0; i < side; ++i) {
+    const double gx = grid_coordinate(hxpp::xl0, hxpp::xu0 - hxpp::xl0, radius, i, side);
+    for (int32_t j0 = 0; j0 < side; j0 += location_block) {
+      const int32_t m = side - j0 < location_block ? side - j0 : location_block;
+      for (int32_t j = 0; j < m; ++j)
+        gy[j] = grid_coordinate(hxpp::yl0, hxpp::yu0 - hxpp::yl0, radius, j0 + j, side);
+      points.counts(gx, gy, m, radius, rr, t);
+      for (int32_t j = 0; j < m; ++j) {
+        const double w = weight(cc, t[j]);
+        s1 = s1 + static_cast<double>(t[j]) * w;
+        s2 = s2 + w;
+      }
+    }
+  }
+  return s1 / s2;
+}
+
+// Reads c, n and ng, checks the region and ng.
+struct Request {
+  double c;
+  int32_t n, ng;
+};
+
+Request checked(const double *c, const int32_t *n, const int32_t *ng) {
+  const Request q{*c, *n, *ng};
+  hxpp::testinit();
+  // One location would sit at 0/0 and none leaves 0/0 as the score.
+  if (q.ng < 2) hxpp::errmsg("Grid size ng must be at least 2");
+  return q;
+}
+
 }  // namespace
 
 extern "C" void hxplike(const double *x, const double *y, const int32_t *n, const double *c,
                         const double *r, const int32_t *ng, const double *target,
                         double *res) {
-  double s1 = 0.0;
-  double s2 = 0.0;
-  const double cc = *c;
-  const int32_t count = *n;
-  const int32_t side = *ng;
-  hxpp::testinit();
-  // One location would sit at 0/0 and none leaves 0/0 as the score.
-  if (side < 2) hxpp::errmsg("Grid size ng must be at least 2");
+  const Request q = checked(c, n, ng);
+  const double mean = weighted_mean(q.c, *r, q.ng, AllPoints{hxpp::simd::kernels(), x, y, q.n});
+  *res = mean - *target;
+}
+
+extern "C" void hxplike_grid(const double *x, const double *y, const int32_t *n,
+                             const double *c, const double *r, const int32_t *ng,
+                             const double *target, double *res, int32_t *iwork,
+                             const int32_t *liwork, double *dwork, const int32_t *ldwork) {
+  const Request q = checked(c, n, ng);
+  hxpp::grid::check_workspace(q.n, *liwork, *ldwork);
   const double radius = *r;
-  const double rr = radius * radius;
-  for (int32_t i = 0; i < side; ++i) {
-    const double gx = grid_coordinate(hxpp::xl0, hxpp::xu0 - hxpp::xl0, radius, i, side);
-    for (int32_t j = 0; j < side; ++j) {
-      const double gy = grid_coordinate(hxpp::yl0, hxpp::yu0 - hxpp::yl0, radius, j, side);
-      const int32_t t = neighbour_count(x, y, count, gx, gy, rr);
-      const double w = weight(cc, t);
-      s1 = s1 + static_cast<double>(t) * w;
-      s2 = s2 + w;
-    }
-  }
-  *res = s1 / s2 - *target;
+  const int32_t count = q.n > 0 ? q.n : 0;
+  double box[4] = {0.0, 0.0, 0.0, 0.0};
+  hxpp::grid::finite_box(x, y, count, box);
+  const hxpp::grid::CellGrid g = hxpp::grid::make_grid(box[0], box[1], box[2], box[3],
+                                                       std::fabs(radius), hxpp::grid::max_cells(count));
+  const double mean = weighted_mean(q.c, radius, q.ng, sort_into_cells(g, x, y, count, iwork, dwork));
+  *res = mean - *target;
 }

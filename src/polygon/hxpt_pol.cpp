@@ -3,6 +3,7 @@
 // from the point towards increasing x. Fixed rules settle points on the
 // boundary; see W_point_in_polygon in hxpp.h.
 #include "hxpp.h"
+#include "simd/dispatch.h"
 
 namespace {
 
@@ -14,19 +15,6 @@ struct Box {
 struct Edge {
   double xj, yj, xk, yk;
 };
-
-// Smallest and largest vertex coordinates, npoly >= 1. The comparisons are
-// strict, so a NaN vertex never replaces a bound (but a NaN first vertex stays).
-Box bounding_box(const double *xpoly, const double *ypoly, int32_t npoly) {
-  Box box{xpoly[0], xpoly[0], ypoly[0], ypoly[0]};
-  for (int32_t i = 1; i < npoly; ++i) {
-    if (xpoly[i] > box.xmax) box.xmax = xpoly[i];
-    if (xpoly[i] < box.xmin) box.xmin = xpoly[i];
-    if (ypoly[i] > box.ymax) box.ymax = ypoly[i];
-    if (ypoly[i] < box.ymin) box.ymin = ypoly[i];
-  }
-  return box;
-}
 
 // Strict, so a point on the box boundary goes on to the edge count.
 bool outside_box(const Box &box, double x, double y) {
@@ -72,25 +60,43 @@ bool interpolated_crossing(const Edge &e, double x, double y) {
   return x <= xc;
 }
 
-// 1 when edge e crosses the ray from (x, y): the first rule that applies.
-int32_t crossing(const Edge &e, double x, double y, double xmin) {
-  if (skipped(e, x, y)) return 0;
+// 1 when edge e, one that rule a does not skip, crosses the ray from (x, y):
+// the first of the remaining rules that applies.
+int32_t unskipped_crossing(const Edge &e, double x, double y, double xmin) {
   if (counts_outright(e, x, y, xmin)) return 1;
   if (e.yk == e.yj) return 0;
   if (level_end(e, y)) return level_end_crosses(e, x, y) ? 1 : 0;
   return interpolated_crossing(e, x, y) ? 1 : 0;
 }
 
+// Edges handled per kernel call; bounds the stack buffer.
+constexpr int32_t block = 256;
+
+// The box and the skip test run in the vector kernels: the box bounds they
+// find compare with every coordinate as the plain loop's would, and the
+// edges they leave are those the skip rule leaves, in order.
 int32_t point_in_polygon(double xpt, double ypt, const double *xpoly, const double *ypoly,
                          int32_t npoly) {
   if (npoly <= 1) return 0;
-  const Box box = bounding_box(xpoly, ypoly, npoly);
+  const hxpp::simd::Kernels &kern = hxpp::simd::kernels();
+  double b[4];
+  kern.bounding_box(xpoly, ypoly, npoly, b);
+  const Box box{b[0], b[1], b[2], b[3]};
   if (outside_box(box, xpt, ypt)) return 0;
   int32_t crossings = 0;  // at most one per edge, so at most npoly: no overflow
-  for (int32_t j = 0; j < npoly; ++j) {
-    const int32_t k = j + 1 < npoly ? j + 1 : 0;
-    crossings += crossing({xpoly[j], ypoly[j], xpoly[k], ypoly[k]}, xpt, ypt, box.xmin);
+  int32_t idx[block];
+  for (int32_t j0 = 0; j0 < npoly - 1; j0 += block) {
+    const int32_t j1 = npoly - 1 - j0 < block ? npoly - 1 : j0 + block;
+    const int32_t kept = kern.unskipped_edges(xpoly, ypoly, j0, j1, xpt, ypt, idx);
+    for (int32_t f = 0; f < kept; ++f) {
+      const int32_t j = idx[f];
+      crossings += unskipped_crossing({xpoly[j], ypoly[j], xpoly[j + 1], ypoly[j + 1]}, xpt, ypt,
+                                      box.xmin);
+    }
   }
+  // The closing edge, from the last vertex back to the first.
+  const Edge last{xpoly[npoly - 1], ypoly[npoly - 1], xpoly[0], ypoly[0]};
+  if (!skipped(last, xpt, ypt)) crossings += unskipped_crossing(last, xpt, ypt, box.xmin);
   return crossings % 2;
 }
 

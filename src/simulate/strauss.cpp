@@ -2,8 +2,11 @@
 #include <cmath>
 #include <cstdint>
 
+#include "grid/cell_lists.h"
+#include "grid/workspace.h"
 #include "hxpp.h"
 #include "region/region.h"
+#include "simd/dispatch.h"
 #include "simulate/retry_limits.h"
 
 namespace {
@@ -13,6 +16,9 @@ struct Chain {
   int32_t n;
   double c, w, h, rr;
 };
+
+// Points tested per kernel call between the checks for an early rejection.
+constexpr int32_t block = 512;
 
 // 40 n replacement steps when longrun > 0, else 4 n; none for n <= 0. A
 // count beyond 32 bits is reported before the stream is touched.
@@ -38,27 +44,63 @@ int32_t draw_slot(int32_t n) {
   return static_cast<int32_t>(slot);
 }
 
-// c to the number of points 1 .. n-1 closer than r to point 0, one
-// multiplication per close point.
-double neighbour_factor(const Chain &ch, const double *x, const double *y) {
-  double d = 1.0;
-  for (int32_t j = 1; j < ch.n; ++j) {
-    const double dx = x[j] - x[0];
-    const double dy = y[j] - y[0];
-    if (dx * dx + dy * dy < ch.rr) d = d * ch.c;
+// c^t reached by one multiplication per close point, t at a time, and
+// whether it is below the acceptance draw a. For 0 <= c < 1 every
+// multiplication keeps or lowers the factor, so once it is below a the
+// proposal is rejected whatever the points still to count.
+struct Factor {
+  double c, a, d = 1.0;
+  bool falling = c >= 0.0 && c < 1.0;
+  void times(int32_t t) {
+    for (; t > 0; --t) d = d * c;
   }
-  return d;
-}
+  bool settled_below() const { return falling && d < a; }
+};
+
+// Counts the points 1 .. n-1 closer than r to the proposal in slot 0 with
+// the kernel, a block at a time; only the count t matters.
+struct AllPoints {
+  const hxpp::simd::Kernels &kern;
+  bool accepted(const Chain &ch, const double *x, const double *y, double a) const {
+    Factor f{ch.c, a};
+    for (int32_t j0 = 1; j0 < ch.n; j0 += block) {
+      const int32_t j1 = ch.n - j0 < block ? ch.n : j0 + block;
+      f.times(kern.count_close(x, y, j0, j1, x[0], y[0], ch.rr));
+      if (f.settled_below()) return false;
+    }
+    return !(f.d < a);
+  }
+  void leaving(int32_t, const double *, const double *) {}
+  void arrived(int32_t, const double *, const double *) {}
+};
+
+// The same through the cells about the proposal, which hold every point
+// 1 .. n-1 that can be close; slot 0 is never in them.
+struct NearbyPoints {
+  hxpp::grid::CellLists lists;
+  bool accepted(const Chain &ch, const double *x, const double *y, double a) const {
+    Factor f{ch.c, a};
+    f.times(lists.count_close(x[0], y[0], ch.rr, x, y));
+    return !(f.d < a);
+  }
+  void leaving(int32_t s, const double *x, const double *y) {
+    if (s != 0) lists.remove(s, x[s], y[s]);
+  }
+  void arrived(int32_t s, const double *x, const double *y) {
+    if (s != 0) lists.insert(s, x[s], y[s]);
+  }
+};
 
 // Draws proposals into slot 0 until one is accepted: x, y, then the
 // acceptance draw a; accepted when the neighbour factor is at least a.
 // Returns false after max_proposals_per_step rejections.
-bool propose_point(const Chain &ch, double *x, double *y) {
+template <class Points>
+bool propose_point(const Chain &ch, const Points &points, double *x, double *y) {
   for (std::int64_t proposal = 1; proposal <= hxpp::max_proposals_per_step; ++proposal) {
     x[0] = unif_rand() * ch.w + hxpp::xl0;
     y[0] = unif_rand() * ch.h + hxpp::yl0;
     const double a = unif_rand();
-    if (!(neighbour_factor(ch, x, y) < a)) return true;
+    if (points.accepted(ch, x, y, a)) return true;
   }
   return false;
 }
@@ -66,12 +108,15 @@ bool propose_point(const Chain &ch, double *x, double *y) {
 // One replacement step: point 0 moves into a random slot s, whose point is
 // removed, and a new point is built in slot 0. A step given up leaves the
 // pattern as it was before the step.
-void replace_point(const Chain &ch, double *x, double *y) {
+template <class Points>
+void replace_point(const Chain &ch, Points &points, double *x, double *y) {
   const int32_t s = draw_slot(ch.n);
   const double x0 = x[0], y0 = y[0], xs = x[s], ys = y[s];
+  points.leaving(s, x, y);
   x[s] = x[0];
   y[s] = y[0];
-  if (propose_point(ch, x, y)) return;
+  points.arrived(s, x, y);
+  if (propose_point(ch, points, x, y)) return;
   x[s] = xs;
   y[s] = ys;
   x[0] = x0;
@@ -79,12 +124,20 @@ void replace_point(const Chain &ch, double *x, double *y) {
   stop("Too many rejected proposals in one step");
 }
 
-}  // namespace
+template <class Points>
+void chain(int32_t count, int32_t steps, double cc, double radius, Points &points, double *x,
+           double *y) {
+  const Chain ch{count, cc, hxpp::xu0 - hxpp::xl0, hxpp::yu0 - hxpp::yl0, radius * radius};
+  for (int32_t step = 0; step < steps; ++step) replace_point(ch, points, x, y);
+}
 
-extern "C" void hximpat(const int32_t *n, double *x, double *y, const double *c,
-                        const double *r, const int32_t *longrun) {
+// After the region check: the uniform pattern for c >= 1; otherwise the
+// step count (reported before the stream is touched) and the chain in one
+// stream bracket, with the points that make_points(r, n) gives.
+template <class MakePoints>
+void strauss(const int32_t *n, double *x, double *y, const double *c, const double *r,
+             const int32_t *longrun, MakePoints &&make_points) {
   const int32_t count = *n;
-  hxpp::testinit();
   const double cc = *c;
   if (1.0 <= cc) {
     hxpdata(n, x, y);
@@ -93,7 +146,28 @@ extern "C" void hximpat(const int32_t *n, double *x, double *y, const double *c,
   const int32_t steps = step_count(count, *longrun);
   seed_in(nullptr);
   const double radius = *r;
-  const Chain ch{count, cc, hxpp::xu0 - hxpp::xl0, hxpp::yu0 - hxpp::yl0, radius * radius};
-  for (int32_t step = 0; step < steps; ++step) replace_point(ch, x, y);
+  auto points = make_points(radius, count);
+  chain(count, steps, cc, radius, points, x, y);
   seed_out(nullptr);
+}
+
+}  // namespace
+
+extern "C" void hximpat(const int32_t *n, double *x, double *y, const double *c,
+                        const double *r, const int32_t *longrun) {
+  hxpp::testinit();
+  strauss(n, x, y, c, r, longrun, [](double, int32_t) { return AllPoints{hxpp::simd::kernels()}; });
+}
+
+extern "C" void hximpat_grid(const int32_t *n, double *x, double *y, const double *c,
+                             const double *r, const int32_t *longrun, int32_t *iwork,
+                             const int32_t *liwork, double *, const int32_t *ldwork) {
+  hxpp::testinit();
+  hxpp::grid::check_workspace(*n, *liwork, *ldwork);
+  strauss(n, x, y, c, r, longrun, [&](double radius, int32_t count) {
+    NearbyPoints points{
+        hxpp::grid::CellLists(hxpp::grid::region_grid(std::fabs(radius), count), iwork, count)};
+    for (int32_t k = 1; k < count; ++k) points.lists.insert(k, x[k], y[k]);
+    return points;
+  });
 }

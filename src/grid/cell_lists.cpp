@@ -1,0 +1,76 @@
+#include "grid/cell_lists.h"
+
+#include <cmath>
+
+#include "grid/workspace.h"
+#include "region/region.h"
+
+namespace hxpp::grid {
+
+CellGrid region_grid(double reach, std::int32_t n) {
+  return make_grid(std::fmin(xl0, xu0), std::fmax(xl0, xu0), std::fmin(yl0, yu0),
+                   std::fmax(yl0, yu0), reach, max_cells(n));
+}
+
+CellLists::CellLists(const CellGrid &g, std::int32_t *iwork, std::int32_t n)
+    : grid_(g), outside_(g.cells()), head_(iwork), next_(iwork + g.cells() + 1),
+      prev_(next_ + (n > 0 ? n : 0)) {
+  for (std::int32_t c = 0; c <= outside_; ++c) head_[c] = -1;
+}
+
+std::int32_t CellLists::list_of(double x, double y) const {
+  const std::int32_t c = grid_.cell_of(x, y);
+  return c < 0 ? outside_ : c;
+}
+
+void CellLists::insert(std::int32_t k, double x, double y) {
+  const std::int32_t c = list_of(x, y);
+  next_[k] = head_[c];
+  prev_[k] = -1;
+  if (head_[c] >= 0) prev_[head_[c]] = k;
+  head_[c] = k;
+}
+
+void CellLists::remove(std::int32_t k, double x, double y) {
+  if (prev_[k] >= 0)
+    next_[prev_[k]] = next_[k];
+  else
+    head_[list_of(x, y)] = next_[k];
+  if (next_[k] >= 0) prev_[next_[k]] = prev_[k];
+}
+
+// f(k) for every stored point k that can lie within reach of (px, py):
+// the lists of the neighbouring cells, then the outside list. Stops when f
+// returns true, and returns whether it did.
+template <class Visit>
+bool CellLists::visit(double px, double py, Visit &&f) const {
+  const Span sx = grid_.ax.near(px), sy = grid_.ay.near(py);
+  for (std::int32_t cy = sy.lo; cy <= sy.hi; ++cy)
+    for (std::int32_t cx = sx.lo; cx <= sx.hi; ++cx)
+      for (std::int32_t k = head_[cx + grid_.ax.cells * cy]; k >= 0; k = next_[k])
+        if (f(k)) return true;
+  for (std::int32_t k = head_[outside_]; k >= 0; k = next_[k])
+    if (f(k)) return true;
+  return false;
+}
+
+bool CellLists::any_close(double px, double py, double rr, const double *x,
+                          const double *y) const {
+  return visit(px, py, [&](std::int32_t k) {
+    const double dx = x[k] - px, dy = y[k] - py;
+    return dx * dx + dy * dy < rr;
+  });
+}
+
+std::int32_t CellLists::count_close(double px, double py, double rr, const double *x,
+                                    const double *y) const {
+  std::int32_t t = 0;
+  visit(px, py, [&](std::int32_t k) {
+    const double dx = x[k] - px, dy = y[k] - py;
+    t += dx * dx + dy * dy < rr ? 1 : 0;
+    return false;
+  });
+  return t;
+}
+
+}  // namespace hxpp::grid
