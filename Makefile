@@ -1,20 +1,29 @@
 # The two everyday commands:
 #   make demo    build and run the main job: hxpp demo on the shipped data sets
 #   make check   build and pass every test, also under ASan + UBSan
+# and, with clang:
+#   make fuzz FUZZ_SECONDS=N   run every fuzz target for N seconds
 BUILD   ?= build
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 DEPS    := g++ cmake make pkgconf binutils libgtest-dev libgmock-dev libbenchmark-dev \
            libcli11-dev libfmt-dev nlohmann-json3-dev libcairo2-dev
+FUZZ_DEPS := clang libclang-rt-14-dev llvm cmake make
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS    ?= 4
 
 RELEASE  := $(BUILD)/release
 SANITIZE := $(BUILD)/sanitize
+FUZZ     := $(BUILD)/fuzz
 
-.PHONY: all deps build demo check test test-sanitize bench bench-smoke clean
+.PHONY: all deps fuzz-deps build demo check test test-sanitize fuzz fuzz-build bench bench-smoke clean
 
 all: build
 
 deps:
 	@tools/ensure-deps $(DEPS)
+
+fuzz-deps:
+	@tools/ensure-deps $(FUZZ_DEPS)
 
 $(RELEASE)/CMakeCache.txt: | deps
 	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release
@@ -45,6 +54,18 @@ bench-smoke: build
 	$(RELEASE)/bench/hxpp_bench --smoke --benchmark_min_time=0.01
 
 check: test test-sanitize r-check bench-smoke
+
+$(FUZZ)/CMakeCache.txt: | deps fuzz-deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DHXPP_FUZZ=ON -DHXPP_BUILD_TESTS=OFF -DHXPP_BUILD_BENCH=OFF
+
+fuzz-build: $(FUZZ)/CMakeCache.txt
+	cmake --build $(FUZZ) -j $(JOBS) --target fuzz
+
+# Every target for FUZZ_SECONDS seconds, FUZZ_JOBS of them at a time; fails
+# on any finding (the input is kept under $(FUZZ)/artifacts/<target>/).
+fuzz: fuzz-build
+	tools/run-fuzz $(FUZZ) $(FUZZ_SECONDS) $(FUZZ_JOBS)
 
 clean:
 	rm -rf $(BUILD)

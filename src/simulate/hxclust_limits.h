@@ -7,6 +7,7 @@
 
 namespace hxpp::cluster {
 
+#ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
 // Parent-count draws (ipoiss_ calls) allowed before giving up. A count is
 // usable when it lies in 1 .. n (0 when n is 0); a negative n admits none.
 inline constexpr std::int32_t max_count_draws = 1'000'000;
@@ -14,6 +15,12 @@ inline constexpr std::int32_t max_count_draws = 1'000'000;
 // Attempts allowed for one offspring before giving up. Reversed bounds, an
 // infinite radius or a rectangle without width or height admit no offspring.
 inline constexpr std::int32_t max_offspring_attempts = 10'000'000;
+#else
+// The fuzz build only: limits scaled down so that a call that runs into one
+// returns within milliseconds and the give-up paths are reached often.
+inline constexpr std::int32_t max_count_draws = 256;
+inline constexpr std::int32_t max_offspring_attempts = 256;
+#endif
 
 inline constexpr char no_parent_count[] = "No parent count fits n: check n and mean";
 inline constexpr char no_offspring_inside[] = "No offspring inside: check bounds, radius";

@@ -1,0 +1,208 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus of every fuzz target from the cases of the test
+suite, in the byte layout of fuzz/support/decode.h. Run from anywhere:
+    python3 fuzz/corpus/make_seeds.py
+"""
+import os
+import struct
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def real(v):
+    """A double, as its raw bits."""
+    return b"\x40" + struct.pack("<d", v)
+
+
+def real32(v):
+    """A single-precision value, as its raw bits."""
+    return b"\x40" + struct.pack("<f", v)
+
+
+def count(n):
+    if n == -2**31:
+        return b"\xf0"
+    if 0 <= n < 0x80:
+        return bytes([n])
+    if n > 0:
+        return b"\x80" + struct.pack("<H", n)
+    return b"\xe0" + struct.pack("<I", -n)
+
+
+def region(xl, xu, yl, yu):
+    return b"".join(real(v) for v in (xl, xu, yl, yu))
+
+
+def stream(seed, draws=()):
+    """The host stream: a seed, then draws u as round(u * 2^32)."""
+    out = struct.pack("<I", seed & 0xFFFFFFFF)
+    for u in draws:
+        out += struct.pack("<I", min(int(round(u * 2**32)), 0xFFFFFFFD))
+    return out
+
+
+def reals(vs):
+    return b"".join(real(v) for v in vs)
+
+
+def u32(v):
+    return struct.pack("<I", v & 0xFFFFFFFF)
+
+
+def strauss(n, c, r, longrun, xs=(), ys=(), oversized=False):
+    """hximpat's arguments, then the starting pattern given in full."""
+    out = (b"\xff" if oversized else b"\x00") + u32(longrun)
+    out += u32(n - (2**31 // (40 if longrun > 0 else 4) + 1)) if oversized else count(n)
+    out += real(c) + real(r) + bytes([len(xs)]) + reals(xs) + reals(ys)
+    return out
+
+
+def polygon(px, py, xs, ys, shift=0):
+    return real(px) + real(py) + count(len(xs)) + bytes([len(xs)]) + reals(xs) + reals(ys) \
+        + struct.pack("<H", shift)
+
+
+def khat(n_pts, nbins, rmax, xs=None, ys=None):
+    xs = xs if xs is not None else []
+    ys = ys if ys is not None else []
+    return count(n_pts) + count(nbins) + real(rmax) + bytes([len(xs)]) + reals(xs) + reals(ys)
+
+
+def plike(xs, ys, c, r, ng, target=0.0, n=None):
+    n = len(xs) if n is None else n
+    t = b"\x00" if target == 0.0 else b"\x80" + real(target)
+    return count(n) + count(ng) + real(c) + real(r) + t + bytes([len(xs)]) + reals(xs) + reals(ys)
+
+
+def cluster(state, n, mean, radius, bounds):
+    return u32(state) + count(n) + real32(mean) + real32(radius) + reals(bounds)
+
+
+SQUARE = ([0, 1, 1, 0], [0, 0, 1, 1])
+TRIANGLE = ([0, 4, 2], [0, 0, 4])
+DIAMOND = ([0, 1, 0, -1], [-1, 0, 1, 0])
+U_SHAPE = ([0, 3, 3, 2, 2, 1, 1, 0], [0, 0, 3, 3, 1, 1, 3, 3])
+QUAD = ([0, 4, 4, 3], [0, -2, 2, 1])
+
+
+NAN = float("nan")
+INF = float("inf")
+UNIT = (0, 1, 0, 1)
+
+SEEDS = {
+    "hxrect": {
+        "plain_then_equal_x": region(0, 1, 0, 2) + region(1, 1, 0, 2),
+        "equal_y_then_reversed": region(0, 1, 3, 3) + region(2, 1, 5, 4),
+        "signed_zeros_then_nan": region(-0.0, 0.0, 0, 1) + region(NAN, 1, 0, 1),
+        "infinite_then_negative": region(INF, INF, 0, 1) + region(-3, -1, -9, -2),
+    },
+    "hxpdata": {
+        "worked_example": region(10, 20, -1, 1) + count(3)
+        + stream(0, [0, 0.5, 0.25, 0.999, 0.75, 0.1]),
+        "no_points": region(0, 1, 0, 1) + count(0) + stream(0),
+        "negative_count": region(0, 1, 0, 1) + count(-2**31) + stream(0),
+        "reversed": region(2, 1, 5, 4) + count(3) + stream(0, [0, 0, 0.5, 0.5, 0.999, 0.999]),
+        "no_region": region(0, 0, 0, 0) + count(5) + stream(0, [0.5] * 10),
+        "seeded_stream": region(0, 1, 0, 1) + count(8) + stream(1),
+    },
+    "hximmat": {
+        "rejects_then_accepts": region(0, 8, 0, 8) + count(3) + real(2)
+        + stream(0, [0.25, 0.25, 0.3, 0.3, 0.75, 0.75, 0.5, 0.25, 0.5, 0.6]),
+        "no_points": region(0, 8, 0, 8) + count(0) + real(1) + stream(0),
+        "no_radius": region(-3, 7.5, 2, 2.25) + count(40) + real(0) + stream(11),
+        "negative_radius": region(0, 1, 0, 1) + count(20) + real(-0.1) + stream(5),
+        "no_region": region(0, 0, 0, 1) + count(3) + real(0.1) + stream(0, [0.5] * 6),
+    },
+    "hximpat": {
+        "short_run": region(0, 8, 0, 8) + strauss(3, 0.5, 2, 0, [1, 4, 7], [1, 4, 7])
+        + stream(0, [0.5, 0.5, 0.5, 0.9, 0.1, 0.1, 0.2]),
+        "uniform_branch": region(0, 8, 0, 8) + strauss(4, 1.0, 2, 1) + stream(3),
+        "hard_core": region(0, 1, 0, 1) + strauss(20, 0.0, 0.1, 1) + stream(2),
+        "one_point": region(0, 8, 0, 8) + strauss(1, 0.3, 1, 0, [2], [2]) + stream(0, [0.5] * 16),
+        "long_run": region(-1, 3, 10, 10.5) + strauss(12, 0.2, 0.3, 1) + stream(8),
+        "step_count_too_large": region(0, 1, 0, 1) + strauss(2**31 // 40 + 1, 0.5, 0.1, 1, oversized=True)
+        + stream(0),
+        "no_region": region(1, 1, 0, 2) + strauss(3, 0.5, 0.1, 0, [0.1, 0.2, 0.3], [0.1, 0.2, 0.3])
+        + stream(0),
+    },
+    "hxkhat_rect": {
+        "one_pair": region(*UNIT) + khat(2, 10, 0.5, [0.4, 0.63], [0.5, 0.5]),
+        "coincident_pair": region(*UNIT) + khat(2, 10, 0.5, [0.5, 0.5], [0.5, 0.5]),
+        "one_point": region(*UNIT) + khat(1, 10, 0.5, [0.5], [0.5]),
+        "limit_past_half_diagonal": region(*UNIT) + khat(2, 10, 2, [0.5, 0.6], [0.5, 0.5]),
+        "pair_past_last_bin": region(*UNIT) + khat(2, 10, 2, [0.1, 0.75], [0.5, 0.5]),
+        "bins_rounding_down": region(*UNIT) + khat(2, 3, 0.7, [0.2, 0.3], [0.2, 0.3]),
+        "no_bins": region(*UNIT) + khat(3, 0, 0.5, [0.1, 0.2, 0.9], [0.1, 0.2, 0.9]),
+        "corner_points": region(*UNIT) + khat(3, 5, 0.5, [0, 0, 0.1], [0, 0.1, 0]),
+        "many_points": region(0, 2, 0, 1) + khat(200, 20, 0.3),
+        "zero_limit": region(*UNIT) + khat(2, 10, 0.0, [0.4, 0.6], [0.5, 0.5]),
+        "no_region": region(0, 1, 1, 1) + khat(2, 10, 0.5, [0.4, 0.6], [0.5, 0.5]),
+    },
+    "hxplike": {
+        "worked_example": region(*UNIT) + plike([0.5], [0.5], 0.5, 0.1, 3),
+        "plain_mean": region(*UNIT) + plike([0.5, 0.55], [0.5, 0.5], 1.0, 0.2, 5, target=0.25),
+        "hard_core": region(*UNIT) + plike([0.2, 0.8], [0.2, 0.8], 0.0, 0.3, 4),
+        "two_by_two": region(*UNIT) + plike([0.1, 0.9], [0.1, 0.9], 0.3, 0.2, 2),
+        "wide_radius": region(*UNIT) + plike([0.3, 0.7], [0.4, 0.6], 0.5, 0.7, 6),
+        "no_points": region(*UNIT) + plike([], [], 0.5, 0.1, 3, target=1.5),
+        "one_location": region(*UNIT) + plike([0.5], [0.5], 0.5, 0.1, 1),
+        "seeded_pattern": region(0, 10, 0, 5) + plike([], [], 0.4, 0.8, 20, n=100),
+        "no_region": region(0, 0, 0, 1) + plike([0.5], [0.5], 0.5, 0.1, 3),
+    },
+    "ranf_": {
+        "from_load": u32(1274) + bytes([3]),
+        "check_value_run": u32(1) + bytes([255]),
+        "state_zero": u32(0) + bytes([2]),
+        "state_modulus": u32(2**31 - 1) + bytes([2]),
+        "negative_state": u32(-1) + bytes([2]),
+        "near_one": u32(2**31 - 65) + bytes([1]),
+    },
+    "ipoiss_": {
+        "mean_one": u32(1274) + real32(1.0),
+        "mean_zero": u32(1274) + real32(0.0),
+        "negative_mean": u32(1274) + real32(-1.0),
+        "nan_mean": u32(1274) + real32(NAN),
+        "underflowing_bound": u32(1274) + real32(200.0),
+        "state_zero": u32(0) + real32(5.0),
+    },
+    "hxclust_": {
+        "one_parent": cluster(1274, 1, 5.0, 0.1, UNIT),
+        "one_offspring": cluster(1274, 2, 5.0, 0.1, UNIT),
+        "zero_radius": cluster(1274, 2, 5.0, 0.0, UNIT),
+        "inexact_sides": cluster(1274, 20, 3.0, 0.05, (0.1, 0.7, 0.1, 0.3)),
+        "no_points": cluster(1274, 0, 2.0, 0.1, UNIT),
+        "mean_far_above_n": cluster(99, 3, 100.0, 0.1, UNIT),
+        "many_points": cluster(5, 500, 20.0, 0.05, (0, 2, 0, 1)),
+        # From this state the parent draw of the first offspring is 1.0.
+        "parent_draw_of_one": cluster(988129753, 2, 1.0, 0.1, UNIT),
+        "sides_just_past_float_max": cluster(1274, 5, 2.0, 0.1, (-3.4028235e38, 3.4028235e38, 0, 1)),
+    },
+    "W_point_in_polygon": {
+        "square_inside": polygon(0.5, 0.5, *SQUARE),
+        "square_left_side": polygon(0, 0.5, *SQUARE, shift=1),
+        "square_right_side": polygon(1, 0.25, *SQUARE),
+        "square_wound_twice": polygon(0.5, 0.5, SQUARE[0] * 2, SQUARE[1] * 2),
+        "triangle_right_side": polygon(3.5, 1, *TRIANGLE),
+        "triangle_outside": polygon(0.5, 3, *TRIANGLE, shift=2),
+        "diamond_vertex_level": polygon(0.5, 0, *DIAMOND),
+        "u_shape_notch": polygon(1.5, 2, *U_SHAPE, shift=3),
+        "u_shape_wall": polygon(1, 2, *U_SHAPE),
+        "quadrilateral_xmin": polygon(0, 0.5, *QUAD),
+        "segment": polygon(0.5, 0.2, [0, 1], [0, 1]),
+        "one_vertex": polygon(0, 0, [0], [0]),
+        "nan_point": polygon(NAN, 0.5, *SQUARE),
+    },
+}
+
+
+def main():
+    for target, seeds in SEEDS.items():
+        folder = os.path.join(HERE, target)
+        os.makedirs(folder, exist_ok=True)
+        for name, data in seeds.items():
+            with open(os.path.join(folder, name), "wb") as f:
+                f.write(data)
+
+
+if __name__ == "__main__":
+    main()
