@@ -2,10 +2,12 @@
 // found through a grid of cells at least as wide as the limit e. Each cell
 // keeps a list of the points of its 3 x 3 block of cells, appended in
 // increasing index as the pass goes on, so that when point i comes, the
-// list of its cell holds exactly the points j < i that can be closer than
-// e, in increasing j: every bin receives its additions in the order of the
-// plain double loop, bit for bit hxkhat_rect. Points with a coordinate that
-// is not finite are left out: their squared distances are never below e * e.
+// list of its cell holds the points j < i of that block, in increasing j,
+// and with them every j < i that can be closer than e (the block contains
+// the cells Axis::near gives for point i; see grid/cell_grid.h). Every bin
+// thus receives its additions in the order of the plain double loop, bit
+// for bit hxkhat_rect. Points with a coordinate that is not finite are left
+// out: their squared distances are never below e * e.
 #include <cstdint>
 
 #include "grid/cell_grid.h"
