@@ -1,18 +1,16 @@
 // Above the size where the tool switches to the grid variants, its outputs
 // are those of the plain routines to the last digit: each command run as it
-// chooses equals the same command with HXPP_NO_GRID=1, and L-hat of a large
-// pattern equals a direct call of hxkhat_rect.
+// chooses equals the same command with HXPP_NO_GRID=1 (library_match_test
+// compares L-hat of a large pattern with a direct call of hxkhat_rect).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "cli_runner.h"
 #include "grid_rule.h"
-#include "hxpp.h"
-#include "hxpp_host.hpp"
 
 namespace {
 
@@ -105,32 +103,6 @@ TEST(GridRule, CasesAboveAndBelowTheThresholds) {
   EXPECT_FALSE(hxcli::grid_pays(999, 0.01, side));
   EXPECT_FALSE(hxcli::grid_pays(n, 0, side));
   EXPECT_FALSE(hxcli::grid_pays(n, std::nan(""), side));
-}
-
-TEST(GridPathDirect, LhatOfALargePatternEqualsHxkhatRect) {
-  cli::Sandbox box;
-  auto sim = box.run({"simulate", "uniform", "--n", std::to_string(n), "--region", "0,1,0,1",
-                      "--seed", "21", "--output", box.path("p.csv")});
-  ASSERT_EQ(sim.status, 0) << sim.err;
-  auto r = box.run({"lhat", box.path("p.csv"), "--region", "0,1,0,1", "--nbins", "40", "--rmax",
-                    "0.04", "--format", "json"});
-  ASSERT_EQ(r.status, 0) << r.err;
-  ASSERT_TRUE(hxcli::grid_pays(n, 0.04, side));
-  auto j = nlohmann::json::parse(r.out);
-
-  auto csv = cli::parse_csv(cli::read_file(box.path("p.csv")));
-  std::vector<double> x = csv.column("x"), y = csv.column("y"), lhat(40);
-  std::int32_t count = n, nbins = 40;
-  double dmin = 0, maxdev = 0, rmax = 0.04;
-  const double unit[4] = {0, 1, 0, 1};
-  hxpp::host::call([&] {
-    hxrect(unit);
-    hxkhat_rect(x.data(), y.data(), &count, &nbins, lhat.data(), &dmin, &maxdev, &rmax);
-  });
-  EXPECT_EQ(j["dmin"].get<double>(), dmin);
-  EXPECT_EQ(j["maxdev"].get<double>(), maxdev);
-  ASSERT_EQ(j["lhat"].size(), static_cast<std::size_t>(nbins));
-  for (std::int32_t b = 0; b < nbins; ++b) EXPECT_EQ(j["lhat"][b]["lhat"].get<double>(), lhat[b]);
 }
 
 }  // namespace
