@@ -59,3 +59,15 @@ test_that("the Strauss score and fit on the grid equal the plain routine", {
   expect_identical(strauss_fit(bigger, r = 0.02, ng = 60),
                    plain(strauss_fit(bigger, r = 0.02, ng = 60)))
 })
+
+test_that("a grid variant called through .C checks its workspace", {
+  sizes <- .C("hxgrid_work", 10L, li = 0L, ld = 0L, PACKAGE = "hxpp")
+  expect_identical(c(sizes$li, sizes$ld), c(33L, 22L))  # 3 n + 3 and 2 n + 2
+  .C("hxrect", unit, PACKAGE = "hxpp")
+  set.seed(1)
+  before <- .Random.seed
+  expect_error(.C("hximmat_grid", 10L, double(10), double(10), 0.1, integer(32), 32L,
+                  double(22), 22L, PACKAGE = "hxpp"),
+               "Workspace too small: see hxgrid_work", fixed = TRUE)
+  expect_identical(.Random.seed, before)
+})
