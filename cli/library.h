@@ -7,6 +7,11 @@
 // calls that may report an error hold report_lock(); hxpdata and hxkhat_rect
 // report only what the tool checks beforehand and run unlocked. hxclust_
 // steps the library's own generator, so cluster calls are serialised.
+//
+// Inhibition, Strauss, L-hat and the score call the grid variants of their
+// routines where grid_pays (grid_rule.h) says they are faster, with one
+// workspace per thread; HXPP_NO_GRID=1 in the environment keeps the plain
+// routines (the results are the same).
 #ifndef HXPP_CLI_LIBRARY_H
 #define HXPP_CLI_LIBRARY_H
 

@@ -27,9 +27,12 @@ score_args <- function(p, r, ng) {
 
 score_at <- function(p, c, r, ng, target) {
   set_region(p$rect)
+  grid <- grid_pays(p$n, r, p$rect, ng)
   vapply(c, function(ci) {
-    .C("hxplike", p$x, p$y, as.integer(p$n), as.double(ci), as.double(r),
-       as.integer(ng), as.double(target), res = double(1L), PACKAGE = "hxpp")$res
+    call_routine("hxplike",
+                 list(p$x, p$y, as.integer(p$n), as.double(ci), as.double(r), as.integer(ng),
+                      as.double(target), res = double(1L)),
+                 grid, p$n)$res
   }, 0)
 }
 

@@ -1,9 +1,11 @@
 # the L-hat estimate of one pattern, as the library returns it.
 khat <- function(p, rmax, nbins) {
   set_region(p$rect)
-  out <- .C("hxkhat_rect", p$x, p$y, as.integer(p$n), nbins = as.integer(nbins),
-            lhat = double(nbins), dmin = double(1L), maxdev = double(1L),
-            as.double(rmax), PACKAGE = "hxpp")
+  out <- call_routine("hxkhat_rect",
+                      list(p$x, p$y, as.integer(p$n), nbins = as.integer(nbins),
+                           lhat = double(nbins), dmin = double(1L), maxdev = double(1L),
+                           as.double(rmax)),
+                      grid_pays(p$n, rmax, p$rect), p$n)
   used <- seq_len(out$nbins)
   # Bin ends exactly as the library forms them: (b + 1) / (k / rmax).
   list(t = used / (nbins / rmax), lhat = out$lhat[used], dmin = out$dmin,

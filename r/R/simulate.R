@@ -26,15 +26,18 @@ uniform_points <- function(n, rect) {
 
 inhibition_points <- function(n, rect, r) {
   set_region(rect)
-  out <- .C("hximmat", as.integer(n), x = double(n), y = double(n), as.double(r),
-            PACKAGE = "hxpp")
+  out <- call_routine("hximmat", list(as.integer(n), x = double(n), y = double(n), as.double(r)),
+                      grid_pays(n, r, rect), n)
   list(x = out$x, y = out$y)
 }
 
 strauss_points <- function(start, rect, c, r, longrun) {
   set_region(rect)
-  out <- .C("hximpat", length(start$x), x = as.double(start$x), y = as.double(start$y),
-            as.double(c), as.double(r), as.integer(longrun), PACKAGE = "hxpp")
+  n <- length(start$x)
+  out <- call_routine("hximpat",
+                      list(n, x = as.double(start$x), y = as.double(start$y), as.double(c),
+                           as.double(r), as.integer(longrun)),
+                      grid_pays(n, r, rect), n)
   list(x = out$x, y = out$y)
 }
 

@@ -29,6 +29,19 @@
   Every routine of the library is also registered for \code{.C} under its own
   name; see \link{hxpp-routines}.
 }
+\section{Large patterns}{
+  \code{\link{lhat}}, \code{\link{lhat_envelope}}, \code{\link{sim_inhibition}},
+  \code{\link{sim_strauss}}, \code{\link{strauss_score}} and
+  \code{\link{strauss_fit}} call the library's grid variants of their
+  routines, which sort the points into cells as wide as the interaction
+  distance, when those are faster: for at least 1000 points and an
+  interaction distance (\code{rmax}, or \code{r}) of at most an eighth of
+  the shorter side of the rectangle; for the score, also at least 3000
+  points and \code{ng} of at least 50. The results, the draws from R's
+  stream and the errors are the same, bit for bit, as those of the plain
+  routines; only the time differs. \code{options(hxpp.grid = FALSE)} makes
+  the package call the plain routines.
+}
 \seealso{
   \code{\link{hxpp_example}} for the shipped data sets.
 }

@@ -26,6 +26,14 @@
     \code{W_point_in_polygon(xpt, ypt, xpoly, ypoly, npoly, inside)} \tab one point in a polygon \cr
     \code{ranf_()}, \code{ipoiss_(mean)} \tab advance the built-in generator (\code{mean} single) \cr
   }
+  The grid variants \code{hxkhat_rect_grid}, \code{hximmat_grid},
+  \code{hximpat_grid} and \code{hxplike_grid} take the arguments of the
+  plain routine followed by a workspace \code{iwork, liwork, dwork, ldwork}
+  (an integer vector, its length, a double vector, its length) and give the
+  same results; \code{hxkhat_grid_work(n, liwork, ldwork)} sets the sizes
+  that \code{hxkhat_rect_grid} needs for \code{n} points,
+  \code{hxgrid_work(n, liwork, ldwork)} those of the other three. See
+  \link{hxpp-package} for when the package's functions use them.
   \code{.C} discards function results, so the variates of \code{ranf_} and
   \code{ipoiss_} are reached through \code{\link{ranf}} and
   \code{\link{ipoiss}}; the generator state \code{ppseeds_}, a data object,

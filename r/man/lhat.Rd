@@ -30,6 +30,10 @@ lhat(x, y = NULL, rect = NULL, rmax, nbins = 100)
   Bins whose upper end lies beyond half the diagonal of the rectangle are
   dropped, so the result may have fewer than \code{nbins} rows. The constant
   \eqn{\pi}{pi} is the library's 3.14159265.
+
+  For large patterns with a short \code{rmax} the library's grid variant
+  computes the same result faster; see the section \dQuote{Large patterns} of
+  \link{hxpp-package} (\code{options(hxpp.grid = FALSE)} turns it off).
 }
 \value{
   A data frame of class \code{"hxpp_lhat"} with columns \code{t} (the bin ends)

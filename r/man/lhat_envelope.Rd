@@ -37,6 +37,9 @@ lhat_envelope(x, y = NULL, rect = NULL, rmax, nbins = 100, nsim = 99,
   envelope reproducible and the result does not depend on \code{cores}.
   Afterwards R's stream continues from just after the drawn seeds, and the
   generator state of the library is restored.
+
+  Large patterns use the library's grid variants, with the same result;
+  see the section \dQuote{Large patterns} of \link{hxpp-package}.
 }
 \value{
   A data frame of class \code{"hxpp_envelope"} with columns \code{t},

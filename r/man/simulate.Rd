@@ -52,6 +52,11 @@ sim_cluster(n, rect, mean, radius)
   diameter \code{r} would cover over 45\% of the rectangle grown by
   \code{r/2}, a \code{mean} that leaves almost no parent count between 1 and
   \code{n}, and a \code{radius} whose disc is over 10000 times the rectangle.
+
+  Large inhibition and Strauss patterns with a short \code{r} use the
+  library's grid variants, with the same draws and points; see the section
+  \dQuote{Large patterns} of \link{hxpp-package}
+  (\code{options(hxpp.grid = FALSE)} turns them off).
 }
 \value{
   A data frame with columns \code{x} and \code{y} and the attribute

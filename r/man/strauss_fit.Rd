@@ -37,6 +37,11 @@ strauss_fit(x, y = NULL, rect = NULL, r, ng = 20)
   c = 0) and the fit reports c = 0. When no grid location is free of
   neighbours the score at c = 0 is not a number, and the fit starts from
   c = 1e-9 instead.
+
+  Large patterns with a short \code{r} and a fine grid use the library's
+  grid variant of the score, with the same values; see the section
+  \dQuote{Large patterns} of \link{hxpp-package}
+  (\code{options(hxpp.grid = FALSE)} turns it off).
 }
 \value{
   \code{strauss_score} returns the score for each \code{c}.

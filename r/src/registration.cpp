@@ -24,6 +24,11 @@ R_NativePrimitiveArgType ppseeds_t[] = {I, I};
 R_NativePrimitiveArgType ranf_loop_t[] = {I, D};
 R_NativePrimitiveArgType ipoiss_loop_t[] = {I, F, I};
 R_NativePrimitiveArgType in_polygon_t[] = {D, D, I, D, D, I, I};
+R_NativePrimitiveArgType grid_work_t[] = {I, I, I};
+R_NativePrimitiveArgType hxkhat_rect_grid_t[] = {D, D, I, I, D, D, D, D, I, I, D, I};
+R_NativePrimitiveArgType hximmat_grid_t[] = {I, D, D, D, I, I, D, I};
+R_NativePrimitiveArgType hximpat_grid_t[] = {I, D, D, D, D, I, I, I, D, I};
+R_NativePrimitiveArgType hxplike_grid_t[] = {D, D, I, D, D, I, D, D, I, I, D, I};
 
 // ranf_ and ipoiss_ return their variates; .C discards a function result, so
 // their own entries only advance the state, and hxpp_ranf / hxpp_ipoiss
@@ -44,6 +49,12 @@ const R_CMethodDef routines[] = {
     {"hxclust_", fn(hxclust_), 6, hxclust_t},
     {"hxplike", fn(hxplike), 8, hxplike_t},
     {"W_point_in_polygon", fn(W_point_in_polygon), 6, point_in_polygon_t},
+    {"hxgrid_work", fn(hxgrid_work), 3, grid_work_t},
+    {"hxkhat_grid_work", fn(hxkhat_grid_work), 3, grid_work_t},
+    {"hxkhat_rect_grid", fn(hxkhat_rect_grid), 12, hxkhat_rect_grid_t},
+    {"hximmat_grid", fn(hximmat_grid), 8, hximmat_grid_t},
+    {"hximpat_grid", fn(hximpat_grid), 10, hximpat_grid_t},
+    {"hxplike_grid", fn(hxplike_grid), 12, hxplike_grid_t},
     {"hxpp_ppseeds", fn(hxpp_ppseeds), 2, ppseeds_t},
     {"hxpp_ranf", fn(hxpp_ranf), 2, ranf_loop_t},
     {"hxpp_ipoiss", fn(hxpp_ipoiss), 3, ipoiss_loop_t},

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <nlohmann/json.hpp>
 #include <vector>
 
 #include "cli_runner.h"
+#include "grid_rule.h"
 #include "hxpp.h"
 #include "hxpp_host.hpp"
 
@@ -90,25 +92,41 @@ INSTANTIATE_TEST_SUITE_P(
                                 }}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(LibraryMatch, LhatEqualsTheDirectCall) {
-  cli::Sandbox box;
-  auto r = box.run({"lhat", cli::fixture("cells20.csv"), "--region", "0,1,0,1", "--nbins", "20",
-                    "--rmax", "0.2", "--format", "json"});
+// hxpp lhat FILE equals hxkhat_rect called on the points of FILE.
+void expect_lhat_matches(const cli::Sandbox &box, const std::string &file, std::int32_t nbins,
+                         const std::string &rmax_text) {
+  auto r = box.run({"lhat", file, "--region", "0,1,0,1", "--nbins", std::to_string(nbins),
+                    "--rmax", rmax_text, "--format", "json"});
   ASSERT_EQ(r.status, 0) << r.err;
   auto j = nlohmann::json::parse(r.out);
 
-  auto csv = cli::parse_csv(cli::read_file(cli::fixture("cells20.csv")));
-  std::vector<double> x = csv.column("x"), y = csv.column("y"), lhat(20);
-  std::int32_t count = static_cast<std::int32_t>(x.size()), nbins = 20;
-  double dmin = 0, maxdev = 0, rmax = 0.2;
+  auto csv = cli::parse_csv(cli::read_file(file));
+  std::vector<double> x = csv.column("x"), y = csv.column("y"), lhat(nbins);
+  std::int32_t count = static_cast<std::int32_t>(x.size()), used = nbins;
+  double dmin = 0, maxdev = 0, rmax = std::stod(rmax_text);
   hxpp::host::call([&] {
     hxrect(unit);
-    hxkhat_rect(x.data(), y.data(), &count, &nbins, lhat.data(), &dmin, &maxdev, &rmax);
+    hxkhat_rect(x.data(), y.data(), &count, &used, lhat.data(), &dmin, &maxdev, &rmax);
   });
   EXPECT_EQ(j["dmin"].get<double>(), dmin);
   EXPECT_EQ(j["maxdev"].get<double>(), maxdev);
-  ASSERT_EQ(j["lhat"].size(), static_cast<std::size_t>(nbins));
-  for (std::int32_t b = 0; b < nbins; ++b) EXPECT_EQ(j["lhat"][b]["lhat"].get<double>(), lhat[b]);
+  ASSERT_EQ(j["lhat"].size(), static_cast<std::size_t>(used));
+  for (std::int32_t b = 0; b < used; ++b) EXPECT_EQ(j["lhat"][b]["lhat"].get<double>(), lhat[b]);
+}
+
+TEST(LibraryMatch, LhatEqualsTheDirectCall) {
+  expect_lhat_matches(cli::Sandbox(), cli::fixture("cells20.csv"), 20, "0.2");
+}
+
+// 2000 points and rmax 0.04 of the unit square: the tool takes the grid
+// variant (grid_pays), the direct call is the plain routine.
+TEST(LibraryMatch, LhatOfALargePatternEqualsTheDirectCall) {
+  ASSERT_TRUE(hxcli::grid_pays(2000, 0.04, 1.0));
+  cli::Sandbox box;
+  auto sim = box.run({"simulate", "uniform", "--n", "2000", "--region", "0,1,0,1", "--seed", "21",
+                      "--output", box.path("p.csv")});
+  ASSERT_EQ(sim.status, 0) << sim.err;
+  expect_lhat_matches(box, box.path("p.csv"), 40, "0.04");
 }
 
 }  // namespace

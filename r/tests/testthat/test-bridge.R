@@ -5,7 +5,8 @@ test_that("every library routine and helper is registered for .C", {
   routines <- getDLLRegisteredRoutines("hxpp")$.C
   expect_setequal(names(routines), c(
     "hxrect", "hxkhat_rect", "hxpdata", "hximmat", "hximpat", "ranf_", "ipoiss_",
-    "hxclust_", "hxplike", "W_point_in_polygon",
+    "hxclust_", "hxplike", "W_point_in_polygon", "hxgrid_work", "hxkhat_grid_work",
+    "hxkhat_rect_grid", "hximmat_grid", "hximpat_grid", "hxplike_grid",
     "hxpp_ppseeds", "hxpp_ranf", "hxpp_ipoiss", "hxpp_in_polygon"))
   # Dynamic lookup is off: only registered names resolve.
   expect_false(is.loaded("errmsg", PACKAGE = "hxpp"))
