@@ -46,14 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
       [&] { hximmat_grid(&n, x.data(), y.data(), &r, w.iwork.data(), &w.liwork, w.dwork.data(), &w.ldwork); },
       limit);
   fuzz::reset_simd();
-  FUZZ_CHECK(x.zones_intact() && y.zones_intact() && w.zones_intact(), "wrote outside its arrays");
-  if (w.enough || !reg.usable) {
-    FUZZ_CHECK(fuzz::same_course(first, rec), "error or draws differ from hximmat's");
-    FUZZ_CHECK(fuzz::same_array(x, px) && fuzz::same_array(y, py), "pattern differs from hximmat's");
-    FUZZ_CHECK(reg.usable || w.untouched(), "refused call wrote into its workspace");
-    return 0;
-  }
-  fuzz::expect_workspace_refused(rec, w);
-  FUZZ_CHECK(x.all_bits(fuzz::untouched) && y.all_bits(fuzz::untouched), "refused call wrote x or y");
+  const std::vector<double> entry(points, fuzz::untouched);
+  fuzz::expect_same_simulation(first, rec, w, reg.usable, px, py, x, y, entry, entry);
   return 0;
 }

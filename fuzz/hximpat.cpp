@@ -23,7 +23,7 @@
 #include "hxpp.h"
 #include "simulate/retry_limits.h"
 #include "support/harness.h"
-#include "support/strauss_args.h"
+#include "support/args.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "hxpp.h"
 #include "simulate/retry_limits.h"
 #include "support/grid.h"
-#include "support/strauss_args.h"
+#include "support/args.h"
 
 namespace {
 
@@ -89,14 +89,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
       },
       limit);
   fuzz::reset_simd();
-  FUZZ_CHECK(x.zones_intact() && y.zones_intact() && w.zones_intact(), "wrote outside its arrays");
-  if (w.enough || !reg.usable) {
-    FUZZ_CHECK(fuzz::same_course(first, rec), "error or draws differ from hximpat's");
-    FUZZ_CHECK(fuzz::same_array(x, px) && fuzz::same_array(y, py), "pattern differs from hximpat's");
-    FUZZ_CHECK(reg.usable || w.untouched(), "refused call wrote into its workspace");
-    return 0;
-  }
-  fuzz::expect_workspace_refused(rec, w);
-  FUZZ_CHECK(x.same_bits(start.x) && y.same_bits(start.y), "refused call wrote x or y");
+  fuzz::expect_same_simulation(first, rec, w, reg.usable, px, py, x, y, start.x, start.y);
   return 0;
 }

@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "hxpp.h"
+#include "support/args.h"
 #include "support/grid.h"
 
 namespace {
@@ -44,9 +45,9 @@ struct Outputs {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   fuzz::Decoder d(data, size);
   const fuzz::Region reg = fuzz::set_region(d);
-  const std::int32_t n_in = d.count(max_points);
-  const std::int32_t k = d.count(max_bins);
-  const double rmax = d.real();
+  const fuzz::KhatArgs a = fuzz::decode_khat_args(d, max_points, max_bins);
+  const std::int32_t n_in = a.n, k = a.k;
+  const double rmax = a.rmax;
   const std::uint8_t simd = d.byte();
   fuzz::Workspace w = fuzz::decode_workspace(d, hxkhat_grid_work, n_in);
   const fuzz::Pattern p = fuzz::decode_pattern(d, n_in, reg);

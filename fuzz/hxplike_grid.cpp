@@ -15,6 +15,7 @@
 // Scaling: as in the hxplike target, at most 48 * 48 * 128 distance tests
 // for the plain call, well under a millisecond.
 #include "hxpp.h"
+#include "support/args.h"
 #include "support/grid.h"
 
 namespace {
@@ -27,11 +28,9 @@ constexpr std::int32_t max_side = 48;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   fuzz::Decoder d(data, size);
   const fuzz::Region reg = fuzz::set_region(d);
-  const std::int32_t n_in = d.count(max_points);
-  const std::int32_t ng_in = d.count(max_side);
-  const double c_in = d.real();
-  const double r_in = d.real();
-  const double target_in = d.byte() < 0x80 ? 0.0 : d.real();
+  const fuzz::PlikeArgs a = fuzz::decode_plike_args(d, max_points, max_side);
+  const std::int32_t n_in = a.n, ng_in = a.ng;
+  const double c_in = a.c, r_in = a.r, target_in = a.target;
   const std::uint8_t simd = d.byte();
   fuzz::Workspace w = fuzz::decode_workspace(d, hxgrid_work, n_in);
   const fuzz::Pattern p = fuzz::decode_pattern(d, n_in, reg);

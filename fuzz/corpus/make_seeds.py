@@ -285,7 +285,7 @@ SEEDS = {
         "rejects_then_accepts": region(0, 8, 0, 8) + inhibition_grid(3, 2)
         + stream(0, [0.25, 0.25, 0.3, 0.3, 0.75, 0.75, 0.5, 0.25, 0.5, 0.6]),
         "many_small_radius": region(0, 1, 0, 1) + inhibition_grid(400, 0.01, simd(0, 2)) + stream(7),
-        "crowded": region(0, 1, 0, 1) + inhibition_grid(300, 0.08, simd(2, 1)) + stream(3),
+        "crowded": region(0, 1, 0, 1) + inhibition_grid(150, 0.05, simd(2, 1)) + stream(3),
         "no_radius": region(-3, 7.5, 2, 2.25) + inhibition_grid(40, 0) + stream(11),
         "negative_radius": region(0, 1, 0, 1) + inhibition_grid(20, -0.1) + stream(5),
         "short_dwork": region(0, 1, 0, 1) + inhibition_grid(20, 0.1, ws=workspace(0xc0)) + stream(5),

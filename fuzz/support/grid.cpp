@@ -63,6 +63,21 @@ void use_simd(std::uint8_t choice) {
 
 void reset_simd() { unsetenv("HXPP_SIMD"); }
 
+void expect_same_simulation(const Record &plain, const Record &grid, const Workspace &w,
+                            bool usable, const Guarded<double> &px, const Guarded<double> &py,
+                            const Guarded<double> &x, const Guarded<double> &y,
+                            const std::vector<double> &x0, const std::vector<double> &y0) {
+  FUZZ_CHECK(x.zones_intact() && y.zones_intact() && w.zones_intact(), "wrote outside its arrays");
+  if (w.enough || !usable) {
+    FUZZ_CHECK(same_course(plain, grid), "error or draws differ from the plain routine's");
+    FUZZ_CHECK(same_array(x, px) && same_array(y, py), "pattern differs from the plain routine's");
+    FUZZ_CHECK(usable || w.untouched(), "refused call wrote into its workspace");
+    return;
+  }
+  expect_workspace_refused(grid, w);
+  FUZZ_CHECK(x.same_bits(x0) && y.same_bits(y0), "refused call wrote x or y");
+}
+
 bool same_course(const Record &a, const Record &b) {
   return a.recovered == b.recovered && std::strcmp(a.message, b.message) == 0 &&
          a.draws == b.draws && a.brackets == b.brackets && a.open == b.open &&

@@ -59,6 +59,16 @@ void reset_simd();
 // the same bracket.
 bool same_course(const Record &a, const Record &b);
 
+// A simulation's grid call (x, y, record `grid`) against its plain call on
+// the same stream (px, py, record `plain`): with enough workspace, or no
+// usable region, the same course and bit for bit the same pattern (and the
+// workspace untouched when the region is refused); otherwise the workspace
+// error with x, y still as on entry (x0, y0).
+void expect_same_simulation(const Record &plain, const Record &grid, const Workspace &w,
+                            bool usable, const Guarded<double> &px, const Guarded<double> &py,
+                            const Guarded<double> &x, const Guarded<double> &y,
+                            const std::vector<double> &x0, const std::vector<double> &y0);
+
 // The bits of two guarded arrays are equal.
 template <class T>
 bool same_array(const Guarded<T> &a, const Guarded<T> &b) {
