@@ -18,39 +18,18 @@
 // to 256 (src/simulate/retry_limits.h), and n is capped at 32, so that a call
 // costs at most 40 * 32 steps * 256 proposals * 31 tests (about ten
 // milliseconds) and a hard core with no room gives up within microseconds.
-#include <climits>
 #include <cstring>
 
 #include "hxpp.h"
 #include "simulate/retry_limits.h"
 #include "support/harness.h"
+#include "support/args.h"
 
 namespace {
 
 constexpr std::int32_t max_points = 32;
 
-struct Args {
-  std::int32_t n;
-  double c, r;
-  std::int32_t longrun;
-  bool oversized;  // n beyond the step range, no arrays
-};
-
-Args decode_args(fuzz::Decoder &d) {
-  Args a{};
-  a.oversized = d.byte() == 0xff;
-  a.longrun = static_cast<std::int32_t>(d.u32());
-  if (a.oversized) {
-    const std::int32_t per_point = a.longrun > 0 ? 40 : 4;
-    const std::int32_t low = INT32_MAX / per_point + 1;
-    a.n = low + static_cast<std::int32_t>(d.u32() % static_cast<std::uint32_t>(INT32_MAX - low + 1));
-  } else {
-    a.n = d.count(max_points);
-  }
-  a.c = d.real();
-  a.r = d.real();
-  return a;
-}
+using Args = fuzz::StraussArgs;
 
 // c >= 1: the uniform pattern of hxpdata, and neither r nor longrun read.
 void check_uniform(const fuzz::Region &reg, Args a, fuzz::Guarded<double> &x,
@@ -82,7 +61,7 @@ bool from_start(double px, double py, const std::vector<double> &x0, const std::
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   fuzz::Decoder d(data, size);
   const fuzz::Region reg = fuzz::set_region(d);
-  Args a = decode_args(d);
+  Args a = fuzz::decode_strauss_args(d, max_points);
   const std::int32_t len = a.oversized ? 0 : a.n;
   const fuzz::Pattern start = fuzz::decode_pattern(d, len, reg);
   const std::vector<double> &x0 = start.x, &y0 = start.y;

@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "hxpp.h"
+#include "support/args.h"
 #include "support/harness.h"
 
 namespace {
@@ -47,9 +48,9 @@ void check_estimate(std::int32_t k, std::int32_t m, fuzz::Guarded<double> &lhat,
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   fuzz::Decoder d(data, size);
   const fuzz::Region reg = fuzz::set_region(d);
-  const std::int32_t n_in = d.count(max_points);
-  const std::int32_t k = d.count(max_bins);
-  const double rmax = d.real();
+  const fuzz::KhatArgs a = fuzz::decode_khat_args(d, max_points, max_bins);
+  const std::int32_t n_in = a.n, k = a.k;
+  const double rmax = a.rmax;
   const fuzz::Pattern p = fuzz::decode_pattern(d, n_in, reg);
   const std::vector<double> &xs = p.x, &ys = p.y;
   fuzz::Guarded<double> x(xs), y(ys);

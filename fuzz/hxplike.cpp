@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "hxpp.h"
+#include "support/args.h"
 #include "support/harness.h"
 
 namespace {
@@ -24,12 +25,10 @@ const char *const bad_side = "Grid size ng must be at least 2";
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   fuzz::Decoder d(data, size);
   const fuzz::Region reg = fuzz::set_region(d);
-  const std::int32_t n_in = d.count(max_points);
-  const std::int32_t ng_in = d.count(max_side);
-  const double c_in = d.real();
-  const double r_in = d.real();
-  const bool zero_target = d.byte() < 0x80;
-  const double target_in = zero_target ? 0.0 : d.real();
+  const fuzz::PlikeArgs a = fuzz::decode_plike_args(d, max_points, max_side);
+  const std::int32_t n_in = a.n, ng_in = a.ng;
+  const double c_in = a.c, r_in = a.r, target_in = a.target;
+  const bool zero_target = a.zero_target;
   const fuzz::Pattern p = fuzz::decode_pattern(d, n_in, reg);
   const std::vector<double> &xs = p.x, &ys = p.y;
   fuzz::Guarded<double> x(xs), y(ys), c(1, c_in), r(1, r_in), target(1, target_in);

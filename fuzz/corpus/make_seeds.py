@@ -78,6 +78,60 @@ def cluster(state, n, mean, radius, bounds):
     return u32(state) + count(n) + real32(mean) + real32(radius) + reals(bounds)
 
 
+def workspace(mode=0, short_by=None, ifill=0, dfill=0.0):
+    """A grid workspace: mode < 0xa0 adds mode % 4 ints and mode / 4 % 4
+    doubles to the sizes asked for; otherwise bit 0x20 shortens iwork, bit
+    0x40 (or neither) dwork, by 1 or, with bit 0x10, by 1 + short_by."""
+    out = bytes([mode])
+    if mode >= 0xa0 and mode & 0x10:
+        out += struct.pack("<H", short_by)
+    return out + u32(ifill) + real(dfill)
+
+
+def simd(plain, grid):
+    """Vector targets of the plain and the grid call: 0 scalar, 1 sse2,
+    2 avx2, 3 HXPP_SIMD unset."""
+    return bytes([plain | grid << 2])
+
+
+def pattern(xs, ys):
+    return bytes([len(xs)]) + reals(xs) + reals(ys)
+
+
+def sizing(n):
+    return count(n) if 0 <= n < 0x80 else b"\x80" + u32(n)
+
+
+def khat_grid(n_pts, nbins, rmax, xs=(), ys=(), vec=simd(3, 3), ws=workspace()):
+    return count(n_pts) + count(nbins) + real(rmax) + vec + ws + pattern(xs, ys)
+
+
+def plike_grid(xs, ys, c, r, ng, n=None, vec=simd(3, 3), ws=workspace()):
+    n = len(xs) if n is None else n
+    return count(n) + count(ng) + real(c) + real(r) + b"\x00" + vec + ws + pattern(xs, ys)
+
+
+def inhibition_grid(n, r, vec=simd(3, 3), ws=workspace()):
+    return count(n) + real(r) + vec + ws
+
+
+def strauss_grid(n, c, r, longrun, xs=(), ys=(), vec=simd(3, 3), ws=workspace()):
+    return b"\x00" + u32(longrun) + count(n) + real(c) + real(r) + vec + ws + pattern(xs, ys)
+
+
+def strauss_grid_oversized(n, longrun, liwork, ldwork):
+    low = 2**31 // (40 if longrun > 0 else 4)
+    return b"\xff" + u32(longrun) + u32(n - low) + real(0.5) + real(0.1) + simd(3, 3) \
+        + bytes([liwork, ldwork]) + u32(0) + real(0.0)
+
+
+def simd_polygon(choice, px, py, xs, ys, name=None):
+    out = bytes([choice])
+    if choice >= 0x80:
+        out += bytes([len(name)]) + bytes(ord(ch) - 1 for ch in name)
+    return out + real(px) + real(py) + count(len(xs)) + pattern(xs, ys)
+
+
 SQUARE = ([0, 1, 1, 0], [0, 0, 1, 1])
 TRIANGLE = ([0, 4, 2], [0, 0, 4])
 DIAMOND = ([0, 1, 0, -1], [-1, 0, 1, 0])
@@ -191,6 +245,70 @@ SEEDS = {
         "segment": polygon(0.5, 0.2, [0, 1], [0, 1]),
         "one_vertex": polygon(0, 0, [0], [0]),
         "nan_point": polygon(NAN, 0.5, *SQUARE),
+    },
+    "hxgrid_work": {
+        "small": sizing(10),
+        "no_points": sizing(0),
+        "negative": sizing(-2**31),
+        "largest_that_fits": sizing((2**31 - 1 - 3) // 3),
+        "first_too_large": sizing((2**31 - 1 - 3) // 3 + 1),
+    },
+    "hxkhat_grid_work": {
+        "small": sizing(10),
+        "no_points": sizing(0),
+        "negative": sizing(-1),
+        "largest_that_fits": sizing((2**31 - 1 - 2) // 18),
+        "first_too_large": sizing((2**31 - 1 - 2) // 18 + 1),
+    },
+    "hxkhat_rect_grid": {
+        "one_pair": region(*UNIT) + khat_grid(2, 10, 0.5, [0.4, 0.63], [0.5, 0.5]),
+        "corner_points": region(*UNIT) + khat_grid(3, 5, 0.5, [0, 0, 0.1], [0, 0.1, 0], simd(0, 2)),
+        "many_points_small_rmax": region(0, 2, 0, 1) + khat_grid(250, 20, 0.05, vec=simd(2, 0)),
+        "many_points_wide_rmax": region(0, 2, 0, 1) + khat_grid(200, 20, 0.7, vec=simd(1, 2)),
+        "larger_workspace": region(*UNIT) + khat_grid(50, 8, 0.1, ws=workspace(0x0f, ifill=-1, dfill=NAN)),
+        "short_iwork": region(*UNIT) + khat_grid(50, 8, 0.1, ws=workspace(0xa0)),
+        "short_dwork": region(*UNIT) + khat_grid(50, 8, 0.1, ws=workspace(0xd0, 900)),
+        "negative_sizes": region(*UNIT) + khat_grid(2, 8, 0.1, [0.1, 0.2], [0.1, 0.2], ws=workspace(0xf0, 65535)),
+        "zero_limit_short": region(*UNIT) + khat_grid(2, 10, 0.0, [0.4, 0.6], [0.5, 0.5], ws=workspace(0xa0)),
+        "no_region_short": region(0, 1, 1, 1) + khat_grid(2, 10, 0.5, [0.4, 0.6], [0.5, 0.5], ws=workspace(0xe0)),
+    },
+    "hxplike_grid": {
+        "worked_example": region(*UNIT) + plike_grid([0.5], [0.5], 0.5, 0.1, 3),
+        "hard_core": region(*UNIT) + plike_grid([0.2, 0.8], [0.2, 0.8], 0.0, 0.3, 4, vec=simd(0, 2)),
+        "seeded_small_radius": region(0, 10, 0, 5) + plike_grid([], [], 0.4, 0.2, 20, n=120, vec=simd(2, 1)),
+        "wide_radius": region(*UNIT) + plike_grid([0.3, 0.7], [0.4, 0.6], 0.5, 0.7, 6),
+        "short_iwork": region(*UNIT) + plike_grid([], [], 0.5, 0.1, 10, n=40, ws=workspace(0xa0)),
+        "short_ng_first": region(*UNIT) + plike_grid([0.5], [0.5], 0.5, 0.1, 1, ws=workspace(0xc0)),
+        "no_region": region(0, 0, 0, 1) + plike_grid([0.5], [0.5], 0.5, 0.1, 3, ws=workspace(0xe0)),
+    },
+    "hximmat_grid": {
+        "rejects_then_accepts": region(0, 8, 0, 8) + inhibition_grid(3, 2)
+        + stream(0, [0.25, 0.25, 0.3, 0.3, 0.75, 0.75, 0.5, 0.25, 0.5, 0.6]),
+        "many_small_radius": region(0, 1, 0, 1) + inhibition_grid(400, 0.01, simd(0, 2)) + stream(7),
+        "crowded": region(0, 1, 0, 1) + inhibition_grid(150, 0.05, simd(2, 1)) + stream(3),
+        "no_radius": region(-3, 7.5, 2, 2.25) + inhibition_grid(40, 0) + stream(11),
+        "negative_radius": region(0, 1, 0, 1) + inhibition_grid(20, -0.1) + stream(5),
+        "short_dwork": region(0, 1, 0, 1) + inhibition_grid(20, 0.1, ws=workspace(0xc0)) + stream(5),
+        "no_region_short": region(0, 0, 0, 1) + inhibition_grid(3, 0.1, ws=workspace(0xe0)) + stream(0),
+    },
+    "hximpat_grid": {
+        "short_run": region(0, 8, 0, 8) + strauss_grid(3, 0.5, 2, 0, [1, 4, 7], [1, 4, 7])
+        + stream(0, [0.5, 0.5, 0.5, 0.9, 0.1, 0.1, 0.2]),
+        "small_radius": region(0, 1, 0, 1) + strauss_grid(32, 0.3, 0.05, 1, vec=simd(0, 2)) + stream(4),
+        "hard_core": region(0, 1, 0, 1) + strauss_grid(20, 0.0, 0.1, 1, vec=simd(2, 0)) + stream(2),
+        "uniform_branch": region(0, 8, 0, 8) + strauss_grid(4, 1.0, 2, 1) + stream(3),
+        "uniform_branch_short": region(0, 8, 0, 8) + strauss_grid(4, 1.0, 2, 1, ws=workspace(0xa0)) + stream(3),
+        "short_dwork": region(0, 1, 0, 1) + strauss_grid(10, 0.5, 0.1, 0, ws=workspace(0xc0)) + stream(1),
+        "step_count_too_large": region(0, 1, 0, 1) + strauss_grid_oversized(2**31 // 40 + 1, 1, 3, 2) + stream(0),
+        "count_too_large_for_grid": region(0, 1, 0, 1) + strauss_grid_oversized(2**31 - 1, 0, 3, 2) + stream(0),
+        "no_region": region(1, 1, 0, 2) + strauss_grid(3, 0.5, 0.1, 0, [0.1, 0.2, 0.3], [0.1, 0.2, 0.3]) + stream(0),
+    },
+    "hxsimd_target": {
+        "scalar_square": simd_polygon(0, 0.5, 0.5, *SQUARE),
+        "sse2_u_shape": simd_polygon(1, 1.5, 2, *U_SHAPE),
+        "avx2_diamond": simd_polygon(2, 0.5, 0, *DIAMOND),
+        "unset_triangle": simd_polygon(0x7f, 3.5, 1, *TRIANGLE),
+        "unknown_name": simd_polygon(0x80, 0.5, 0.5, *SQUARE, name="avx512"),
     },
 }
 

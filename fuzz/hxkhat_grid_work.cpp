@@ -1,0 +1,13 @@
+// hxkhat_grid_work: any n (raw 32-bit values, and small counts). Checks: the
+// sizes 2 n + 3 ints and 18 n + 2 doubles (n <= 0 as 0) when they fit in
+// 32 bits, else the size error with neither cell written; n unchanged, no
+// host stream call, nothing written outside the three cells. One call is a
+// few operations: nothing to scale.
+#include "hxpp.h"
+#include "support/grid.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  fuzz::Decoder d(data, size);
+  fuzz::check_sizing(d, hxkhat_grid_work, {2, 3, 18, 2});
+  return 0;
+}
