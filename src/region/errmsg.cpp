@@ -18,4 +18,9 @@ void errmsg(const char *text) {
   __builtin_trap();
 }
 
+void errmsg_in_bracket(const char *text) {
+  seed_out(nullptr);
+  errmsg(text);
+}
+
 }  // namespace hxpp

@@ -17,6 +17,10 @@ void testinit();
 // text must be at most 42 characters) and hands it to the host's Recover.
 [[noreturn]] void errmsg(const char *text);
 
+// errmsg for a call whose stream bracket is open: saves the host stream with
+// seed_out(0) first, so the bracket stays balanced.
+[[noreturn]] void errmsg_in_bracket(const char *text);
+
 }  // namespace hxpp
 
 #endif

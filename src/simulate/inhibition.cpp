@@ -52,8 +52,7 @@ void place_point(const Inhibition &p, Earlier &earlier, std::int32_t i, double *
     if (candidate == hxpp::max_candidates_per_point) {
       x[i] = x_entry;
       y[i] = y_entry;
-      seed_out(nullptr);
-      hxpp::errmsg("Too many rejected candidates for a point");
+      hxpp::errmsg_in_bracket("Too many rejected candidates for a point");
     }
   }
 }

@@ -29,18 +29,12 @@ int32_t step_count(int32_t n, int32_t longrun) {
   return per_point * n;
 }
 
-// Saves the stream and gives up the call.
-[[noreturn]] void stop(const char *text) {
-  seed_out(nullptr);
-  hxpp::errmsg(text);
-}
-
 // The slot s = floor(u n) of the point to remove. A draw outside [0, 1), which
 // the host promises never to give, would index outside the pattern.
 int32_t draw_slot(int32_t n) {
   const double slot = std::floor(unif_rand() * static_cast<double>(n));
   if (!(slot >= 0.0 && slot < static_cast<double>(n)))
-    stop("Host stream gave a value outside [0, 1)");
+    hxpp::errmsg_in_bracket("Host stream gave a value outside [0, 1)");
   return static_cast<int32_t>(slot);
 }
 
@@ -121,7 +115,7 @@ void replace_point(const Chain &ch, Points &points, double *x, double *y) {
   y[s] = ys;
   x[0] = x0;
   y[0] = y0;
-  stop("Too many rejected proposals in one step");
+  hxpp::errmsg_in_bracket("Too many rejected proposals in one step");
 }
 
 template <class Points>
