@@ -17,7 +17,7 @@ SANITIZE := $(BUILD)/sanitize
 TSAN     := $(BUILD)/tsan
 FUZZ     := $(BUILD)/fuzz
 
-.PHONY: all deps fuzz-deps build demo check test test-sanitize test-tsan fuzz fuzz-build bench bench-smoke clean
+.PHONY: all deps fuzz-deps build demo check test test-sanitize test-tsan fuzz fuzz-build bench bench-smoke bench-lest clean
 
 all: build
 
@@ -63,6 +63,13 @@ bench: build
 
 bench-smoke: build
 	$(RELEASE)/bench/hxpp_bench --smoke --benchmark_min_time=0.01
+
+# spatstat's Lest (isotropic) against the core's threaded L-hat, in one R
+# session (docs/performance.md).
+LEST_DEPS := r-base-core r-cran-spatstat.explore
+bench-lest: build
+	@tools/ensure-deps $(LEST_DEPS)
+	Rscript bench/lest_comparison.R $(RELEASE)/bench/hxpp_lhat_time
 
 check: test test-sanitize test-tsan r-check bench-smoke
 

@@ -43,8 +43,13 @@ using hxpp::core::Status;
 using hxpp::khat::PairShares;
 using hxpp::khat::PointSides;
 
+#ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
 // Candidate pairs per block: well under a millisecond of work.
 constexpr std::int64_t pairs_per_block = std::int64_t{1} << 16;
+#else
+// The fuzz build only: small patterns cut into many blocks, rows split.
+constexpr std::int64_t pairs_per_block = 61;
+#endif
 // Buffers per thread in the ring: deep enough that a worker held up, by the
 // system or by a slow block, rarely stops the others, which may run that
 // far ahead of the adding. All buffers together hold at most ring_shares
