@@ -29,26 +29,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   fuzz::Decoder d(data, size);
   const fuzz::Region reg = fuzz::set_region(d);
   const fuzz::KhatArgs a = fuzz::decode_khat_args(d, max_points, max_bins);
-  const std::int32_t n_in = a.n, k = a.k;
-  const double rmax = a.rmax;
   const std::uint8_t simd = d.byte(), form = d.byte();
   const bool grid = (form & 1u) != 0;
   const unsigned threads = 1u + ((form >> 1) & 7u);
-  const fuzz::Pattern p = fuzz::decode_pattern(d, n_in, reg);
+  const fuzz::Pattern p = fuzz::decode_pattern(d, a.n, reg);
   fuzz::Guarded<double> x(p.x), y(p.y);
 
-  Outputs plain(k), threaded(k);
+  Outputs plain(a.k), threaded(a.k);
   fuzz::use_simd(simd);
   const fuzz::Record rec = fuzz::call([&] {
-    std::int32_t n = n_in;
-    double limit = rmax;
+    std::int32_t n = a.n;
+    double limit = a.rmax;
     hxkhat_rect(x.data(), y.data(), &n, plain.nbins.data(), plain.lhat.data(), plain.dmin.data(),
                 plain.maxdev.data(), &limit);
   });
   fuzz::use_simd(simd >> 2);
   const hxpp::core::Status s = hxpp::core::khat_rect_threaded(
-      {reg.xl, reg.xu, reg.yl, reg.yu}, x.data(), y.data(), n_in, threaded.nbins[0],
-      threaded.lhat.data(), threaded.dmin[0], threaded.maxdev[0], rmax, grid, threads);
+      {reg.xl, reg.xu, reg.yl, reg.yu}, x.data(), y.data(), a.n, threaded.nbins[0],
+      threaded.lhat.data(), threaded.dmin[0], threaded.maxdev[0], a.rmax, grid, threads);
   fuzz::reset_simd();
   FUZZ_CHECK(x.zones_intact() && y.zones_intact() && threaded.zones_intact(), "wrote outside its arrays");
   FUZZ_CHECK(x.same_bits(p.x) && y.same_bits(p.y), "changed an input");
