@@ -255,7 +255,7 @@ void fill_lists(FilledLists &f, const double *x, const double *y, std::int32_t n
   hxpp::grid::finite_box(x, y, n, box);
   f.grid = hxpp::grid::make_grid(box[0], box[1], box[2], box[3], limit, hxpp::grid::max_cells(n));
   std::int32_t li = 0, ld = 0;
-  if (!hxpp::grid::khat_work_sizes(n, li, ld)) throw std::bad_alloc();
+  hxpp::grid::khat_work_sizes(n, li, ld);  // checked by the caller
   f.iwork = big_array<std::int32_t>(li);
   f.dwork = big_array<double>(ld);
   f.cell.resize(n);
@@ -402,6 +402,8 @@ Status khat_rect_threaded(const Region &region, const double *x, const double *y
       estimate(blocks, pairs_per_block, threads, bins, requested, nbins, lhat, dmin, maxdev, rmax);
       return {};
     }
+    std::int32_t li = 0, ld = 0;
+    if (!grid::khat_work_sizes(count, li, ld)) return Status::error(grid::too_large);
     FilledLists lists;
     fill_lists(lists, x, y, count, bins.limit, threads);
     GridBlocks blocks = grid_blocks(shares, x, y, count, lists);
