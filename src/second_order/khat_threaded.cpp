@@ -180,7 +180,6 @@ struct PlainBlocks {
   std::int64_t pairs;
 
   std::int64_t count() const { return (pairs + pairs_per_block - 1) / pairs_per_block; }
-  void prepare(unsigned) {}
   void operator()(std::int64_t block, Shares &out, unsigned) const {
     std::int64_t p = block * pairs_per_block;
     const std::int64_t end = std::min(pairs, p + pairs_per_block);
@@ -329,7 +328,6 @@ struct GridBlocks {
   std::vector<std::int32_t> rows;
 
   std::int64_t count() const { return static_cast<std::int64_t>(rows.size()) - 1; }
-  void prepare(unsigned) {}
 
   void operator()(std::int64_t block, Shares &out, unsigned) const {
     const hxpp::khat::BlockLists l = lists.lists();
@@ -363,9 +361,8 @@ GridBlocks grid_blocks(const PairShares &shares, const double *x, const double *
   return g;
 }
 
-// The estimate from the pairs of the blocks: the buffers and the workers'
-// lists allocated first, then the output cleared and the blocks run on the
-// threads.
+// The estimate from the pairs of the blocks: the buffers allocated first,
+// then the output cleared and the blocks run on the threads.
 template <class Blocks>
 void estimate(Blocks &blocks, std::int64_t capacity, unsigned threads,
               const hxpp::khat::Binning &bins, std::int32_t requested, std::int32_t &nbins,
@@ -375,7 +372,6 @@ void estimate(Blocks &blocks, std::int64_t capacity, unsigned threads,
   const std::int64_t slots =
       std::min({count, t * buffers_per_thread, std::max<std::int64_t>(2, ring_shares / capacity)});
   Pipeline pipeline(count, static_cast<unsigned>(slots > 0 ? slots : 1), capacity, lhat, rmax);
-  blocks.prepare(t);
   hxpp::khat::start_output(bins, requested, nbins, lhat);
   hxpp::core::run_threads(t, [&](unsigned w) { pipeline.work(blocks, w); });
   hxpp::khat::finish_output(bins, pipeline.smallest(), lhat, dmin, maxdev);
