@@ -17,7 +17,7 @@ SANITIZE := $(BUILD)/sanitize
 TSAN     := $(BUILD)/tsan
 FUZZ     := $(BUILD)/fuzz
 
-.PHONY: all deps fuzz-deps build demo check test test-sanitize test-tsan fuzz fuzz-build bench bench-smoke bench-lest clean
+.PHONY: all deps fuzz-deps build demo check test test-sanitize test-tsan fuzz fuzz-build bench bench-smoke bench-envelope bench-lest clean
 
 all: build
 
@@ -63,6 +63,11 @@ bench: build
 
 bench-smoke: build
 	$(RELEASE)/bench/hxpp_bench --smoke --benchmark_min_time=0.01
+	$(RELEASE)/bench/hxpp_envelope_bench --smoke
+
+# An envelope of 2499 simulations through the analysis layer (docs/performance.md).
+bench-envelope: build
+	$(RELEASE)/bench/hxpp_envelope_bench
 
 # spatstat's Lest (isotropic) against the core's threaded L-hat, in one R
 # session (docs/performance.md).
