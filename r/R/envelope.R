@@ -36,12 +36,12 @@ run_simulations <- function(one, nsim, cores) {
   out
 }
 
-lhat_envelope <- function(x, y = NULL, rect = NULL, rmax, nbins = 100, nsim = 99,
+lhat_envelope <- function(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100, nsim = 99,
                           model = c("uniform", "inhibition", "strauss", "cluster"),
                           r = NULL, c = NULL, longrun = FALSE, mean = NULL,
                           radius = NULL, cores = 1) {
   p <- as_pattern(x, y, rect)
-  la <- lhat_args(rmax, nbins)
+  la <- lhat_args(rmax, nbins, p$rect)
   nsim <- check_count(nsim, "nsim", lower = 1, upper = 1e6)
   cores <- check_count(cores, "cores", lower = 1, upper = 1024)
   model <- match.arg(model)

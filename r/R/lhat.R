@@ -12,18 +12,21 @@ khat <- function(p, rmax, nbins) {
        maxdev = out$maxdev)
 }
 
-lhat_args <- function(rmax, nbins) {
+# rmax defaults to a quarter of the rectangle's shorter side, as in the CLI.
+lhat_args <- function(rmax, nbins, rect) {
+  if (is.null(rmax)) rmax <- min(rect[2L] - rect[1L], rect[4L] - rect[3L]) / 4
   list(rmax = check_number(rmax, "rmax", lower = 0, lower_open = TRUE),
        nbins = check_count(nbins, "nbins", lower = 1, upper = 1e6))
 }
 
-lhat <- function(x, y = NULL, rect = NULL, rmax, nbins = 100) {
+lhat <- function(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100) {
   p <- as_pattern(x, y, rect)
-  a <- lhat_args(rmax, nbins)
+  a <- lhat_args(rmax, nbins, p$rect)
   k <- khat(p, a$rmax, a$nbins)
   structure(data.frame(t = k$t, lhat = k$lhat),
             class = c("hxpp_lhat", "data.frame"),
-            dmin = k$dmin, maxdev = k$maxdev, rmax = a$rmax, n = p$n, rect = p$rect)
+            dmin = k$dmin, maxdev = k$maxdev, rmax = a$rmax, nbins = a$nbins, n = p$n,
+            rect = p$rect)
 }
 
 plot.hxpp_lhat <- function(x, main = "L-hat", xlab = "t", ylab = "L-hat(t)", ...) {

@@ -47,11 +47,11 @@ cluster_points <- function(n, rect, mean, radius) {
   list(x = out$x, y = out$y)
 }
 
-sim_uniform <- function(n, rect) {
+sim_uniform <- function(n, rect = c(0, 1, 0, 1)) {
   n <- check_count(n, "n")
-  rect <- check_rect(rect)
-  p <- uniform_points(n, rect)
-  pattern_frame(p$x, p$y, rect)
+  region <- sim_region(rect)
+  p <- uniform_points(n, region$rect)
+  pattern_frame(p$x, p$y, region$rect, region$like)
 }
 
 inhibition_args <- function(n, rect, r) {
@@ -60,12 +60,12 @@ inhibition_args <- function(n, rect, r) {
   r
 }
 
-sim_inhibition <- function(n, rect, r) {
+sim_inhibition <- function(n, rect = c(0, 1, 0, 1), r) {
   n <- check_count(n, "n")
-  rect <- check_rect(rect)
-  r <- inhibition_args(n, rect, r)
-  p <- inhibition_points(n, rect, r)
-  pattern_frame(p$x, p$y, rect)
+  region <- sim_region(rect)
+  r <- inhibition_args(n, region$rect, r)
+  p <- inhibition_points(n, region$rect, r)
+  pattern_frame(p$x, p$y, region$rect, region$like)
 }
 
 strauss_args <- function(n, rect, c, r, longrun) {
@@ -81,22 +81,24 @@ strauss_args <- function(n, rect, c, r, longrun) {
   list(c = c, r = r, longrun = longrun)
 }
 
-sim_strauss <- function(n, rect, c, r, start = NULL, longrun = FALSE) {
+sim_strauss <- function(n, rect = c(0, 1, 0, 1), c, r, start = NULL, longrun = FALSE) {
   if (is.null(start)) {
     n <- check_count(n, "n")
-    rect <- check_rect(rect)
+    region <- sim_region(rect)
   } else {
-    p <- as_pattern(start, NULL, if (missing(rect)) NULL else rect, name = "start")
+    given <- if (missing(rect)) NULL else sim_region(rect)
+    p <- as_pattern(start, NULL, given$rect, name = "start")
     if (!missing(n) && !identical(check_count(n, "n"), p$n)) {
       arg_error("n", "must equal the number of points of `start`")
     }
     n <- p$n
-    rect <- p$rect
+    like <- if (!is.null(given)) given$like else if (inherits(start, "ppp")) start
+    region <- list(rect = p$rect, like = like)
   }
-  a <- strauss_args(n, rect, c, r, longrun)
-  if (is.null(start)) p <- uniform_points(n, rect)
-  p <- strauss_points(p, rect, a$c, a$r, a$longrun)
-  pattern_frame(p$x, p$y, rect)
+  a <- strauss_args(n, region$rect, c, r, longrun)
+  if (is.null(start)) p <- uniform_points(n, region$rect)
+  p <- strauss_points(p, region$rect, a$c, a$r, a$longrun)
+  pattern_frame(p$x, p$y, region$rect, region$like)
 }
 
 # Means above this make the library's single-precision product of uniforms
@@ -123,12 +125,12 @@ cluster_args <- function(n, rect, mean, radius) {
   list(mean = mean, radius = radius)
 }
 
-sim_cluster <- function(n, rect, mean, radius) {
+sim_cluster <- function(n, rect = c(0, 1, 0, 1), mean, radius) {
   n <- check_count(n, "n")
-  rect <- check_rect(rect)
-  a <- cluster_args(n, rect, mean, radius)
-  p <- cluster_points(n, rect, a$mean, a$radius)
-  pattern_frame(p$x, p$y, rect)
+  region <- sim_region(rect)
+  a <- cluster_args(n, region$rect, mean, radius)
+  p <- cluster_points(n, region$rect, a$mean, a$radius)
+  pattern_frame(p$x, p$y, region$rect, region$like)
 }
 
 # The built-in generator: its state and its variates.

@@ -9,16 +9,18 @@
   repeated single-point replacement, and a Poisson cluster process.
 }
 \usage{
-sim_uniform(n, rect)
-sim_inhibition(n, rect, r)
-sim_strauss(n, rect, c, r, start = NULL, longrun = FALSE)
-sim_cluster(n, rect, mean, radius)
+sim_uniform(n, rect = c(0, 1, 0, 1))
+sim_inhibition(n, rect = c(0, 1, 0, 1), r)
+sim_strauss(n, rect = c(0, 1, 0, 1), c, r, start = NULL, longrun = FALSE)
+sim_cluster(n, rect = c(0, 1, 0, 1), mean, radius)
 }
 \arguments{
   \item{n}{the number of points, a whole number \eqn{\ge 0}{>= 0}. For
     \code{sim_strauss} it may be left out when \code{start} is given.}
-  \item{rect}{the rectangle \code{c(xl, xu, yl, yu)}. For \code{sim_strauss}
-    with a \code{start} pattern, taken from it when not given.}
+  \item{rect}{the rectangle \code{c(xl, xu, yl, yu)}, by default the unit
+    square, or a \pkg{spatstat} \code{ppp} or \code{owin} object with a
+    rectangular window. For \code{sim_strauss} with a \code{start} pattern,
+    taken from it when not given.}
   \item{r}{the inhibition distance (\code{sim_inhibition}) or the interaction
     radius (\code{sim_strauss}), a number \eqn{\ge 0}{>= 0}.}
   \item{c}{the Strauss interaction parameter in [0, 1]: 0 is a hard core at
@@ -59,20 +61,23 @@ sim_cluster(n, rect, mean, radius)
   (\code{options(hxpp.grid = FALSE)} turns them off).
 }
 \value{
-  A data frame with columns \code{x} and \code{y} and the attribute
-  \code{"rect"}.
+  A data frame of class \code{"hxpp_pattern"} with columns \code{x} and
+  \code{y} and the attribute \code{"rect"}; see \link{hxpp_pattern} for its
+  methods. When \code{rect} is a \code{ppp} or \code{owin} object, or
+  \code{sim_strauss} starts from a \code{ppp}, the result is a \code{ppp}
+  object in that window instead.
 }
 \seealso{\code{\link{lhat_envelope}}, \code{\link{ppseeds}}}
 \examples{
-unit <- c(0, 1, 0, 1)
 set.seed(1)
-u <- sim_uniform(100, unit)
-h <- sim_inhibition(100, unit, r = 0.05)
-s <- sim_strauss(100, unit, c = 0.2, r = 0.05, longrun = TRUE)
+u <- sim_uniform(100)
+h <- sim_inhibition(100, r = 0.05)
+s <- sim_strauss(100, c = 0.2, r = 0.05, longrun = TRUE)
 ppseeds(1274)
-k <- sim_cluster(100, unit, mean = 10, radius = 0.05)
+k <- sim_cluster(100, mean = 10, radius = 0.05)
+u
 op <- par(mfrow = c(2, 2))
-for (p in list(u, h, s, k)) plot(p, asp = 1, xlim = 0:1, ylim = 0:1)
+for (p in list(u, h, s, k)) plot(p)
 par(op)
 }
 \keyword{spatial}
