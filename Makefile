@@ -73,7 +73,8 @@ clean:
 # ---- R package ---------------------------------------------------------------
 #   make r-package   stage the package with the library's sources, R CMD build
 #   make r-check     R CMD check --no-manual of the tarball (errors, warnings fail)
-R_DEPS  := r-base-core r-cran-testthat r-cran-spatstat.geom
+R_DEPS  := r-base-core r-cran-testthat r-cran-spatstat.geom r-cran-spatstat.explore \
+           r-cran-future r-cran-future.apply r-cran-knitr r-cran-rmarkdown pandoc
 R_BUILD := $(BUILD)/r
 
 .PHONY: r-deps r-package r-check
