@@ -60,11 +60,6 @@ check_rect <- function(rect, name = "rect") {
   rect
 }
 
-# The numbers nearest to x in single precision, as doubles.
-as_float <- function(x) {
-  readBin(writeBin(as.double(x), raw(), size = 4L), "double", length(x), size = 4L)
-}
-
 # Splits a pattern given as x and y vectors, a two-column matrix or data
 # frame, or a spatstat ppp object into its coordinates.
 pattern_xy <- function(x, y, name = "x") {

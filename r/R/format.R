@@ -11,7 +11,7 @@ rect_text <- function(rect) {
           format(rect[4L]))
 }
 
-num <- function(x) format(signif(x, 4L))
+num <- function(x) vapply(x, function(v) format(signif(v, 4L)), "")
 
 # ---- patterns -----------------------------------------------------------------
 
@@ -77,3 +77,78 @@ plot.hxpp_pattern <- function(x, main = NULL, xlab = "x", ylab = "y", asp = 1, .
   graphics::rect(rect[1L], rect[3L], rect[2L], rect[4L])
   invisible(x)
 }
+
+# ---- envelope tests -----------------------------------------------------------
+
+test_label <- c(erl = "ERL (global rank envelope)", mad = "MAD (maximum |deviation|)",
+                dclf = "DCLF (integrated squared deviation)")
+
+format.hxpp_envelope <- function(x, ...) {
+  a <- attributes(x)
+  tests <- a$tests
+  stat <- ifelse(is.na(tests$statistic), "", sprintf("T = %s", num(tests$statistic)))
+  rows <- sprintf("  %-36s %-14s p = %s%s", test_label[tests$test], stat, num(tests$p_value),
+                  ifelse(tests$test == a$test, "  (carries the verdict)", ""))
+  dev <- sprintf("MAD and DCLF measure the deviation from %s",
+                 if (a$deviation == "t") "t" else "the mean of the simulations")
+  v <- a$verdict
+  c(sprintf("L-hat envelope test: %d points in %s against %s, %d simulations", a$n,
+            rect_text(a$rect), a$model_text, a$nsim),
+    sprintf("t up to %s in %d bins, tested for %s <= t <= %s; %s, alpha = %s", num(a$rmax),
+            nrow(x), num(a$tested[1L]), num(a$tested[2L]), a$alternative, num(a$alpha)),
+    rows, sprintf("  (%s)", dev),
+    sprintf("verdict: %s", v$text), if (nzchar(v$detail)) sprintf("  %s", v$detail))
+}
+
+print.hxpp_envelope <- function(x, ...) {
+  cat(format(x), "columns t, lhat, centre, lo, hi (global envelope), lo_pointwise, hi_pointwise, outside",
+      sep = "\n")
+  invisible(x)
+}
+
+summary.hxpp_envelope <- function(object, ...) {
+  a <- attributes(object)
+  e <- as.data.frame(a$verdict$excursions)
+  structure(list(lines = format(object), tests = a$tests, excursions = e,
+                 pointwise_outside = sum(object$lhat < object$lo_pointwise |
+                                           object$lhat > object$hi_pointwise, na.rm = TRUE)),
+            class = "summary.hxpp_envelope")
+}
+
+format.summary.hxpp_envelope <- function(x, ...) {
+  e <- x$excursions
+  stretches <- if (nrow(e) == 0L) "L-hat stays inside the global envelope" else
+    c("where L-hat leaves the global envelope:",
+      sprintf("  %s for %s < t <= %s, by up to %s", ifelse(e$above, "above", "below"),
+              num(e$t_from), num(e$t_to), num(e$largest)))
+  c(x$lines, stretches,
+    sprintf("outside the pointwise band at %d bins (pointwise: no overall level, no verdict)",
+            x$pointwise_outside))
+}
+
+print.summary.hxpp_envelope <- print_lines
+
+# ---- Strauss fit --------------------------------------------------------------
+
+format.hxpp_strauss_fit <- function(x, ...) {
+  c(sprintf("Strauss pseudo-likelihood fit: c = %s (r = %s, %d points, grid %d x %d)",
+            format(signif(x$c, 6L)), num(x$r), x$n, x$ng, x$ng),
+    x$note)
+}
+
+print.hxpp_strauss_fit <- print_lines
+
+summary.hxpp_strauss_fit <- function(object, ...) {
+  structure(object, class = "summary.hxpp_strauss_fit")
+}
+
+format.summary.hxpp_strauss_fit <- function(x, ...) {
+  c(format.hxpp_strauss_fit(x),
+    sprintf("target %s (mean neighbours closer than r); score %s at c = %s, %s at c = 1",
+            num(x$target), num(x$score[["lower"]]), format(x$lower), num(x$score[["upper"]])),
+    sprintf("%d evaluations of the score; %s", x$evaluations,
+            if (x$sign_change) "the score changes sign in [0, 1]" else
+              "no sign change in [0, 1]: c is the end with the larger pseudo-likelihood"))
+}
+
+print.summary.hxpp_strauss_fit <- print_lines

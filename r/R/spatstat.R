@@ -29,3 +29,22 @@ as.fv.hxpp_lhat <- function(x) {
           c("theoretical Poisson %s", "isotropic-corrected estimate of %s"),
           max(x$t, attr(x, "rmax")))
 }
+
+as.fv.hxpp_envelope <- function(x) {
+  uniform <- attr(x, "model") == "uniform"
+  centre <- if (uniform) "theo" else "mmean"
+  d <- data.frame(r = x$t, obs = x$lhat, centre = x$centre, lo = x$lo, hi = x$hi,
+                  plo = x$lo_pointwise, phi = x$hi_pointwise)
+  names(d)[3L] <- centre
+  f <- lhat_fv(d, "obs",
+               c("hat(%s)[obs](r)", if (uniform) "%s[theo](r)" else "bar(%s)(r)",
+                 "hat(%s)[lo](r)", "hat(%s)[hi](r)", "hat(%s)[plo](r)", "hat(%s)[phi](r)"),
+               c("observed value of %s", if (uniform) "theoretical value of %s for the uniform model"
+                 else "mean of the simulated %s", "lower global envelope of %s",
+                 "upper global envelope of %s", "lower pointwise band of %s",
+                 "upper pointwise band of %s"),
+               max(x$t, attr(x, "rmax")))
+  spatstat.explore::fvnames(f, ".") <- c("obs", centre, "hi", "lo")
+  spatstat.explore::fvnames(f, ".s") <- c("lo", "hi")
+  f
+}

@@ -12,4 +12,13 @@ void check_interrupt(void *) { R_CheckUserInterrupt(); }
 // interrupt was pending; the jump ends there.
 bool interrupt_pending() { return R_ToplevelExec(check_interrupt, nullptr) == FALSE; }
 
+std::string r_message(const hxpp::analysis::Error &e) {
+  const std::string &arg = e.argument();
+  const std::string text = e.what();
+  if (arg.empty() || text.compare(0, arg.size() + 2, arg + ": ") != 0) return text;
+  return "`" + (arg == "region" ? std::string("rect") : arg) + "`: " + text.substr(arg.size() + 2);
+}
+
+bool keep_going(std::int64_t, std::int64_t) { return !interrupt_pending(); }
+
 }  // namespace hxpp_r

@@ -8,24 +8,21 @@
 //   inside C++ frames: a jump becomes a C++ exception that unwinds them, and
 //   guarded resumes the jump at its end;
 // - interrupt_pending() asks R whether the user pressed Ctrl-C, without a
-//   jump.
+//   jump; keep_going, the progress callback of long work, stops it then.
 #ifndef HXPP_R_GUARD_H
 #define HXPP_R_GUARD_H
 
 #include <csetjmp>
+#include <cstdint>
 #include <exception>
 #include <string>
 
 #define R_NO_REMAP
 #include <Rinternals.h>
 
-namespace hxpp_r {
+#include "analysis/error.h"
 
-// Thrown when the user interrupts long work; guarded turns it into an R
-// error saying so.
-struct Interrupted : std::exception {
-  const char *what() const noexcept override { return "interrupted by the user"; }
-};
+namespace hxpp_r {
 
 // An R jump caught by r_call, carried through the C++ frames.
 struct RJump {
@@ -54,6 +51,14 @@ SEXP r_call(Fn &&fn) {
 
 bool interrupt_pending();
 
+// The layer's message for R: "arg: text" becomes "`arg`: text", with the
+// layer's "region" named as the R argument rect.
+std::string r_message(const hxpp::analysis::Error &e);
+
+// A progress callback for the layer's long work: carry on unless the user
+// interrupted.
+bool keep_going(std::int64_t done, std::int64_t total);
+
 template <class Body>
 SEXP guarded(Body &&body) {
   SEXP jump = nullptr;
@@ -63,6 +68,8 @@ SEXP guarded(Body &&body) {
     out = body();
   } catch (const RJump &j) {
     jump = j.token;
+  } catch (const hxpp::analysis::Error &e) {
+    r_message(e).copy(message, sizeof message - 1);
   } catch (const std::exception &e) {
     std::string text = e.what();
     text.copy(message, sizeof message - 1);
@@ -71,7 +78,7 @@ SEXP guarded(Body &&body) {
     std::string("error in the C++ layer").copy(message, sizeof message - 1);
   }
   if (jump) R_ContinueUnwind(jump);
-  if (message[0] != '\0') Rf_error("%s", message);
+  if (message[0] != '\0') Rf_errorcall(R_NilValue, "%s", message);
   return out;
 }
 
