@@ -73,7 +73,7 @@ std::int32_t estimate_lhat_into(const Region &region, const double *x, const dou
 
 Lhat estimate_lhat(const Region &region, const double *x, const double *y, std::int32_t n,
                    const LhatSettings &s, unsigned threads) {
-  check_region(region);
+  analysis::check_region(region);
   check_lhat_settings(s);
   if (n < 0) argument_error("n", "must not be negative");
   Lhat out;

@@ -11,7 +11,7 @@
 namespace hxpp::analysis {
 
 void check_score_args(const Region &region, double r, std::int32_t ng) {
-  check_region(region);
+  analysis::check_region(region);
   if (!std::isfinite(r) || !(r > 0)) argument_error("r", number_text(r) + " must be a finite number above 0");
   if (!(2 * r < shorter_side(region)))
     argument_error("r", number_text(r) + " must be below half the shorter side of the region");

@@ -137,7 +137,7 @@ double shorter_side(const Region &g) {
 }
 
 void check_model(const Model &m, const Region &region, std::int64_t n) {
-  check_region(region);
+  analysis::check_region(region);
   if (n < 0 || n > INT32_MAX) argument_error("n", "must lie between 0 and 2147483647");
   bool uses_r = m.kind == ModelKind::inhibition || m.kind == ModelKind::strauss;
   if (!uses_r) forbid(m.r, "r", m.kind);
