@@ -15,7 +15,7 @@
   the upper ends of equal distance bins.
 }
 \usage{
-lhat(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100)
+lhat(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100, threads = NULL)
 
 \method{plot}{hxpp_lhat}(x, main = "L-hat", xlab = "t", ylab = "L-hat(t)", \dots)
 \method{print}{hxpp_lhat}(x, \dots)
@@ -36,7 +36,10 @@ lhat(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100)
   \item{rmax}{the largest distance, a positive number; by default a quarter
     of the shorter side of the rectangle (as in the command-line tool).}
   \item{nbins}{the number of distance bins of width \code{rmax / nbins}, a
-    whole number from 1 to 1e6.}
+    whole number from 1 to 1e6; 100 by default, as in the command-line tool.}
+  \item{threads}{the number of threads of the estimate, 0 for all cores; by
+    default option \code{hxpp.threads}, else \code{future::availableCores()}.
+    The result is the same, bit for bit, for every number.}
   \item{main, xlab, ylab, \dots}{passed to \code{\link{plot}}.}
 }
 \details{

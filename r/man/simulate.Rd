@@ -11,7 +11,7 @@
 \usage{
 sim_uniform(n, rect = c(0, 1, 0, 1))
 sim_inhibition(n, rect = c(0, 1, 0, 1), r)
-sim_strauss(n, rect = c(0, 1, 0, 1), c, r, start = NULL, longrun = FALSE)
+sim_strauss(n, rect = c(0, 1, 0, 1), c, r, start = NULL, longrun = TRUE)
 sim_cluster(n, rect = c(0, 1, 0, 1), mean, radius)
 }
 \arguments{
@@ -27,7 +27,8 @@ sim_cluster(n, rect = c(0, 1, 0, 1), mean, radius)
     distance \code{r}, 1 no interaction.}
   \item{start}{the starting pattern of the Strauss chain, as for
     \code{\link{lhat}}; a uniform pattern when \code{NULL}.}
-  \item{longrun}{\code{TRUE} for 40 n replacement steps, \code{FALSE} for 4 n.}
+  \item{longrun}{\code{TRUE} (the default, as in the command-line tool) for
+    40 n replacement steps, \code{FALSE} for 4 n.}
   \item{mean}{the mean of the Poisson number of parents, in (0, 80].}
   \item{radius}{the cluster radius, a number \eqn{\ge 0}{>= 0}.}
 }
@@ -49,11 +50,14 @@ sim_cluster(n, rect = c(0, 1, 0, 1), mean, radius)
   single precision) and draws from the library's own generator, not from R's
   stream: set \code{\link{ppseeds}} to reproduce it.
 
-  Requests that the simulation could not complete in reasonable time are
-  refused: an inhibition distance (or a Strauss hard core) whose discs of
+  The parameters are checked by the analysis layer that the command-line
+  tool shares, before any draw. Requests that the simulation could not
+  complete in reasonable time are refused: an inhibition distance (or a Strauss hard core) whose discs of
   diameter \code{r} would cover over 45\% of the rectangle grown by
   \code{r/2}, a \code{mean} that leaves almost no parent count between 1 and
   \code{n}, and a \code{radius} whose disc is over 10000 times the rectangle.
+
+  A long Strauss run can be interrupted (Ctrl-C).
 
   Large inhibition and Strauss patterns with a short \code{r} use the
   library's grid variants, with the same draws and points; see the section
