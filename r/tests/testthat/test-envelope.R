@@ -87,3 +87,23 @@ test_that("plot draws the global band, and the pointwise band when asked", {
   expect_identical(plot(e), e)
   expect_identical(plot(e, pointwise = TRUE), e)
 })
+
+test_that("the statistics are the layer's, and the verdict follows the global envelope", {
+  set.seed(21)
+  patterns <- list(hxpp_example("cells"), hxpp_example("redwood"), hxpp_example("japanesepines"),
+                   sim_uniform(60), sim_inhibition(60, r = 0.05))
+  for (p in patterns) {
+    set.seed(22)
+    e <- lhat_envelope(p, nbins = 50, nsim = 39)
+    tests <- attr(e, "tests")
+    # MAD from t over every bin is the routine's largest |L-hat - t|.
+    expect_identical(tests$statistic[tests$test == "mad"], attr(lhat(p, nbins = 50), "maxdev"))
+    expect_true(all(tests$p_value %in% ((1:40) / 40)))
+    # The graphical property: outside the global envelope somewhere exactly
+    # when the ERL p-value is at most alpha, and then a verdict of rejection.
+    rejected <- attr(e, "p_value") <= 0.05
+    expect_identical(any(e$outside != 0), rejected)
+    expect_identical(attr(e, "verdict")$kind != "consistent", rejected)
+    expect_identical(e$outside, ifelse(e$lhat > e$hi, 1L, ifelse(e$lhat < e$lo, -1L, 0L)))
+  }
+})
