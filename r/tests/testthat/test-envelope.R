@@ -104,6 +104,10 @@ test_that("the statistics are the layer's, and the verdict follows the global en
     rejected <- attr(e, "p_value") <= 0.05
     expect_identical(any(e$outside != 0), rejected)
     expect_identical(attr(e, "verdict")$kind != "consistent", rejected)
-    expect_identical(e$outside, ifelse(e$lhat > e$hi, 1L, ifelse(e$lhat < e$lo, -1L, 0L)))
+    # Strictly outside is flagged; a flag may also mark a tie with the
+    # envelope at a bin where the observed rank is most extreme.
+    expect_true(all(e$outside[e$lhat > e$hi] == 1L & e$outside[e$lhat < e$lo] == -1L))
+    expect_true(all(e$lhat[e$outside == 1L] >= e$hi[e$outside == 1L]))
+    expect_true(all(e$lhat[e$outside == -1L] <= e$lo[e$outside == -1L]))
   }
 })
