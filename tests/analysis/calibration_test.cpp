@@ -5,11 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "analysis/envelope.h"
 #include "analysis/simulate.h"
+#include "data_sets.h"
 
 namespace {
 
@@ -19,7 +18,7 @@ using namespace hxpp::analysis;
 #ifdef HXPP_REDUCED_CALIBRATION
 constexpr int uniform_patterns = 60, strauss_patterns = 30;
 #else
-constexpr int uniform_patterns = 500, strauss_patterns = 200;
+constexpr int uniform_patterns = 500, strauss_patterns = 500;
 #endif
 
 struct Rates {
@@ -68,22 +67,6 @@ TEST(Calibration, StraussPatternsAgainstEnvelopesOfTheirModel) {
   expect_level(rejections(m, strauss_patterns, 100, 99, 7001, 70001));
 }
 
-Pattern read_data(const std::string &name) {
-  std::ifstream in(std::string(HXPP_DATA) + "/" + name + ".csv");
-  std::string line;
-  std::getline(in, line);  // header x,y
-  Pattern p;
-  while (std::getline(in, line)) {
-    std::istringstream fields(line);
-    std::string x, y;
-    std::getline(fields, x, ',');
-    std::getline(fields, y, ',');
-    p.x.push_back(std::stod(x));
-    p.y.push_back(std::stod(y));
-  }
-  return p;
-}
-
 TEST(Power, ShippedDataUnderTheUniformModel) {
   struct Case {
     const char *name;
@@ -95,7 +78,7 @@ TEST(Power, ShippedDataUnderTheUniformModel) {
       {"japanesepines", {0, 1, 0, 1}, Verdict::Kind::consistent},
   };
   for (const auto &c : cases) {
-    Pattern p = read_data(c.name);
+    analysis_test::Points p = analysis_test::read_data(c.name);
     EnvelopeSpec spec{Model{}, c.region, static_cast<std::int32_t>(p.x.size()), {}};
     spec.lhat.rmax = default_rmax(c.region);
     for (TestKind test : {TestKind::erl, TestKind::mad, TestKind::dclf}) {
