@@ -71,3 +71,22 @@ test_that("the package loads and works where spatstat is not installed", {
   expect_identical(attr(out, "status"), NULL, info = paste(out, collapse = "\n"))
   expect_identical(utils::tail(out, 1), "worked")
 })
+
+test_that("an envelope is an fv object shaded between its global bounds", {
+  skip_if_not_installed("spatstat.explore")
+  set.seed(2)
+  e <- lhat_envelope(hxpp_example("redwood"), nsim = 19, nbins = 40)
+  f <- spatstat.explore::as.fv(e)
+  expect_s3_class(f, "fv")
+  expect_identical(f$r, e$t)
+  expect_identical(list(f$obs, f$theo, f$lo, f$hi, f$plo, f$phi),
+                   list(e$lhat, e$t, e$lo, e$hi, e$lo_pointwise, e$hi_pointwise))
+  expect_identical(spatstat.explore::fvnames(f, ".s"), c("lo", "hi"))
+  set.seed(3)
+  k <- lhat_envelope(hxpp_example("redwood"), nsim = 19, nbins = 40, model = "cluster",
+                     mean = 10, radius = 0.1)
+  expect_identical(spatstat.explore::as.fv(k)$mmean, k$centre)
+  grDevices::pdf(NULL)
+  on.exit(grDevices::dev.off())
+  expect_no_error(plot(f))
+})
