@@ -32,3 +32,8 @@ test_that("every simulator works in the unit square by default", {
   ppseeds(77)
   expect_identical(a, sim_cluster(20, unit, mean = 4, radius = 0.1))
 })
+
+test_that("the default bin count is the analysis layer's", {
+  expect_identical(as.integer(formals(lhat)$nbins), hxpp:::layer("hxpp_defaults", unit)$nbins)
+  expect_identical(formals(lhat_envelope)$nbins, formals(lhat)$nbins)
+})
