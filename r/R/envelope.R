@@ -8,12 +8,20 @@
 # user's future::plan(). A simulation depends on its seed alone, so the plan
 # and the chunks decide where and when it runs, never what it gives.
 envelope_curves <- function(spec, seeds, threads) {
-  workers <- max(1L, min(as.integer(future::nbrOfWorkers()), length(seeds)))
-  chunks <- split(seq_along(seeds), ceiling(seq_along(seeds) * workers / length(seeds)))
+  count <- chunk_count(length(seeds))
+  chunks <- split(seq_along(seeds), ceiling(seq_along(seeds) * count / length(seeds)))
   out <- future.apply::future_lapply(unname(chunks), curves_chunk, spec = spec, seeds = seeds,
                                      threads = threads, future.seed = FALSE,
                                      future.packages = "hxpp", future.scheduling = 1)
   do.call(cbind, out)
+}
+
+# One chunk a worker of the plan, or option hxpp.chunks; 16 for backends
+# without a limit on workers (batch schedulers: one job a chunk).
+chunk_count <- function(nsim) {
+  count <- getOption("hxpp.chunks", future::nbrOfWorkers())
+  if (!is.finite(count)) count <- 16
+  as.integer(max(1, min(count, nsim)))
 }
 
 # One chunk: runs wherever the plan sends it, with the package loaded there.

@@ -73,8 +73,9 @@ lhat_envelope(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100, nsim = 99,
   the same settings. Afterwards R's stream continues after the s draws.
 
   \emph{Where the simulations run.} The simulations are split into chunks
-  of consecutive k, one a worker of the user's \code{future::plan()}, run
-  through \pkg{future.apply}: \code{plan(sequential)} (the default) runs them
+  of consecutive k, one a worker of the user's \code{future::plan()} (16
+  for backends without a limit on workers, such as batch schedulers; option
+  \code{hxpp.chunks} sets the number), run through \pkg{future.apply}: \code{plan(sequential)} (the default) runs them
   in this session on \code{cores} threads; \code{plan(multisession)}, a
   cluster of several machines (\code{plan(cluster, workers = ...)}) or a
   batch scheduler through a future backend runs them there. A simulation

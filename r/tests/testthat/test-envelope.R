@@ -111,3 +111,16 @@ test_that("the statistics are the layer's, and the verdict follows the global en
     expect_true(all(e$lhat[e$outside == -1L] <= e$lo[e$outside == -1L]))
   }
 })
+
+test_that("the chunks follow the plan's workers or option hxpp.chunks, never the result", {
+  expect_identical(hxpp:::chunk_count(99), as.integer(min(99, future::nbrOfWorkers())))
+  old <- options(hxpp.chunks = Inf)
+  on.exit(options(old))
+  expect_identical(hxpp:::chunk_count(99), 16L)
+  expect_identical(hxpp:::chunk_count(5), 5L)
+  set.seed(4)
+  chunked <- envelope(model = "inhibition", r = 0.03)
+  options(hxpp.chunks = 1)
+  set.seed(4)
+  expect_identical(envelope(model = "inhibition", r = 0.03), chunked)
+})
