@@ -80,7 +80,7 @@ lhat_envelope <- function(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100, ns
 plot.hxpp_envelope <- function(x, pointwise = FALSE, main = NULL, xlab = "t",
                                ylab = "L-hat(t)", ...) {
   if (is.null(main)) {
-    main <- sprintf("L-hat and the global envelope of %d %s simulations", attr(x, "nsim"),
+    main <- sprintf("L-hat: global envelope of %d %s simulations", attr(x, "nsim"),
                     attr(x, "model"))
   }
   band <- function(lo, hi, col) {
