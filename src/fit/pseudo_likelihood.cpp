@@ -3,6 +3,7 @@
 // study region shrunk by r, minus the caller's target. Literal reference
 // path: every sum, product and quotient in the order the result depends on;
 // the neighbour counts, integers, in any order.
+#include "fit/strauss_grid.h"
 #include "grid/cell_grid.h"
 #include "grid/workspace.h"
 #include "hxpp.h"
@@ -13,12 +14,8 @@
 
 namespace {
 
-// Location index of an ng-point grid running from lower + r to
-// lower + width - r, both ends included. ng >= 2, so ng - 1 cannot overflow.
-double grid_coordinate(double lower, double width, double r, int32_t index, int32_t ng) {
-  return (lower + r) + ((width - 2.0 * r) * static_cast<double>(index)) /
-                           static_cast<double>(ng - 1);
-}
+using hxpp::fit::grid_coordinate;
+using hxpp::fit::weight;
 
 // Locations and points handled together: bounds the stack buffers.
 constexpr int32_t location_block = 256;
@@ -94,11 +91,6 @@ NearbyPoints sort_into_cells(const hxpp::grid::CellGrid &g, const double *x, con
   return NearbyPoints{hxpp::simd::kernels(), g, start, xs, ys};
 }
 
-// c^t, with pow reached only for a count above 0.
-double weight(double c, int32_t t) {
-  return t > 0 ? std::pow(c, static_cast<double>(t)) : 1.0;
-}
-
 // S1 / S2 over the ng x ng locations, x index outer and y index inner, the
 // counts of each block of locations from `points`.
 template <class Points>
@@ -135,7 +127,7 @@ Request checked(const double *c, const int32_t *n, const int32_t *ng) {
   const Request q{*c, *n, *ng};
   hxpp::testinit();
   // One location would sit at 0/0 and none leaves 0/0 as the score.
-  if (q.ng < 2) hxpp::errmsg("Grid size ng must be at least 2");
+  if (q.ng < 2) hxpp::errmsg(hxpp::fit::grid_too_small);
   return q;
 }
 

@@ -11,35 +11,7 @@ Binning derive_checked(int32_t count, int32_t requested, double rmax) {
   if (!(rmax > 0.0)) errmsg("Distance limit rmax must be positive");
   const double wx = xu0 - xl0;
   const double wy = yu0 - yl0;
-  const double n = static_cast<double>(count);
-  const double half_diagonal = std::sqrt(wx * wx + wy * wy) * 0.5;
-  Binning b;
-  b.area_root = std::sqrt(wx * wy);
-  b.pair_factor = 2.0 / (n * n);
-  b.limit = rmax < half_diagonal ? rmax : half_diagonal;
-  b.scale = static_cast<double>(requested) / rmax;
-  // e <= rmax, so s e exceeds k by at most a rounding that floor absorbs.
-  b.used = floor_to_int(b.scale * b.limit, 0);
-  return b;
-}
-
-void start_output(const Binning &bins, int32_t requested, int32_t *nbins, double *lhat) {
-  *nbins = bins.used;
-  for (int32_t b = 0; b < requested; ++b) lhat[b] = 0.0;
-}
-
-void finish_output(const Binning &bins, double smallest, double *lhat, double *dmin,
-                   double *maxdev) {
-  double sum = 0.0;
-  double largest = 0.0;
-  for (int32_t b = 0; b < bins.used; ++b) {
-    sum = sum + lhat[b];
-    lhat[b] = std::sqrt(sum / pi) * bins.area_root;
-    const double dev = std::fabs(lhat[b] - static_cast<double>(b + 1) / bins.scale);
-    if (!(dev < largest)) largest = dev;
-  }
-  *dmin = smallest;
-  *maxdev = largest;
+  return derive(count, requested, rmax, wx * wy, std::sqrt(wx * wx + wy * wy) * 0.5);
 }
 
 }  // namespace hxpp::khat

@@ -29,16 +29,45 @@ struct Binning {
   int32_t used;        // m = floor(s e); 0 when that is no int (NaN, infinite)
 };
 
+// The values of a call for a region of the given area and half diagonal
+// (the largest distance binned).
+inline Binning derive(int32_t count, int32_t requested, double rmax, double area,
+                      double half_diagonal) {
+  const double n = static_cast<double>(count);
+  Binning b;
+  b.area_root = std::sqrt(area);
+  b.pair_factor = 2.0 / (n * n);
+  b.limit = rmax < half_diagonal ? rmax : half_diagonal;
+  b.scale = static_cast<double>(requested) / rmax;
+  // e <= rmax, so s e exceeds k by at most a rounding that floor absorbs.
+  b.used = floor_to_int(b.scale * b.limit, 0);
+  return b;
+}
+
 // Checks the region and rmax (reporting, before anything is written) and
 // derives the values of the call.
 Binning derive_checked(int32_t count, int32_t requested, double rmax);
 
 // Writes the bins used and clears the k requested entries of lhat.
-void start_output(const Binning &bins, int32_t requested, int32_t *nbins, double *lhat);
+inline void start_output(const Binning &bins, int32_t requested, int32_t *nbins, double *lhat) {
+  *nbins = bins.used;
+  for (int32_t b = 0; b < requested; ++b) lhat[b] = 0.0;
+}
 
 // The cumulative pass and the two scalar results.
-void finish_output(const Binning &bins, double smallest, double *lhat, double *dmin,
-                   double *maxdev);
+inline void finish_output(const Binning &bins, double smallest, double *lhat, double *dmin,
+                          double *maxdev) {
+  double sum = 0.0;
+  double largest = 0.0;
+  for (int32_t b = 0; b < bins.used; ++b) {
+    sum = sum + lhat[b];
+    lhat[b] = std::sqrt(sum / pi) * bins.area_root;
+    const double dev = std::fabs(lhat[b] - static_cast<double>(b + 1) / bins.scale);
+    if (!(dev < largest)) largest = dev;
+  }
+  *dmin = smallest;
+  *maxdev = largest;
+}
 
 // The pair pass's running state: each pair closer than the limit goes
 // through add(), in the order (i, then j < i) of the plain double loop.
