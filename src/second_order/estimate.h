@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/core.h"
 #include "second_order/half_weight.h"
 
 namespace hxpp::khat {
@@ -29,64 +30,55 @@ struct Binning {
   int32_t used;        // m = floor(s e); 0 when that is no int (NaN, infinite)
 };
 
-// The values of a call for a region of the given area and half diagonal
-// (the largest distance binned).
-inline Binning derive(int32_t count, int32_t requested, double rmax, double area,
-                      double half_diagonal) {
-  const double n = static_cast<double>(count);
-  Binning b;
-  b.area_root = std::sqrt(area);
-  b.pair_factor = 2.0 / (n * n);
-  b.limit = rmax < half_diagonal ? rmax : half_diagonal;
-  b.scale = static_cast<double>(requested) / rmax;
-  // e <= rmax, so s e exceeds k by at most a rounding that floor absorbs.
-  b.used = floor_to_int(b.scale * b.limit, 0);
-  return b;
-}
+inline constexpr char rmax_not_positive[] = "Distance limit rmax must be positive";
 
-// Checks the region and rmax (reporting, before anything is written) and
-// derives the values of the call.
-Binning derive_checked(int32_t count, int32_t requested, double rmax);
+// Checks the region and rmax (an error before anything is written) and
+// derives the values of the call into bins.
+core::Status derive_checked(const core::Region &g, int32_t count, int32_t requested, double rmax,
+                            Binning &bins);
+
+// The values of a call for a region of the given area and half diagonal
+// (the distance binned at most), rmax > 0.
+Binning derive(int32_t count, int32_t requested, double rmax, double area, double half_diagonal);
 
 // Writes the bins used and clears the k requested entries of lhat.
-inline void start_output(const Binning &bins, int32_t requested, int32_t *nbins, double *lhat) {
-  *nbins = bins.used;
-  for (int32_t b = 0; b < requested; ++b) lhat[b] = 0.0;
-}
+void start_output(const Binning &bins, int32_t requested, int32_t &nbins, double *lhat);
 
 // The cumulative pass and the two scalar results.
-inline void finish_output(const Binning &bins, double smallest, double *lhat, double *dmin,
-                          double *maxdev) {
-  double sum = 0.0;
-  double largest = 0.0;
-  for (int32_t b = 0; b < bins.used; ++b) {
-    sum = sum + lhat[b];
-    lhat[b] = std::sqrt(sum / pi) * bins.area_root;
-    const double dev = std::fabs(lhat[b] - static_cast<double>(b + 1) / bins.scale);
-    if (!(dev < largest)) largest = dev;
-  }
-  *dmin = smallest;
-  *maxdev = largest;
-}
+void finish_output(const Binning &bins, double smallest, double *lhat, double &dmin,
+                   double &maxdev);
 
-// The pair pass's running state: each pair closer than the limit goes
-// through add(), in the order (i, then j < i) of the plain double loop.
-struct PairSums {
+// The share of one pair closer than the limit: the pair of point i (sides
+// si) and point (xj, yj) at squared distance q < limit^2 gives its distance
+// d to out.nearest(d) and, when its bin b is used, g (w_i + w_j) to
+// out.bin(b, share). Pairs go through add() in the order (i, then j < i) of
+// the plain double loop, or their shares are replayed into the bins in that
+// order.
+struct PairShares {
+  const core::Region &region;
   const Binning &bins;
-  double *lhat;
-  double smallest;
 
-  // The pair of point i (sides si) and point (xj, yj) at squared distance
-  // q < limit^2.
-  void add(PointSides &si, double xj, double yj, double q) {
+  template <class Out>
+  void add(PointSides &si, double xj, double yj, double q, Out &out) const {
     const double d = std::sqrt(q);
-    if (d < smallest) smallest = d;
+    out.nearest(d);
     const int32_t b = floor_to_int(bins.scale * d, bins.used);
     if (b < bins.used) {
-      PointSides sj(xj, yj);
-      lhat[b] = lhat[b] + bins.pair_factor * (si.half_weight(d, q) + sj.half_weight(d, q));
+      PointSides sj(region, xj, yj);
+      out.bin(b, bins.pair_factor * (si.half_weight(d, q) + sj.half_weight(d, q)));
     }
   }
+};
+
+// Shares added straight into the bin sums, and the running minimum, which
+// starts at rmax.
+struct DirectSums {
+  double *lhat;
+  double smallest;
+  void nearest(double d) {
+    if (d < smallest) smallest = d;
+  }
+  void bin(int32_t b, double share) { lhat[b] = lhat[b] + share; }
 };
 
 }  // namespace hxpp::khat

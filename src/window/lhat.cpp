@@ -164,13 +164,13 @@ IndexSizes khat_sizes(std::int32_t n, std::int32_t edges) {
 core::Status khat(const Window &win, const double *x, const double *y, std::int32_t n,
                   std::int32_t &nbins, double *lhat, double &dmin, double &maxdev, double rmax,
                   std::int32_t *iwork, double *dwork) {
-  if (!(rmax > 0.0)) return core::Status::error("Distance limit rmax must be positive");
+  if (!(rmax > 0.0)) return core::Status::error(khat::rmax_not_positive);
   const std::int32_t requested = nbins;
   const polygon::Box &box = win.box();
   const double bw = box.xmax - box.xmin, bh = box.ymax - box.ymin;
   const khat::Binning bins =
       khat::derive(n, requested, rmax, win.area(), std::sqrt(bw * bw + bh * bh) * 0.5);
-  khat::start_output(bins, requested, &nbins, lhat);
+  khat::start_output(bins, requested, nbins, lhat);
   const std::int32_t count = n > 0 ? n : 0;
   Pass pass{win, bins, x, y, count, lhat, rmax, split(count, win.edges(), iwork, dwork)};
   double pbox[4];
@@ -182,7 +182,7 @@ core::Status khat(const Window &win, const double *x, const double *y, std::int3
     for (std::int32_t i = 0; i < count; ++i)
       if (g.cell_of(x[i], y[i]) >= 0) pass.point(g, i);
   }
-  khat::finish_output(bins, pass.smallest, lhat, &dmin, &maxdev);
+  khat::finish_output(bins, pass.smallest, lhat, dmin, maxdev);
   return {};
 }
 
