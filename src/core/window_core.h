@@ -67,6 +67,11 @@ Status window_immat(const WindowRings &w, Stream &stream, std::int32_t n, double
 Status window_impat(const WindowRings &w, Stream &stream, std::int32_t n, double *x, double *y,
                     double c, double r, std::int32_t longrun, const GridWork &work);
 
+// The cluster pattern of clust from the built-in generator's state, parents
+// and offspring kept inside the window (see window/simulate.h).
+Status window_clust(const WindowRings &w, std::int32_t &state, std::int32_t n, double *x,
+                    double *y, float mean, float radius, const GridWork &work);
+
 // The Strauss pseudo-likelihood score on the grid locations inside the
 // window and at least r from its boundary (see window/plike.h).
 Status window_plike(const WindowRings &w, const double *x, const double *y, std::int32_t n,

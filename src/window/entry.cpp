@@ -114,6 +114,13 @@ Status window_impat(const WindowRings &w, Stream &stream, std::int32_t n, double
   return window::impat(p.win, stream, n, x, y, c, r, longrun);
 }
 
+Status window_clust(const WindowRings &w, std::int32_t &state, std::int32_t n, double *x,
+                    double *y, float mean, float radius, const GridWork &work) {
+  Prepared p;
+  if (Status s = prepare(w, 0, work, p); !s) return s;
+  return window::clust(p.win, state, n, x, y, mean, radius);
+}
+
 Status window_plike(const WindowRings &w, const double *x, const double *y, std::int32_t n,
                     double c, double r, std::int32_t ng, double target, double &res,
                     const GridWork &work) {

@@ -3,6 +3,8 @@
 #include <climits>
 #include <cmath>
 
+#include "simulate/bracket.h"
+#include "simulate/cluster.h"
 #include "simulate/retry_limits.h"
 
 namespace hxpp::window {
@@ -34,12 +36,7 @@ struct BoxDraw {
   }
 };
 
-// A failure inside the stream bracket: closed first, as the rectangle
-// routines save the host stream before they report.
-core::Status fail_in_bracket(core::Stream &stream, const char *text) {
-  stream.close();
-  return core::Status::error(text);
-}
+using simulate::fail_in_bracket;
 
 bool any_closer(const double *x, const double *y, std::int32_t begin, std::int32_t end,
                 double px, double py, double rr) {
@@ -61,7 +58,21 @@ double neighbour_factor(const double *x, const double *y, std::int32_t n, double
   return d;
 }
 
+struct InWindow final : cluster::Acceptance {
+  const Window &w;
+  explicit InWindow(const Window &win) : w(win) {}
+  bool parent(double x, double y) const override { return w.contains(x, y); }
+  bool offspring(double x, double y) const override { return w.contains(x, y); }
+};
+
 }  // namespace
+
+core::Status clust(const Window &w, std::int32_t &state, std::int32_t n, double *x, double *y,
+                   float mean, float radius) {
+  const polygon::Box &b = w.box();
+  const double bounds[4] = {b.xmin, b.xmax, b.ymin, b.ymax};
+  return cluster::clust(state, n, x, y, mean, radius, cluster::single_bounds(bounds), InWindow(w));
+}
 
 core::Status pdata(const Window &w, core::Stream &stream, std::int32_t n, double *x, double *y) {
   stream.open();

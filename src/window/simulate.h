@@ -30,6 +30,13 @@ core::Status immat(const Window &w, core::Stream &stream, std::int32_t n, double
 core::Status impat(const Window &w, core::Stream &stream, std::int32_t n, double *x, double *y,
                    double c, double r, std::int32_t longrun);
 
+// The Poisson cluster pattern of hxclust_ from the built-in generator's
+// state, in single precision as hxclust_, over the window's bounding box
+// rounded to float: parents drawn in the box (x, then y) until inside the
+// window, offspring drawn again while outside it.
+core::Status clust(const Window &w, std::int32_t &state, std::int32_t n, double *x, double *y,
+                   float mean, float radius);
+
 }  // namespace hxpp::window
 
 #endif

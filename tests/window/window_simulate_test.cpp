@@ -125,6 +125,40 @@ TEST(WindowSimulate, EveryPointLiesInside) {
   }
 }
 
+hxpp::core::Status window_cluster(shapes::Built &b, std::int32_t &state, Pattern &p) {
+  return hxpp::core::window_clust(b.rings(), state, n, p.x.data(), p.y.data(), 8.0f, 0.05f,
+                                  b.buffers.work());
+}
+
+// Parents kept in the box rounded to float (no draw rejected in the unit
+// square), offspring in the window: the draws of hxclust_.
+TEST(WindowSimulate, ClusterInTheUnitSquareDrawsAsTheRectangleRoutine) {
+  shapes::Built b;
+  shapes::build({shapes::rectangle(0, 1, 0, 1)}, b);
+  for (std::int32_t seed : {1274, 99}) {
+    std::int32_t ws = seed, rs = seed;
+    Pattern w(n), r(n);
+    ASSERT_TRUE(window_cluster(b, ws, w).ok());
+    const double bounds[4] = {0, 1, 0, 1};
+    ASSERT_TRUE(hxpp::core::clust(rs, n, r.x.data(), r.y.data(), 8.0f, 0.05f, bounds).ok());
+    EXPECT_EQ(w.x, r.x);
+    EXPECT_EQ(w.y, r.y);
+    EXPECT_EQ(ws, rs);
+  }
+}
+
+TEST(WindowSimulate, ClusterPointsLieInside) {
+  for (const shapes::Shape &s : {shapes::l_shape(), shapes::holed(), shapes::star_and_island()}) {
+    shapes::Built b;
+    shapes::build(s.rings, b);
+    std::int32_t state = 1274;
+    Pattern p(n);
+    ASSERT_TRUE(window_cluster(b, state, p).ok()) << s.name;
+    for (std::int32_t i = 0; i < n; ++i)
+      ASSERT_TRUE(shapes::reference_inside(s.rings, p.x[i], p.y[i])) << s.name;
+  }
+}
+
 TEST(WindowSimulate, InhibitionKeepsItsDistanceInTheWindow) {
   shapes::Built b;
   shapes::build(shapes::holed().rings, b);
