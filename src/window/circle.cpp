@@ -23,7 +23,9 @@ void add_root(const polygon::Edge &e, double t, double px, double py, double *an
   if (!(t >= -end_slack && t <= 1.0 + end_slack)) return;
   const double tc = t < 0.0 ? 0.0 : (t > 1.0 ? 1.0 : t);
   const double qx = e.xj + tc * (e.xk - e.xj), qy = e.yj + tc * (e.yk - e.yj);
-  angles[found++] = std::atan2(qy - py, qx - px);
+  const double a = std::atan2(qy - py, qx - px);
+  // Not a number only where the coordinates overflow; the sort needs order.
+  if (a == a) angles[found++] = a;
 }
 
 // Crossings of the circle with edge e: |f + t g| = d for f = start - centre,
