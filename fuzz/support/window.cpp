@@ -70,7 +70,7 @@ Rings decode_rings(Decoder &d) {
       // A count that disagrees with the lengths given (never above them),
       // or a negative one.
       const std::uint8_t b = d.byte();
-      w.nrings = b == 0xff ? rings - 1 : b == 0xfe ? -rings : rings;
+      w.nrings = rings <= 0 ? rings : b == 0xff ? rings - 1 : b == 0xfe ? -rings : rings;
       return w;
     }
   }
