@@ -3,7 +3,8 @@
 // half weight of each pair to the pair's bin (so each unordered pair adds
 // both of its half weights, as in hxkhat_rect). A pair no longer than the
 // point's distance to the boundary adds 0.5: its circle lies inside. The
-// others go in increasing distance, with the edges that can meet the circle
+// others go in increasing distance (each point's own order, which fixes the
+// order of the additions into each bin), with the edges that can meet the circle
 // kept in a small active set: an edge joins when its distance from the
 // point reaches d and leaves when its far end falls below d.
 #include "window/lhat.h"
@@ -23,9 +24,18 @@ namespace {
 // Edges within this relative margin of the circle's radius are kept active.
 constexpr double active_margin = 1e-9;
 
+// A pair of point i still to weigh: its distance and bin, kept in the
+// room of two doubles of the caller's workspace.
+struct Pending {
+  double d;
+  std::int32_t bin;
+};
+static_assert(sizeof(Pending) == 2 * sizeof(double) && alignof(Pending) == alignof(double));
+
 struct Work {
-  std::int32_t *cell_start, *order, *pending_bin, *perm, *stamp, *local, *active;
-  double *pending_d, *near_d, *far_d, *angles;
+  std::int32_t *cell_start, *order, *stamp, *local, *active;
+  Pending *pending;
+  double *near_d, *far_d, *angles;
 };
 
 Work split(std::int32_t n, std::int32_t edges, std::int32_t *iwork, double *dwork) {
@@ -33,13 +43,12 @@ Work split(std::int32_t n, std::int32_t edges, std::int32_t *iwork, double *dwor
   const std::int32_t cells = grid::max_cells(n);
   w.cell_start = iwork;
   w.order = w.cell_start + (cells + 1);
-  w.pending_bin = w.order + n;
-  w.perm = w.pending_bin + n;
-  w.stamp = w.perm + n;
+  w.stamp = w.order + n;
   w.local = w.stamp + edges;
   w.active = w.local + edges;
-  w.pending_d = dwork;
-  w.near_d = w.pending_d + n;
+  // Two doubles of room for each pending pair.
+  w.pending = reinterpret_cast<Pending *>(dwork);
+  w.near_d = dwork + 2 * static_cast<std::int64_t>(n);
   w.far_d = w.near_d + edges;
   w.angles = w.far_d + edges;
   return w;
@@ -85,7 +94,8 @@ struct Pass {
       const polygon::Edge ed = win.edge(e);
       const double dn = segment_distance(ed, px, py);
       if (!(dn <= reach)) return;
-      const double fa = std::hypot(ed.xj - px, ed.yj - py), fb = std::hypot(ed.xk - px, ed.yk - py);
+      const double ax = ed.xj - px, ay = ed.yj - py, bx = ed.xk - px, by = ed.yk - py;
+      const double fa = std::sqrt(ax * ax + ay * ay), fb = std::sqrt(bx * bx + by * by);
       w.near_d[e] = dn;
       w.far_d[e] = fa > fb ? fa : fb;
       w.local[count++] = e;
@@ -96,24 +106,18 @@ struct Pass {
     return count;
   }
 
-  // The pending pairs of point i, in increasing distance (ties by order
-  // found), with half weights from their circles.
+  // The pending pairs of point i (those longer than its distance to the
+  // boundary), in increasing distance, with half weights from their
+  // circles. Pairs at equal distances share a bin and a weight, so their
+  // order does not matter.
   void circles(std::int32_t i, std::int32_t pending, double farthest) {
     const double px = x[i], py = y[i];
     const std::int32_t nlocal = local_edges(i, px, py, farthest);
-    const double inner = nlocal > 0 ? w.near_d[w.local[0]] : HUGE_VAL;
-    for (std::int32_t k = 0; k < pending; ++k) w.perm[k] = k;
-    std::sort(w.perm, w.perm + pending, [&](std::int32_t a, std::int32_t b) {
-      return w.pending_d[a] < w.pending_d[b] || (w.pending_d[a] == w.pending_d[b] && a < b);
-    });
+    Pending *p = w.pending;
+    std::sort(p, p + pending, [](const Pending &a, const Pending &b) { return a.d < b.d; });
     std::int32_t next = 0, nactive = 0;
     for (std::int32_t k = 0; k < pending; ++k) {
-      const std::int32_t p = w.perm[k];
-      const double d = w.pending_d[p];
-      if (d <= inner) {
-        add(w.pending_bin[p], 0.5);
-        continue;
-      }
+      const double d = p[k].d;
       while (next < nlocal && w.near_d[w.local[next]] <= d * (1.0 + active_margin))
         w.active[nactive++] = w.local[next++];
       std::int32_t kept = 0;
@@ -121,13 +125,14 @@ struct Pass {
         if (!(w.far_d[w.active[a]] < d * (1.0 - active_margin))) w.active[kept++] = w.active[a];
       nactive = kept;
       const double t = outside_angle(win, px, py, d, w.active, nactive, w.angles);
-      add(w.pending_bin[p], khat::weight_of_angle(t));
+      add(p[k].bin, khat::weight_of_angle(t));
     }
   }
 
   void point(const grid::CellGrid &g, std::int32_t i) {
     const double px = x[i], py = y[i];
     const double limit = bins.limit, limit_sq = limit * limit;
+    const double inner = win.boundary_distance(px, py, limit);
     const grid::Span sx = g.ax.near(px), sy = g.ay.near(py);
     std::int32_t pending = 0;
     double farthest = 0.0;
@@ -144,8 +149,12 @@ struct Pass {
           if (d < smallest) smallest = d;
           const std::int32_t b = khat::floor_to_int(bins.scale * d, bins.used);
           if (!(b < bins.used)) continue;
-          w.pending_d[pending] = d;
-          w.pending_bin[pending++] = b;
+          // A circle no larger than the distance to the boundary lies inside.
+          if (d <= inner) {
+            add(b, 0.5);
+            continue;
+          }
+          w.pending[pending++] = {d, b};
           if (d > farthest) farthest = d;
         }
       }
@@ -157,8 +166,8 @@ struct Pass {
 
 IndexSizes khat_sizes(std::int32_t n, std::int32_t edges) {
   const std::int64_t m = n > 0 ? n : 0;
-  return {(grid::max_cells(n > 0 ? n : 0) + std::int64_t{1}) + 3 * m + 3 * std::int64_t{edges},
-          m + 4 * std::int64_t{edges} + 1, edges};
+  return {(grid::max_cells(n > 0 ? n : 0) + std::int64_t{1}) + m + 3 * std::int64_t{edges},
+          2 * m + 4 * std::int64_t{edges} + 1, edges};
 }
 
 core::Status khat(const Window &win, const double *x, const double *y, std::int32_t n,
