@@ -87,20 +87,35 @@ inline void build(const std::vector<Ring> &rings, Built &b, std::int32_t n = 0) 
 }
 
 // The parity of W_point_in_polygon's answers over the rings.
-inline bool reference_inside(const std::vector<Ring> &rings, double px, double py) {
-  int parity = 0;
-  for (const Ring &r : rings) {
-    std::vector<double> xs, ys;
-    for (Pt p : r) {
-      xs.push_back(p.x);
-      ys.push_back(p.y);
+class Reference {
+ public:
+  explicit Reference(const std::vector<Ring> &rings) {
+    for (const Ring &r : rings) {
+      xs_.emplace_back();
+      ys_.emplace_back();
+      for (Pt p : r) {
+        xs_.back().push_back(p.x);
+        ys_.back().push_back(p.y);
+      }
     }
-    const auto n = static_cast<std::int32_t>(r.size());
-    std::int32_t in = 0;
-    W_point_in_polygon(&px, &py, xs.data(), ys.data(), &n, &in);
-    parity ^= in;
   }
-  return parity != 0;
+  bool inside(double px, double py) const {
+    int parity = 0;
+    for (std::size_t k = 0; k < xs_.size(); ++k) {
+      const auto n = static_cast<std::int32_t>(xs_[k].size());
+      std::int32_t in = 0;
+      W_point_in_polygon(&px, &py, xs_[k].data(), ys_[k].data(), &n, &in);
+      parity ^= in;
+    }
+    return parity != 0;
+  }
+
+ private:
+  std::vector<std::vector<double>> xs_, ys_;
+};
+
+inline bool reference_inside(const std::vector<Ring> &rings, double px, double py) {
+  return Reference(rings).inside(px, py);
 }
 
 }  // namespace shapes

@@ -59,8 +59,9 @@ TEST(WindowGeometry, InsideRuleIsTheParityOfThePolygonTestOverTheRings) {
   for (const Shape &s : all_shapes()) {
     shapes::Built b;
     shapes::build(s.rings, b);
+    const shapes::Reference ref(s.rings);
     for (Pt p : probe_points(s, rng))
-      ASSERT_EQ(b.win.contains(p.x, p.y), shapes::reference_inside(s.rings, p.x, p.y))
+      ASSERT_EQ(b.win.contains(p.x, p.y), ref.inside(p.x, p.y))
           << s.name << " at (" << p.x << ", " << p.y << ")";
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double xmin = b.win.box().xmin;
@@ -138,9 +139,8 @@ TEST(WindowGeometry, BoundaryDistanceIsTheNearestEdge) {
 // change between neighbouring points bisected down to rounding.
 double integrated_inside(const Shape &s, double px, double py, double d) {
   constexpr int samples = 2048;
-  auto in = [&](double a) {
-    return shapes::reference_inside(s.rings, px + d * std::cos(a), py + d * std::sin(a));
-  };
+  const shapes::Reference ref(s.rings);
+  auto in = [&](double a) { return ref.inside(px + d * std::cos(a), py + d * std::sin(a)); };
   std::vector<double> cuts;
   bool prev = in(0.0);
   const bool first = prev;
