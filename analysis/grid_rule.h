@@ -1,5 +1,5 @@
-// When the tool calls the grid variants of the quadratic routines instead of
-// the plain ones. Both give the same results, draws and errors, bit for bit;
+// When the grid variants of the quadratic routines are used instead of the
+// plain ones. Both give the same results, draws and errors, bit for bit;
 // only the time differs.
 //
 // Measured (AVX2, uniform points in the unit square, grid time over plain
@@ -10,12 +10,12 @@
 // at a quarter and beyond about 1. The score's plain routine already skips
 // far grid columns: its variant is slower below 3,000 points, 0.3-0.7 at
 // 3,000-10,000 points with a 100 x 100 grid, but 0.8-1.2 with 20 x 20.
-#ifndef HXPP_CLI_GRID_RULE_H
-#define HXPP_CLI_GRID_RULE_H
+#ifndef HXPP_ANALYSIS_GRID_RULE_H
+#define HXPP_ANALYSIS_GRID_RULE_H
 
 #include <cstdint>
 
-namespace hxcli {
+namespace hxpp::analysis {
 
 constexpr std::int64_t grid_min_points = 1000;
 constexpr std::int64_t grid_min_points_score = 3000;
@@ -30,6 +30,6 @@ constexpr bool grid_pays(std::int64_t n, double reach, double side, std::int32_t
   return n >= grid_min_points && reach > 0 && reach <= grid_max_reach * side;
 }
 
-}  // namespace hxcli
+}  // namespace hxpp::analysis
 
 #endif
