@@ -8,6 +8,7 @@
 #include "model_options.h"
 #include "options.h"
 #include "progress.h"
+#include "window_input.h"
 
 namespace hxcli {
 
@@ -17,6 +18,7 @@ namespace a = hxpp::analysis;
 
 struct SimulateOptions {
   std::string model, region;
+  std::optional<std::string> window;
   std::int32_t n = 0;
   ModelParams params;
   std::optional<std::int32_t> seed;
@@ -24,7 +26,8 @@ struct SimulateOptions {
 };
 
 void run(const SimulateOptions &o) {
-  Region region = parse_region(o.region);
+  const StudyArea area = resolve_study_area(o.region, o.window);
+  const Region &region = area.box;
   a::Model model = make_model(o.model, o.params, region, o.n);
   o.out.check();
   std::int32_t seed = resolve_seed(o.seed);
@@ -37,14 +40,20 @@ void run(const SimulateOptions &o) {
   a::Workspace work;
   bool long_strauss = model.kind == a::ModelKind::strauss && model.longrun;
   Progress progress("simulating", long_strauss ? a::strauss_parts : 0);
-  a::simulate_into(model, region.core(), stream, state, o.n, x.data(), y.data(), work,
-                   grid_enabled(), long_strauss ? progress.callback() : a::Progress{});
+  if (area.window) {
+    a::WindowWork wwork;
+    a::simulate_into(model, *area.window, stream, state, o.n, x.data(), y.data(), wwork);
+  } else {
+    a::simulate_into(model, region.core(), stream, state, o.n, x.data(), y.data(), work,
+                     grid_enabled(), long_strauss ? progress.callback() : a::Progress{});
+  }
 
   Document doc;
   doc.summary["model"] = a::model_name(model.kind);
   doc.summary["description"] = model.describe();
   doc.summary["n"] = o.n;
   doc.summary["region"] = region.bounds();
+  if (area.window) doc.summary["window"] = area.window_file;
   doc.summary["seed"] = seed;
   doc.table_name = "points";
   doc.table.columns = {"x", "y"};
@@ -62,7 +71,7 @@ void add_simulate_command(CLI::App &app) {
       "(--mean, --radius)");
   cmd->add_option("model", o->model, "uniform, inhibition, strauss or cluster")->required();
   cmd->add_option("--n", o->n, "Number of points")->required()->check(CLI::Range(1, 10000000));
-  add_region_option(*cmd, o->region);
+  add_study_area_options(*cmd, o->region, o->window);
   add_model_options(*cmd, o->params);
   add_seed_option(*cmd, o->seed);
   add_output_options(*cmd, o->out);
