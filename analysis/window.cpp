@@ -52,6 +52,14 @@ std::vector<bool> inside(const Window &w, const double *x, const double *y, std:
   return {in.begin(), in.end()};
 }
 
+std::vector<double> boundary_distances(const Window &w, const double *x, const double *y,
+                                       std::int32_t n) {
+  WindowWork work;
+  std::vector<double> d(static_cast<std::size_t>(n > 0 ? n : 0));
+  check("window boundary distances", core::window_boundary_distances(w.rings(), x, y, n, d.data(), work.get(w, 0)));
+  return d;
+}
+
 std::int32_t estimate_lhat_into(const Window &w, const double *x, const double *y,
                                 std::int32_t n, const LhatSettings &s, double *lhat,
                                 WindowWork &work, double *dmin, double *maxdev) {

@@ -43,6 +43,10 @@ class WindowWork {
 // inside[i]: whether (x[i], y[i]) lies inside the window.
 std::vector<bool> inside(const Window &w, const double *x, const double *y, std::int32_t n);
 
+// The distance of each point to the window's boundary.
+std::vector<double> boundary_distances(const Window &w, const double *x, const double *y,
+                                       std::int32_t n);
+
 // L-hat of the n points in the window (core::window_khat), the bins of
 // bins_used(w.box, settings). Throws Error.
 Lhat estimate_lhat(const Window &w, const double *x, const double *y, std::int32_t n,

@@ -52,6 +52,10 @@ Status window_shape(const WindowRings &w, double &area, double box[4], const Gri
 Status window_inside(const WindowRings &w, const double *x, const double *y, std::int32_t n,
                      std::int32_t *inside, const GridWork &work);
 
+// dist[i] = the distance of (x[i], y[i]) to the window's boundary.
+Status window_boundary_distances(const WindowRings &w, const double *x, const double *y,
+                                 std::int32_t n, double *dist, const GridWork &work);
+
 // L-hat with the isotropic correction, in the conventions of khat_rect (see
 // window/lhat.h); nbins in (requested) and out (used).
 Status window_khat(const WindowRings &w, const double *x, const double *y, std::int32_t n,

@@ -1,6 +1,7 @@
 // The core entry points of the window routines: sizes, the workspace check
 // and the window's index, then the routine.
 #include <algorithm>
+#include <cmath>
 
 #include "core/window_core.h"
 #include "window/lhat.h"
@@ -82,6 +83,14 @@ Status window_inside(const WindowRings &w, const double *x, const double *y, std
   Prepared p;
   if (Status s = prepare(w, 0, work, p); !s) return s;
   for (std::int32_t i = 0; i < n; ++i) inside[i] = p.win.contains(x[i], y[i]) ? 1 : 0;
+  return {};
+}
+
+Status window_boundary_distances(const WindowRings &w, const double *x, const double *y,
+                                 std::int32_t n, double *dist, const GridWork &work) {
+  Prepared p;
+  if (Status s = prepare(w, 0, work, p); !s) return s;
+  for (std::int32_t i = 0; i < n; ++i) dist[i] = p.win.boundary_distance(x[i], y[i], HUGE_VAL);
   return {};
 }
 

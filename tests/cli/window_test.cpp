@@ -80,6 +80,21 @@ TEST(Window, LhatIsTheWindowEstimate) {
   for (std::size_t b = 0; b < l.lhat.size(); ++b) EXPECT_EQ(doc["lhat"][b]["lhat"].get<double>(), l.lhat[b]);
 }
 
+TEST(Window, FitStraussIsTheWindowFit) {
+  Sandbox box;
+  auto sim = box.run({"simulate", "strauss", "--c", "0.3", "--r", "0.05", "--n", "120", "--window",
+                      fixture("l_window.geojson"), "--seed", "4", "-o", box.path("pts.csv")});
+  ASSERT_EQ(sim.status, 0) << sim.err;
+  auto r = box.run({"fit-strauss", box.path("pts.csv"), "--window", fixture("l_window.geojson"),
+                    "--r", "0.05", "--ng", "40", "--format", "json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const cli::Csv pts = cli::parse_csv(cli::read_file(box.path("pts.csv")));
+  const std::vector<double> x = pts.column("x"), y = pts.column("y");
+  const a::StraussFit f = a::fit_strauss(l_window(), x.data(), y.data(), 120, 0.05, 40);
+  EXPECT_EQ(json::parse(r.out)["fit"][0]["c"].get<double>(), f.c);
+  EXPECT_TRUE(f.sign_change);
+}
+
 TEST(Window, RefusalsNameTheirCause) {
   Sandbox box;
   write(box.path("point.geojson"), R"({"type": "Point", "coordinates": [0, 0]})");
