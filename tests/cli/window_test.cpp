@@ -61,6 +61,17 @@ TEST(Window, SimulateDrawsTheAnalysisLayersPatternInTheWindow) {
   }
 }
 
+TEST(Window, SimulatePlotDrawsThePatternInTheWindowsOutline) {
+  Sandbox box;
+  auto r = box.run({"simulate", "uniform", "--n", "30", "--window", fixture("holed_window.csv"),
+                    "--seed", "1", "--plot", box.path("p.svg"), "-o", box.path("p.csv")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string svg = cli::read_file(box.path("p.svg"));
+  EXPECT_EQ(cli::xml_problem(svg), "");
+  EXPECT_NE(svg.find("<path"), std::string::npos);
+  EXPECT_NE(svg.find("evenodd"), std::string::npos) << "the pond is a hole of the outline";
+}
+
 TEST(Window, LhatIsTheWindowEstimate) {
   Sandbox box;
   auto sim = box.run({"simulate", "uniform", "--n", "80", "--window", fixture("holed_window.csv"),
