@@ -152,7 +152,7 @@ EnvelopeResult run_envelope(const EnvelopeSpec &spec, const double *x, const dou
   check_test_options(options);
   if (s < 1 || s > 10000000) argument_error("nsim", "must lie between 1 and 10000000");
   EnvelopeResult r;
-  r.observed = spec.window ? estimate_lhat(*spec.window, x, y, spec.n, spec.lhat)
+  r.observed = spec.window ? estimate_lhat(*spec.window, x, y, spec.n, spec.lhat, threads)
                            : estimate_lhat(spec.region, x, y, spec.n, spec.lhat, threads);
   r.seeds = simulation_seeds(master, s);
   r.curves = simulate_curves(spec, r.seeds, 0, s, threads, progress);

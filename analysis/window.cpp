@@ -73,15 +73,20 @@ std::int32_t estimate_lhat_into(const Window &w, const double *x, const double *
 }
 
 Lhat estimate_lhat(const Window &w, const double *x, const double *y, std::int32_t n,
-                   const LhatSettings &s) {
+                   const LhatSettings &s, unsigned threads) {
   check_lhat_settings(s);
   if (n < 0) argument_error("n", "must not be negative");
   Lhat out;
   out.rmax = s.rmax;
   out.lhat.assign(static_cast<std::size_t>(s.nbins), 0.0);
-  WindowWork work;
-  const std::int32_t used =
-      estimate_lhat_into(w, x, y, n, s, out.lhat.data(), work, &out.dmin, &out.maxdev);
+  std::int32_t used = s.nbins;
+  if (threads == 1) {
+    WindowWork work;
+    used = estimate_lhat_into(w, x, y, n, s, out.lhat.data(), work, &out.dmin, &out.maxdev);
+  } else {
+    check("hxwin_khat", core::window_khat_threaded(w.rings(), x, y, n, used, out.lhat.data(),
+                                                   out.dmin, out.maxdev, s.rmax, threads));
+  }
   out.lhat.resize(static_cast<std::size_t>(used));
   out.t = bin_ends(s.nbins, s.rmax, used);
   return out;

@@ -48,9 +48,10 @@ std::vector<double> boundary_distances(const Window &w, const double *x, const d
                                        std::int32_t n);
 
 // L-hat of the n points in the window (core::window_khat), the bins of
-// bins_used(w.box, settings). Throws Error.
+// bins_used(w.box, settings), on `threads` threads (1: the calling thread;
+// 0: all cores), the same for every thread count. Throws Error.
 Lhat estimate_lhat(const Window &w, const double *x, const double *y, std::int32_t n,
-                   const LhatSettings &settings);
+                   const LhatSettings &settings, unsigned threads = 1);
 
 // The same into lhat (nbins entries) with a caller-kept workspace; returns
 // the bins used. No argument checks: for inner loops.

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "core/core.h"
+#include "core/window_core.h"
 #include "hxpp.h"
 #include "hxpp_host.h"
 #include "reference/literal_routines.h"
@@ -104,6 +105,16 @@ void window_khat(WindowArgs &w, const Pattern &p, double rmax, std::vector<doubl
   WindowWork ws(w, n);
   hxwin_khat(p.x.data(), p.y.data(), &n, &k, out.data(), &dmin, &maxdev, &rmax, w.x.data(), w.y.data(),
              &w.len, &w.rings, ws.iw.data(), &ws.li, ws.dw.data(), &ws.ld);
+}
+
+// The core's threaded form on all cores (it allocates its own buffers).
+void window_khat_threaded(WindowArgs &w, const Pattern &p, double rmax, std::vector<double> &out) {
+  std::int32_t k = 100;
+  double dmin, maxdev;
+  const hxpp::core::WindowRings rings{w.x.data(), w.y.data(), &w.len, w.rings};
+  benchmark::DoNotOptimize(hxpp::core::window_khat_threaded(
+      rings, p.x.data(), p.y.data(), static_cast<std::int32_t>(p.x.size()), k, out.data(), dmin,
+      maxdev, rmax, 0));
 }
 
 void strauss(Pattern &p, double r, std::int32_t longrun, bool grid) {
@@ -262,7 +273,8 @@ std::vector<Workload> workloads(bool smoke) {
                        khat(*p, rmax, false, *out);
                        hxrect(unit);
                      }},
-                    {"window", [=] { window_khat(*win, *p, rmax, *out); }}}});
+                    {"window", [=] { window_khat(*win, *p, rmax, *out); }},
+                    {"window, all cores", [=] { window_khat_threaded(*win, *p, rmax, *out); }}}});
   }
   {  // point in polygon: a star of 1000 vertices, 1000 test points
     const std::int32_t nv = 1000, npts = 1000;

@@ -62,7 +62,7 @@ LhatResult analyse_lhat(const Pattern &pattern, const LhatRequest &req) {
   const auto region = req.region.core();
   if (req.runs == 0) {
     res.observed = req.window ? a::estimate_lhat(*req.window, pattern.x.data(), pattern.y.data(),
-                                                 res.n, req.lhat)
+                                                 res.n, req.lhat, req.threads)
                               : a::estimate_lhat(region, pattern.x.data(), pattern.y.data(), res.n,
                                                  req.lhat, req.threads);
     return res;

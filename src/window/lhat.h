@@ -37,6 +37,15 @@ core::Status khat(const Window &w, const double *x, const double *y, std::int32_
                   std::int32_t &nbins, double *lhat, double &dmin, double &maxdev, double rmax,
                   std::int32_t *iwork, double *dwork);
 
+// The same on `threads` threads (0: all cores), bit for bit khat: the
+// points are taken in chunks, each point's additions recorded by a worker
+// and added into the bins point after point, in the order of the single
+// pass. Allocates its own working arrays (beyond the window's index);
+// reports "Not enough memory for the estimate" when it cannot.
+core::Status khat_threaded(const Window &w, const double *x, const double *y, std::int32_t n,
+                           std::int32_t &nbins, double *lhat, double &dmin, double &maxdev,
+                           double rmax, unsigned threads);
+
 }  // namespace hxpp::window
 
 #endif

@@ -65,6 +65,28 @@ TEST(WindowLhat, RectangleWindowGivesTheRectangleEstimate) {
   }
 }
 
+TEST(WindowLhat, ThreadedEstimateIsTheSingleOneBitForBit) {
+  constexpr std::int32_t n = 400;
+  for (const shapes::Shape &s : {shapes::l_shape(), shapes::holed(), shapes::star_and_island()}) {
+    shapes::Built b;
+    shapes::build(s.rings, b, n);
+    std::vector<double> x(n), y(n);
+    hxpp::core::MtStream stream(77);
+    ASSERT_TRUE(hxpp::core::window_pdata(b.rings(), stream, n, x.data(), y.data(), b.buffers.work()).ok());
+    const Estimate one = window_khat(b, x, y, 50, 0.4);
+    for (unsigned threads : {2u, 3u, 8u}) {
+      Estimate t{50, std::vector<double>(50)};
+      ASSERT_TRUE(hxpp::core::window_khat_threaded(b.rings(), x.data(), y.data(), n, t.nbins,
+                                                   t.lhat.data(), t.dmin, t.maxdev, 0.4, threads)
+                      .ok());
+      EXPECT_EQ(t.nbins, one.nbins) << s.name;
+      EXPECT_EQ(t.lhat, one.lhat) << s.name << ", " << threads << " threads";
+      EXPECT_EQ(t.dmin, one.dmin);
+      EXPECT_EQ(t.maxdev, one.maxdev);
+    }
+  }
+}
+
 TEST(WindowLhat, NonPositiveRmaxIsReportedBeforeAnythingIsWritten) {
   shapes::Built b;
   shapes::build(shapes::l_shape().rings, b, 3);
