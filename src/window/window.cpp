@@ -130,22 +130,6 @@ void fill_table(const Rings &r, std::int32_t m, std::int32_t *start, std::int32_
   start[0] = 0;
 }
 
-// A point on ring r away from its vertices: the midpoint of its first edge
-// of positive length.
-void inner_edge_point(const Rings &r, std::int32_t begin, std::int32_t len, double &px,
-                      double &py) {
-  for (std::int32_t j = 0; j < len; ++j) {
-    const std::int32_t e = begin + j, k = begin + (j + 1 < len ? j + 1 : 0);
-    if (r.x[e] != r.x[k] || r.y[e] != r.y[k]) {
-      px = 0.5 * (r.x[e] + r.x[k]);
-      py = 0.5 * (r.y[e] + r.y[k]);
-      return;
-    }
-  }
-  px = r.x[begin];
-  py = r.y[begin];
-}
-
 // Signed area of a ring by the shoelace formula about its first vertex.
 double ring_area(const Rings &r, std::int32_t begin, std::int32_t len) {
   const double x0 = r.x[begin], y0 = r.y[begin];
@@ -216,11 +200,12 @@ core::Status Window::build(const Rings &r, std::int32_t *iwork, double *dwork) {
   cell_edge_ = cell_edge;
   ring_box_ = ring_box;
   // A ring enclosed by an odd number of others is a hole; nesting is read at
-  // a point of each ring's boundary away from its vertices.
+  // a point of each ring's boundary away from its vertices and off the
+  // other rings (rings may share edges, as neighbouring polygons do).
   area_ = 0.0;
   for (std::int32_t k = 0; k < rings_; ++k) {
     double px, py;
-    inner_edge_point(r, ring_start[k], r.len[k], px, py);
+    probe_point(k, px, py);
     std::int32_t depth = 0;
     for (std::int32_t s = 0; s < rings_; ++s)
       if (s != k) depth += ring_parity(s, px, py);
@@ -229,6 +214,31 @@ core::Status Window::build(const Rings &r, std::int32_t *iwork, double *dwork) {
   }
   if (!(area_ > 0.0)) return core::Status::error("Window has no area: check its rings");
   return {};
+}
+
+bool Window::on_other_ring(std::int32_t k, double px, double py) const {
+  const double tol = 1e-12 * ((box_.xmax - box_.xmin) + (box_.ymax - box_.ymin));
+  bool on = false;
+  edges_near(px - tol, px + tol, py - tol, py + tol, [&](std::int32_t e) {
+    if (ring_of_[e] != k && segment_distance(edge(e), px, py) <= tol) on = true;
+  });
+  return on;
+}
+
+void Window::probe_point(std::int32_t k, double &px, double &py) const {
+  bool found = false;
+  for (std::int32_t e = ring_start_[k]; e < ring_start_[k + 1] && !found; ++e) {
+    const polygon::Edge ed = edge(e);
+    if (ed.xj == ed.xk && ed.yj == ed.yk) continue;
+    px = 0.5 * (ed.xj + ed.xk);
+    py = 0.5 * (ed.yj + ed.yk);
+    found = !on_other_ring(k, px, py);
+  }
+  if (!found) {
+    const polygon::Edge ed = edge(ring_start_[k]);
+    px = 0.5 * (ed.xj + ed.xk);
+    py = 0.5 * (ed.yj + ed.yk);
+  }
 }
 
 std::int32_t Window::ring_parity(std::int32_t r, double x, double y) const {

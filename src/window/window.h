@@ -69,6 +69,11 @@ class Window {
 
  private:
   std::int32_t ring_parity(std::int32_t r, double x, double y) const;
+  // Whether (px, py) lies on an edge of a ring other than k.
+  bool on_other_ring(std::int32_t k, double px, double py) const;
+  // A point of ring k's boundary off its vertices and, where it has one,
+  // off the other rings: where the nesting of ring k is read.
+  void probe_point(std::int32_t k, double &px, double &py) const;
   polygon::Box ring_box(std::int32_t r) const {
     const double *b = ring_box_ + 4 * r;
     return {b[0], b[1], b[2], b[3]};

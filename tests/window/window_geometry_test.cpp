@@ -78,7 +78,11 @@ TEST(WindowGeometry, AreaOfTheRegionTheRuleEncloses) {
   island_in_hole.rings.push_back(shapes::rectangle(0.4, 0.5, 0.5, 0.6));
   island_in_hole.area += 0.01;
   island_in_hole.name = "island in the hole";
+  // Neighbours sharing a side, the second listed from a vertex on it.
+  Shape neighbours{"squares sharing a side",
+                   {shapes::rectangle(0, 1, 0, 1), {{1, 1}, {1, 0}, {2, 0}, {2, 1}}}, 2};
   std::vector<Shape> cases = all_shapes();
+  cases.push_back(neighbours);
   cases.push_back(hole_first);
   cases.push_back(island_in_hole);
   for (const Shape &s : cases) {
