@@ -205,8 +205,9 @@ HXPP_API void hxplike_grid(const double *x, const double *y, const int32_t *n,
  * all); the last vertex of a ring joins its first. A point lies inside when
  * the parity of W_point_in_polygon's answers over all rings is odd, so a ring
  * inside a ring is a hole. Rings are taken not to cross one another or
- * themselves (they may touch at vertices); the area is that of the region
- * the rule encloses. A rectangle is the ring of its four corners.
+ * themselves (they may touch at vertices or share edges); the area is that
+ * of the region the rule encloses. A rectangle is the ring of its four
+ * corners.
  *
  * Every window routine takes the window and then a workspace from the
  * caller, iwork (liwork ints) and dwork (ldwork doubles), builds the window's

@@ -41,7 +41,7 @@ class Window {
   bool contains(double x, double y) const;
 
   // Area of the region the rule encloses, rings taken as not crossing one
-  // another or themselves (they may touch at vertices).
+  // another or themselves (they may touch at vertices or share edges).
   double area() const { return area_; }
   const polygon::Box &box() const { return box_; }
 
