@@ -17,7 +17,7 @@ SANITIZE := $(BUILD)/sanitize
 TSAN     := $(BUILD)/tsan
 FUZZ     := $(BUILD)/fuzz
 
-.PHONY: all deps fuzz-deps build demo check test test-sanitize test-tsan fuzz fuzz-build bench bench-smoke bench-envelope clean
+.PHONY: all deps fuzz-deps build demo check test test-sanitize test-tsan fuzz fuzz-build bench bench-smoke bench-envelope bench-lest clean
 
 all: build
 
@@ -69,6 +69,13 @@ bench-smoke: build
 bench-envelope: build
 	$(RELEASE)/bench/hxpp_envelope_bench
 
+# spatstat's Lest (isotropic) against the core's threaded L-hat, in one R
+# session (docs/performance.md).
+LEST_DEPS := r-base-core r-cran-spatstat.explore
+bench-lest: build
+	@tools/ensure-deps $(LEST_DEPS)
+	Rscript bench/lest_comparison.R $(RELEASE)/bench/hxpp_lhat_time
+
 check: test test-sanitize test-tsan r-check bench-smoke
 
 $(FUZZ)/CMakeCache.txt: | deps fuzz-deps
@@ -88,11 +95,12 @@ clean:
 
 # ---- R package ---------------------------------------------------------------
 #   make r-package   stage the package with the library's sources, R CMD build
-#   make r-check     R CMD check --no-manual of the tarball (errors, warnings fail)
-R_DEPS  := r-base-core r-cran-testthat r-cran-spatstat.geom
+#   make r-check     R CMD check --no-manual of the tarball (errors, warnings, notes fail)
+R_DEPS  := r-base-core r-cran-testthat r-cran-spatstat.geom r-cran-spatstat.explore \
+           r-cran-future r-cran-future.apply r-cran-knitr r-cran-rmarkdown pandoc
 R_BUILD := $(BUILD)/r
 
-.PHONY: r-deps r-package r-check
+.PHONY: r-deps r-package r-check bench-r-envelope
 
 r-deps: deps
 	@tools/ensure-deps $(R_DEPS)
@@ -102,6 +110,12 @@ r-package: r-deps
 
 r-check: r-package
 	tools/check-r-package $(R_BUILD)
+
+# The R package's envelope benchmark of docs/performance.md.
+bench-r-envelope: r-package
+	mkdir -p $(R_BUILD)/lib
+	R CMD INSTALL -l $(R_BUILD)/lib $(R_BUILD)/hxpp_*.tar.gz
+	R_LIBS=$(R_BUILD)/lib Rscript bench/r_envelope.R 3
 
 # The CTest host_stream_matches_r compares the host substitute with Rscript.
 test test-sanitize: r-deps
