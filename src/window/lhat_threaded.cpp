@@ -1,11 +1,13 @@
 // The window's L-hat on several threads, bit for bit the single pass: the
 // points are taken in chunks, each point's additions recorded by a worker,
-// then added into the bins point after point. Kept apart from lhat.cpp so
-// that the plug-in, which calls only the single pass, starts no threads.
+// then added into the bins point after point; and its core entry point.
+// Kept apart from lhat.cpp and entry.cpp so that the plug-in, which calls
+// only the single pass, pulls in no threads.
 #include <atomic>
 #include <new>
 
 #include "core/threads.h"
+#include "core/window_core.h"
 #include "window/lhat.h"
 #include "window/lhat_pass.h"
 
@@ -93,3 +95,21 @@ core::Status khat_threaded(const Window &win, const double *x, const double *y, 
 }
 
 }  // namespace hxpp::window
+
+namespace hxpp::core {
+
+Status window_khat_threaded(const WindowRings &w, const double *x, const double *y,
+                            std::int32_t n, std::int32_t &nbins, double *lhat, double &dmin,
+                            double &maxdev, double rmax, unsigned threads) {
+  WindowBuffers buffers;
+  try {
+    if (Status s = buffers.reserve(w, 0); !s) return s;
+  } catch (const std::bad_alloc &) {
+    return Status::error("Not enough memory for the estimate");
+  }
+  window::Window win;
+  if (Status s = win.build(w, buffers.iwork.data(), buffers.dwork.data()); !s) return s;
+  return window::khat_threaded(win, x, y, n, nbins, lhat, dmin, maxdev, rmax, threads);
+}
+
+}  // namespace hxpp::core
