@@ -53,7 +53,7 @@ bench: build
 bench-smoke: build
 	$(RELEASE)/bench/hxpp_bench --smoke --benchmark_min_time=0.01
 
-check: test test-sanitize r-check bench-smoke
+check: test test-sanitize r-check python-check bench-smoke
 
 $(FUZZ)/CMakeCache.txt: | deps fuzz-deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -89,3 +89,33 @@ r-check: r-package
 
 # The CTest host_stream_matches_r compares the host substitute with Rscript.
 test test-sanitize: r-deps
+
+# ---- Python package ------------------------------------------------------------
+#   make python        build the extension module and lay the package out in build/python
+#   make python-check  make python, then pytest on python/tests
+# Always Debian's interpreter: the python3 first on PATH may be another one
+# that does not see Debian's pybind11, NumPy and pytest.
+PYTHON  ?= /usr/bin/python3
+PY_DEPS := python3-dev python3-pybind11 pybind11-dev python3-numpy python3-pytest \
+           python3-hypothesis python3-matplotlib
+PY_BUILD := $(BUILD)/pyext
+
+.PHONY: python-deps python python-check
+
+python-deps: deps
+	@tools/ensure-deps $(PY_DEPS)
+
+$(PY_BUILD)/CMakeCache.txt: | python-deps
+	cmake -S . -B $(PY_BUILD) -DCMAKE_BUILD_TYPE=Release -DHXPP_PYTHON=ON \
+	  -DHXPP_BUILD_TESTS=OFF -DHXPP_BUILD_BENCH=OFF -DPython_EXECUTABLE=$(PYTHON)
+
+python: $(PY_BUILD)/CMakeCache.txt
+	cmake --build $(PY_BUILD) -j $(JOBS) --target _hxpp
+	rm -rf $(BUILD)/python/hxpp
+	cmake --install $(PY_BUILD) --component python --prefix $(BUILD)/python
+
+# The seed identity tests run the CLI of the release build. pytest's exit
+# status 5 (no tests collected) fails the target like any other failure.
+python-check: python build
+	PYTHONPATH=$(BUILD)/python HXPP_CLI=$(RELEASE)/cli/hxpp \
+	  $(PYTHON) -m pytest -q -p no:cacheprovider python/tests
