@@ -1,0 +1,32 @@
+// The one error type of the analysis layer: a request that cannot be carried
+// out, with a one-line message. Front ends convert it into their own errors
+// (exit status, R condition, Python exception).
+#ifndef HXPP_ANALYSIS_ERROR_H
+#define HXPP_ANALYSIS_ERROR_H
+
+#include <stdexcept>
+#include <string>
+
+namespace hxpp::analysis {
+
+class Error : public std::runtime_error {
+ public:
+  // argument: the parameter at fault ("r", "mean", "nsim", ...), empty when
+  // the fault is not one argument's; the message starts with it when given.
+  explicit Error(const std::string &message, std::string argument = {})
+      : std::runtime_error(message), argument_(std::move(argument)) {}
+  const std::string &argument() const { return argument_; }
+
+ private:
+  std::string argument_;
+};
+
+// A long run stopped because its progress callback asked it to.
+class Cancelled : public Error {
+ public:
+  Cancelled() : Error("interrupted") {}
+};
+
+}  // namespace hxpp::analysis
+
+#endif

@@ -1,0 +1,74 @@
+// L-hat of one pattern: the routine's estimate with the bin ends t, choosing
+// the grid variant where it pays (grid_rule.h) and the threaded form when
+// asked for more than one thread. Every choice gives the same numbers.
+#ifndef HXPP_ANALYSIS_ESTIMATE_H
+#define HXPP_ANALYSIS_ESTIMATE_H
+
+#include <cstdint>
+#include <vector>
+
+#include "core/core.h"
+
+namespace hxpp::analysis {
+
+using core::Region;
+
+// One bin count for every front end, and the default distance limit.
+constexpr std::int32_t default_nbins = 100;
+// A quarter of the region's shorter side.
+double default_rmax(const Region &region);
+
+struct LhatSettings {
+  std::int32_t nbins = default_nbins;  // bins requested, 1 .. 10^6
+  double rmax = 0;                     // > 0 and finite
+  bool grid = true;                    // false: never the grid variants
+};
+
+// Throws Error (argument "nbins" or "rmax") when a setting is out of range.
+void check_lhat_settings(const LhatSettings &settings);
+
+// The bin ends t_b = (b + 1) / (nbins / rmax), b < used, as the routine forms them.
+std::vector<double> bin_ends(std::int32_t nbins, double rmax, std::int32_t used);
+
+// The number of bins the routine uses for these settings in this region
+// (fewer than nbins when rmax exceeds the half diagonal).
+std::int32_t bins_used(const Region &region, const LhatSettings &settings);
+
+struct Lhat {
+  std::vector<double> t, lhat;  // one entry per bin used
+  double dmin = 0;              // smallest pair distance, rmax when there is none
+  double maxdev = 0;            // largest |L-hat - t| over the bins used
+  double rmax = 0;              // the distance limit asked for
+  // False when no pair is closer than the distance limit (dmin is then
+  // rmax, the routine's convention for "none", not a distance).
+  bool any_pair() const { return dmin < rmax; }
+};
+
+// A grid variant's workspace, grown as needed and kept for the next call:
+// one per thread that runs estimates or simulations.
+class Workspace {
+ public:
+  // For hxkhat_rect_grid (khat = true) or the other grid variants.
+  const core::GridWork &get(std::int32_t n, bool khat);
+
+ private:
+  std::vector<std::int32_t> iwork_;
+  std::vector<double> dwork_;
+  core::GridWork work_;
+};
+
+// L-hat of the n points (x[i], y[i]) in the region on `threads` threads
+// (1: the calling thread alone; 0: all cores). Throws Error with the
+// routine's message on failure.
+Lhat estimate_lhat(const Region &region, const double *x, const double *y, std::int32_t n,
+                   const LhatSettings &settings, unsigned threads = 1);
+
+// The same on the calling thread with a caller-kept workspace, writing the
+// used bins' values into lhat (nbins entries); returns the bins used.
+std::int32_t estimate_lhat_into(const Region &region, const double *x, const double *y,
+                                std::int32_t n, const LhatSettings &settings, double *lhat,
+                                Workspace &work);
+
+}  // namespace hxpp::analysis
+
+#endif

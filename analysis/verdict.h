@@ -1,0 +1,45 @@
+// The conclusion drawn from the tests: "consistent with <model>" unless the
+// chosen global test rejects at alpha; then "regular" or "clustered" against
+// the uniform model ("more regular than <model>", "more clustered than
+// <model>" against others) from the side where the observed curve leaves
+// the global envelope (the side it leaves farthest when both; for MAD or
+// DCLF with the curve inside the envelope everywhere, the side of its
+// largest deviation from the centre), with the t ranges and the p-value.
+// With alpha (s + 1) < 1 no p-value can reach alpha and no verdict is given.
+#ifndef HXPP_ANALYSIS_VERDICT_H
+#define HXPP_ANALYSIS_VERDICT_H
+
+#include <string>
+#include <vector>
+
+#include "global_tests.h"
+#include "models.h"
+
+namespace hxpp::analysis {
+
+// A stretch of consecutive bins where the observed curve leaves the global envelope.
+struct Excursion {
+  bool above = false;
+  std::int32_t first = 0, last = 0;  // bins, inclusive
+  double t_from = 0, t_to = 0;       // t_from < t <= t_to
+  double largest = 0;                // largest distance outside the envelope
+};
+
+struct Verdict {
+  enum class Kind { consistent, regular, clustered, too_few_simulations };
+  Kind kind = Kind::consistent;
+  std::string text;    // e.g. "regular", "consistent with uniform"
+  std::string detail;  // e.g. "ERL test p = 0.01 (99 simulations, 0 < t <= 0.25); L-hat is below the global envelope for 0.035 < t <= 0.15"
+  std::vector<Excursion> excursions;
+  double p = 1;
+};
+
+// observed: the observed curve over every bin of the tests.
+std::vector<Excursion> excursions(const TestResult &tests, const std::vector<double> &observed);
+
+Verdict verdict(const TestResult &tests, const std::vector<double> &observed,
+                const Model &model);
+
+}  // namespace hxpp::analysis
+
+#endif
