@@ -10,7 +10,7 @@ from __future__ import annotations
 import math
 import numbers
 import operator
-from typing import Any
+from typing import Any, Optional
 
 import numpy as np
 
@@ -86,3 +86,14 @@ def check_rect(rect: Any, name: str = "rect") -> tuple[float, float, float, floa
     if not (xl < xu and yl < yu):
         raise arg_error(name, "must have xl < xu and yl < yu")
     return (xl, xu, yl, yu)
+
+
+def as_real(value: Any, name: str) -> float:
+    """A number as a float; its range is for the compiled layer to check."""
+    if isinstance(value, (bool, np.bool_)) or not isinstance(value, numbers.Real):
+        raise arg_error(name, "must be a single finite number", TypeError)
+    return float(value)
+
+
+def as_optional_real(value: Any, name: str) -> Optional[float]:
+    return None if value is None else as_real(value, name)
