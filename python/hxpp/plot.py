@@ -34,7 +34,8 @@ def _from_origin(t: np.ndarray, v: np.ndarray) -> tuple[np.ndarray, np.ndarray]:
 
 def _frame(ax: Any, t: np.ndarray, tops: list[np.ndarray], title: str) -> None:
     xmax = float(t[-1]) if t.size else 1.0
-    ymax = max([xmax] + [float(v.max()) for v in tops if v.size])
+    finite = [v[np.isfinite(v)] for v in tops]
+    ymax = max([xmax] + [float(v.max()) for v in finite if v.size])
     ax.set_xlim(0, xmax)
     ax.set_ylim(0, ymax * 1.05)
     ax.set_xlabel("distance t")
@@ -58,6 +59,16 @@ def plot_lhat(result: Any, ax: Optional[Any] = None, title: Optional[str] = None
     return ax
 
 
+def _band(ax: Any, t: np.ndarray, lo: np.ndarray, hi: np.ndarray, **style: Any) -> None:
+    # A one-sided envelope is open on one side (-inf or +inf): drawn to far
+    # beyond the axes, which clip it. Untested bins (NaN) stay blank.
+    reach = 1e3 * max(1.0, float(np.nanmax(np.abs(t))) if t.size else 1.0)
+    lo = np.where(np.isneginf(lo), -reach, lo)
+    hi = np.where(np.isposinf(hi), reach, hi)
+    tt, low = _from_origin(t, lo)
+    ax.fill_between(tt, low, _from_origin(t, hi)[1], linewidth=0, **style)
+
+
 def plot_envelope(result: Any, ax: Optional[Any] = None, pointwise: bool = False,
                   title: Optional[str] = None) -> Any:
     """Draw an envelope test (an `Envelope`): the observed L-hat, its global
@@ -66,17 +77,16 @@ def plot_envelope(result: Any, ax: Optional[Any] = None, pointwise: bool = False
     ax = _axes(ax)
     t = result.t
     level = round(100 * (1 - result.alpha), 6)
-    ax.fill_between(*_from_origin(t, result.lo), _from_origin(t, result.hi)[1],
-                    color=GLOBAL_COLOUR, linewidth=0, zorder=1,
-                    label=f"{level:g}% global envelope ({result.test.upper()})")
+    _band(ax, t, result.lo, result.hi, color=GLOBAL_COLOUR, zorder=1,
+          label=f"{level:g}% global envelope ({result.test.upper()})")
     tops = [result.lhat, result.hi]
     if pointwise:
         # Outlined as well as filled: the band may lie inside the global envelope.
-        ax.fill_between(*_from_origin(t, result.lo_pointwise),
-                        _from_origin(t, result.hi_pointwise)[1], color=POINTWISE_COLOUR,
-                        alpha=0.35, linewidth=0, zorder=2, label="pointwise band (no overall level)")
+        _band(ax, t, result.lo_pointwise, result.hi_pointwise, color=POINTWISE_COLOUR,
+              alpha=0.35, zorder=2, label="pointwise band (no overall level)")
         for v in (result.lo_pointwise, result.hi_pointwise):
-            ax.plot(*_from_origin(t, v), color=POINTWISE_COLOUR, linewidth=0.8, zorder=2)
+            ax.plot(*_from_origin(t, np.where(np.isfinite(v), v, np.nan)),
+                    color=POINTWISE_COLOUR, linewidth=0.8, zorder=2)
         tops.append(result.hi_pointwise)
     _curves(ax, t, result.lhat)
     if title is None:

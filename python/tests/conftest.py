@@ -28,3 +28,4 @@ def cli():
 @pytest.fixture(scope="session", params=hxpp.datasets.NAMES)
 def dataset(request):
     return request.param, hxpp.datasets.load(request.param)
+
