@@ -64,10 +64,12 @@ Lhat estimate_lhat(const Region &region, const double *x, const double *y, std::
                    const LhatSettings &settings, unsigned threads = 1);
 
 // The same on the calling thread with a caller-kept workspace, writing the
-// used bins' values into lhat (nbins entries); returns the bins used.
+// used bins' values into lhat (nbins entries) and, when given, dmin and
+// maxdev; returns the bins used. No argument checks: for inner loops.
 std::int32_t estimate_lhat_into(const Region &region, const double *x, const double *y,
                                 std::int32_t n, const LhatSettings &settings, double *lhat,
-                                Workspace &work);
+                                Workspace &work, double *dmin = nullptr,
+                                double *maxdev = nullptr);
 
 }  // namespace hxpp::analysis
 

@@ -127,6 +127,7 @@ struct TestResult {
   // Bands over every bin; NaN outside the tested bins.
   std::vector<double> lo_global, hi_global, lo_pointwise, hi_pointwise;
   std::vector<int> outside;  // of the global envelope, per bin; 0 outside the tested bins
+  std::vector<double> centre;  // of the observed curve's deviation (t or the simulated mean); NaN outside
   // alpha (s + 1) >= 1: some p-value can be at most alpha.
   bool alpha_reachable() const;
 };

@@ -1,13 +1,13 @@
 // The host services for standalone use: a per-thread R-compatible stream and
 // errors handed to the caller's guard.
+#include "core/core.h"
 #include "guard.h"
 #include "hxpp.h"
 #include "hxpp_host.h"
-#include "mt19937.h"
 
 namespace {
 
-thread_local hxpp::host::Mt19937 stream;
+thread_local hxpp::core::MtStream stream;
 
 }  // namespace
 

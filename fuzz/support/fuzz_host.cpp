@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "core/core.h"
 #include "guard.h"
 #include "hxpp.h"
-#include "mt19937.h"
 
 namespace fuzz {
 namespace {
@@ -15,7 +15,7 @@ constexpr std::size_t line_limit = 44;
 
 const std::uint8_t *script = nullptr;
 std::size_t script_left = 0;
-hxpp::host::Mt19937 generator;
+hxpp::core::MtStream generator;
 
 Record record;
 std::size_t limit = 0;

@@ -77,6 +77,12 @@ struct GridWork {
   std::int32_t ldwork = 0;
 };
 
+// ---- Study region ------------------------------------------------------------
+
+// testinit: ok for a usable region, else "Not initialized -- need to give a
+// boundary".
+Status check_region(const Region &region);
+
 // ---- Second-order analysis ---------------------------------------------------
 
 // hxkhat_rect: nbins in (requested) and out (used).

@@ -3,15 +3,17 @@
 // study region shrunk by r, minus the caller's target. Literal reference
 // path: every sum, product and quotient in the order the result depends on;
 // the neighbour counts, integers, in any order.
-#include "grid/cell_grid.h"
-#include "grid/workspace.h"
-#include "hxpp.h"
-#include "region/region.h"
-#include "simd/dispatch.h"
-
 #include <cmath>
 
+#include "core/core.h"
+#include "grid/cell_grid.h"
+#include "grid/workspace.h"
+#include "simd/dispatch.h"
+
 namespace {
+
+using hxpp::core::Region;
+using hxpp::core::Status;
 
 // Location index of an ng-point grid running from lower + r to
 // lower + width - r, both ends included. ng >= 2, so ng - 1 cannot overflow.
@@ -102,18 +104,19 @@ double weight(double c, int32_t t) {
 // S1 / S2 over the ng x ng locations, x index outer and y index inner, the
 // counts of each block of locations from `points`.
 template <class Points>
-double weighted_mean(double cc, double radius, int32_t side, const Points &points) {
+double weighted_mean(const Region &g, double cc, double radius, int32_t side,
+                     const Points &points) {
   double s1 = 0.0;
   double s2 = 0.0;
   const double rr = radius * radius;
   double gy[location_block];
   int32_t t[location_block];
   for (int32_t i = 0; i < side; ++i) {
-    const double gx = grid_coordinate(hxpp::xl0, hxpp::xu0 - hxpp::xl0, radius, i, side);
+    const double gx = grid_coordinate(g.xl, g.xu - g.xl, radius, i, side);
     for (int32_t j0 = 0; j0 < side; j0 += location_block) {
       const int32_t m = side - j0 < location_block ? side - j0 : location_block;
       for (int32_t j = 0; j < m; ++j)
-        gy[j] = grid_coordinate(hxpp::yl0, hxpp::yu0 - hxpp::yl0, radius, j0 + j, side);
+        gy[j] = grid_coordinate(g.yl, g.yu - g.yl, radius, j0 + j, side);
       points.counts(gx, gy, m, radius, rr, t);
       for (int32_t j = 0; j < m; ++j) {
         const double w = weight(cc, t[j]);
@@ -125,42 +128,40 @@ double weighted_mean(double cc, double radius, int32_t side, const Points &point
   return s1 / s2;
 }
 
-// Reads c, n and ng, checks the region and ng.
-struct Request {
-  double c;
-  int32_t n, ng;
-};
-
-Request checked(const double *c, const int32_t *n, const int32_t *ng) {
-  const Request q{*c, *n, *ng};
-  hxpp::testinit();
+// The region, then ng.
+Status checked(const Region &g, int32_t ng) {
+  if (Status s = hxpp::core::check_region(g); !s) return s;
   // One location would sit at 0/0 and none leaves 0/0 as the score.
-  if (q.ng < 2) hxpp::errmsg("Grid size ng must be at least 2");
-  return q;
+  if (ng < 2) return Status::error("Grid size ng must be at least 2");
+  return {};
 }
 
 }  // namespace
 
-extern "C" void hxplike(const double *x, const double *y, const int32_t *n, const double *c,
-                        const double *r, const int32_t *ng, const double *target,
-                        double *res) {
-  const Request q = checked(c, n, ng);
-  const double mean = weighted_mean(q.c, *r, q.ng, AllPoints{hxpp::simd::kernels(), x, y, q.n});
-  *res = mean - *target;
+namespace hxpp::core {
+
+Status plike(const Region &region, const double *x, const double *y, std::int32_t n, double c,
+             double r, std::int32_t ng, double target, double &res) {
+  if (Status s = checked(region, ng); !s) return s;
+  const double mean = weighted_mean(region, c, r, ng, AllPoints{simd::kernels(), x, y, n});
+  res = mean - target;
+  return {};
 }
 
-extern "C" void hxplike_grid(const double *x, const double *y, const int32_t *n,
-                             const double *c, const double *r, const int32_t *ng,
-                             const double *target, double *res, int32_t *iwork,
-                             const int32_t *liwork, double *dwork, const int32_t *ldwork) {
-  const Request q = checked(c, n, ng);
-  hxpp::grid::check_workspace(q.n, *liwork, *ldwork);
-  const double radius = *r;
-  const int32_t count = q.n > 0 ? q.n : 0;
+Status plike_grid(const Region &region, const double *x, const double *y, std::int32_t n,
+                  double c, double r, std::int32_t ng, double target, double &res,
+                  const GridWork &work) {
+  if (Status s = checked(region, ng); !s) return s;
+  if (Status s = grid::check_workspace(n, work.liwork, work.ldwork); !s) return s;
+  const int32_t count = n > 0 ? n : 0;
   double box[4] = {0.0, 0.0, 0.0, 0.0};
-  hxpp::grid::finite_box(x, y, count, box);
-  const hxpp::grid::CellGrid g = hxpp::grid::make_grid(box[0], box[1], box[2], box[3],
-                                                       std::fabs(radius), hxpp::grid::max_cells(count));
-  const double mean = weighted_mean(q.c, radius, q.ng, sort_into_cells(g, x, y, count, iwork, dwork));
-  *res = mean - *target;
+  grid::finite_box(x, y, count, box);
+  const grid::CellGrid g = grid::make_grid(box[0], box[1], box[2], box[3], std::fabs(r),
+                                           grid::max_cells(count));
+  const double mean =
+      weighted_mean(region, c, r, ng, sort_into_cells(g, x, y, count, work.iwork, work.dwork));
+  res = mean - target;
+  return {};
 }
+
+}  // namespace hxpp::core

@@ -3,13 +3,12 @@
 #include <cmath>
 
 #include "grid/workspace.h"
-#include "region/region.h"
 
 namespace hxpp::grid {
 
-CellGrid region_grid(double reach, std::int32_t n) {
-  return make_grid(std::fmin(xl0, xu0), std::fmax(xl0, xu0), std::fmin(yl0, yu0),
-                   std::fmax(yl0, yu0), reach, max_cells(n));
+CellGrid region_grid(const core::Region &g, double reach, std::int32_t n) {
+  return make_grid(std::fmin(g.xl, g.xu), std::fmax(g.xl, g.xu), std::fmin(g.yl, g.yu),
+                   std::fmax(g.yl, g.yu), reach, max_cells(n));
 }
 
 CellLists::CellLists(const CellGrid &g, std::int32_t *iwork, std::int32_t n)

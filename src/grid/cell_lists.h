@@ -7,12 +7,13 @@
 
 #include <cstdint>
 
+#include "core/core.h"
 #include "grid/cell_grid.h"
 
 namespace hxpp::grid {
 
-// A grid over the study region with cells at least reach wide, for n points.
-CellGrid region_grid(double reach, std::int32_t n);
+// A grid over region g with cells at least reach wide, for n points.
+CellGrid region_grid(const core::Region &g, double reach, std::int32_t n);
 
 class CellLists {
  public:

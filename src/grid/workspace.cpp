@@ -1,8 +1,5 @@
 #include "grid/workspace.h"
 
-#include "hxpp.h"
-#include "region/region.h"
-
 namespace hxpp::grid {
 
 namespace {
@@ -17,10 +14,30 @@ bool sizes(std::int32_t n, std::int64_t per_int, std::int64_t per_double, std::i
   return true;
 }
 
-void check(bool fits, std::int32_t ints, std::int32_t doubles, std::int32_t liwork,
-           std::int32_t ldwork) {
-  if (!fits) errmsg("n too large for a grid workspace");
-  if (liwork < ints || ldwork < doubles) errmsg("Workspace too small: see hxgrid_work");
+core::Status check(bool fits, std::int32_t ints, std::int32_t doubles, std::int32_t liwork,
+                   std::int32_t ldwork) {
+  if (!fits) return core::Status::error(too_large);
+  if (liwork < ints || ldwork < doubles) return core::Status::error(too_small);
+  return {};
+}
+
+using Sizes = bool(std::int32_t, std::int32_t &, std::int32_t &);
+
+core::Status check_with(Sizes *sizes_of, std::int32_t n, std::int32_t liwork,
+                        std::int32_t ldwork) {
+  std::int32_t ints = 0, doubles = 0;
+  const bool fits = sizes_of(n, ints, doubles);
+  return check(fits, ints, doubles, liwork, ldwork);
+}
+
+// The sizes written out, or nothing written when they do not fit.
+core::Status report_with(Sizes *sizes_of, std::int32_t n, std::int32_t &liwork,
+                         std::int32_t &ldwork) {
+  std::int32_t ints = 0, doubles = 0;
+  if (!sizes_of(n, ints, doubles)) return core::Status::error(too_large);
+  liwork = ints;
+  ldwork = doubles;
+  return {};
 }
 
 }  // namespace
@@ -33,39 +50,24 @@ bool khat_work_sizes(std::int32_t n, std::int32_t &ints, std::int32_t &doubles) 
   return sizes(n, 2, 18, ints, doubles);
 }
 
-void check_workspace(std::int32_t n, std::int32_t liwork, std::int32_t ldwork) {
-  std::int32_t ints = 0, doubles = 0;
-  const bool fits = work_sizes(n, ints, doubles);
-  check(fits, ints, doubles, liwork, ldwork);
+core::Status check_workspace(std::int32_t n, std::int32_t liwork, std::int32_t ldwork) {
+  return check_with(work_sizes, n, liwork, ldwork);
 }
 
-void check_khat_workspace(std::int32_t n, std::int32_t liwork, std::int32_t ldwork) {
-  std::int32_t ints = 0, doubles = 0;
-  const bool fits = khat_work_sizes(n, ints, doubles);
-  check(fits, ints, doubles, liwork, ldwork);
+core::Status check_khat_workspace(std::int32_t n, std::int32_t liwork, std::int32_t ldwork) {
+  return check_with(khat_work_sizes, n, liwork, ldwork);
 }
 
 }  // namespace hxpp::grid
 
-namespace {
+namespace hxpp::core {
 
-void report_sizes(bool fits, std::int32_t ints, std::int32_t doubles, int32_t *liwork,
-                  int32_t *ldwork) {
-  if (!fits) hxpp::errmsg("n too large for a grid workspace");
-  *liwork = ints;
-  *ldwork = doubles;
+Status grid_work(std::int32_t n, std::int32_t &liwork, std::int32_t &ldwork) {
+  return grid::report_with(grid::work_sizes, n, liwork, ldwork);
 }
 
-}  // namespace
-
-extern "C" void hxgrid_work(const int32_t *n, int32_t *liwork, int32_t *ldwork) {
-  std::int32_t ints = 0, doubles = 0;
-  const bool fits = hxpp::grid::work_sizes(*n, ints, doubles);
-  report_sizes(fits, ints, doubles, liwork, ldwork);
+Status khat_grid_work(std::int32_t n, std::int32_t &liwork, std::int32_t &ldwork) {
+  return grid::report_with(grid::khat_work_sizes, n, liwork, ldwork);
 }
 
-extern "C" void hxkhat_grid_work(const int32_t *n, int32_t *liwork, int32_t *ldwork) {
-  std::int32_t ints = 0, doubles = 0;
-  const bool fits = hxpp::grid::khat_work_sizes(*n, ints, doubles);
-  report_sizes(fits, ints, doubles, liwork, ldwork);
-}
+}  // namespace hxpp::core

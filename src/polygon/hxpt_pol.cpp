@@ -2,7 +2,10 @@
 // the vertices, then the parity of the edges that cross the horizontal ray
 // from the point towards increasing x. Fixed rules settle points on the
 // boundary; see W_point_in_polygon in hxpp.h.
-#include "hxpp.h"
+#include <cstdint>
+
+#include "core/core.h"
+#include "polygon/inside.h"
 #include "simd/dispatch.h"
 
 namespace {
@@ -72,13 +75,16 @@ int32_t unskipped_crossing(const Edge &e, double x, double y, double xmin) {
 // Edges handled per kernel call; bounds the stack buffer.
 constexpr int32_t block = 256;
 
+}  // namespace
+
+namespace hxpp::polygon {
+
 // The box and the skip test run in the vector kernels: the box bounds they
 // find compare with every coordinate as the plain loop's would, and the
 // edges they leave are those the skip rule leaves, in order.
-int32_t point_in_polygon(double xpt, double ypt, const double *xpoly, const double *ypoly,
-                         int32_t npoly) {
+int32_t inside(const simd::Kernels &kern, double xpt, double ypt, const double *xpoly,
+               const double *ypoly, int32_t npoly) {
   if (npoly <= 1) return 0;
-  const hxpp::simd::Kernels &kern = hxpp::simd::kernels();
   double b[4];
   kern.bounding_box(xpoly, ypoly, npoly, b);
   const Box box{b[0], b[1], b[2], b[3]};
@@ -100,9 +106,13 @@ int32_t point_in_polygon(double xpt, double ypt, const double *xpoly, const doub
   return crossings % 2;
 }
 
-}  // namespace
+}  // namespace hxpp::polygon
 
-extern "C" void W_point_in_polygon(const double *xpt, const double *ypt, const double *xpoly,
-                                   const double *ypoly, const int32_t *npoly, int32_t *inside) {
-  *inside = point_in_polygon(*xpt, *ypt, xpoly, ypoly, *npoly);
+namespace hxpp::core {
+
+std::int32_t point_in_polygon(double x, double y, const double *xpoly, const double *ypoly,
+                              std::int32_t npoly) {
+  return polygon::inside(simd::kernels(), x, y, xpoly, ypoly, npoly);
 }
+
+}  // namespace hxpp::core

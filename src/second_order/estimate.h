@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/core.h"
 #include "second_order/half_weight.h"
 
 namespace hxpp::khat {
@@ -29,35 +30,51 @@ struct Binning {
   int32_t used;        // m = floor(s e); 0 when that is no int (NaN, infinite)
 };
 
-// Checks the region and rmax (reporting, before anything is written) and
-// derives the values of the call.
-Binning derive_checked(int32_t count, int32_t requested, double rmax);
+inline constexpr char rmax_not_positive[] = "Distance limit rmax must be positive";
+
+// Checks the region and rmax (an error before anything is written) and
+// derives the values of the call into bins.
+core::Status derive_checked(const core::Region &g, int32_t count, int32_t requested, double rmax,
+                            Binning &bins);
 
 // Writes the bins used and clears the k requested entries of lhat.
-void start_output(const Binning &bins, int32_t requested, int32_t *nbins, double *lhat);
+void start_output(const Binning &bins, int32_t requested, int32_t &nbins, double *lhat);
 
 // The cumulative pass and the two scalar results.
-void finish_output(const Binning &bins, double smallest, double *lhat, double *dmin,
-                   double *maxdev);
+void finish_output(const Binning &bins, double smallest, double *lhat, double &dmin,
+                   double &maxdev);
 
-// The pair pass's running state: each pair closer than the limit goes
-// through add(), in the order (i, then j < i) of the plain double loop.
-struct PairSums {
+// The share of one pair closer than the limit: the pair of point i (sides
+// si) and point (xj, yj) at squared distance q < limit^2 gives its distance
+// d to out.nearest(d) and, when its bin b is used, g (w_i + w_j) to
+// out.bin(b, share). Pairs go through add() in the order (i, then j < i) of
+// the plain double loop, or their shares are replayed into the bins in that
+// order.
+struct PairShares {
+  const core::Region &region;
   const Binning &bins;
-  double *lhat;
-  double smallest;
 
-  // The pair of point i (sides si) and point (xj, yj) at squared distance
-  // q < limit^2.
-  void add(PointSides &si, double xj, double yj, double q) {
+  template <class Out>
+  void add(PointSides &si, double xj, double yj, double q, Out &out) const {
     const double d = std::sqrt(q);
-    if (d < smallest) smallest = d;
+    out.nearest(d);
     const int32_t b = floor_to_int(bins.scale * d, bins.used);
     if (b < bins.used) {
-      PointSides sj(xj, yj);
-      lhat[b] = lhat[b] + bins.pair_factor * (si.half_weight(d, q) + sj.half_weight(d, q));
+      PointSides sj(region, xj, yj);
+      out.bin(b, bins.pair_factor * (si.half_weight(d, q) + sj.half_weight(d, q)));
     }
   }
+};
+
+// Shares added straight into the bin sums, and the running minimum, which
+// starts at rmax.
+struct DirectSums {
+  double *lhat;
+  double smallest;
+  void nearest(double d) {
+    if (d < smallest) smallest = d;
+  }
+  void bin(int32_t b, double share) { lhat[b] = lhat[b] + share; }
 };
 
 }  // namespace hxpp::khat

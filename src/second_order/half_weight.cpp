@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "region/region.h"
 
 namespace hxpp::khat {
 
@@ -43,9 +42,9 @@ double outside_angle(const double ring[6], double dist) {
 
 }  // namespace
 
-double edge(double px, double py, double dist) {
+double edge(const core::Region &g, double px, double py, double dist) {
   double ring[6];
-  fill_ring(px, py, ring);
+  fill_ring(g, px, py, ring);
   if (dist <= nearest_side(ring)) return 0.5;
   return weight_of_angle(outside_angle(ring, dist));
 }

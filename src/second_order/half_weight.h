@@ -3,17 +3,17 @@
 #ifndef HXPP_SECOND_ORDER_HALF_WEIGHT_H
 #define HXPP_SECOND_ORDER_HALF_WEIGHT_H
 
-#include "region/region.h"
+#include "core/core.h"
 
 namespace hxpp::khat {
 
 // The distances of (px, py) to the sides left, top, right, bottom, then
 // left and top again: each of sides 1 .. 4 between its two neighbours.
-inline void fill_ring(double px, double py, double ring[6]) {
-  ring[0] = px - xl0;
-  ring[1] = yu0 - py;
-  ring[2] = xu0 - px;
-  ring[3] = py - yl0;
+inline void fill_ring(const core::Region &g, double px, double py, double ring[6]) {
+  ring[0] = px - g.xl;
+  ring[1] = g.yu - py;
+  ring[2] = g.xu - px;
+  ring[3] = py - g.yl;
   ring[4] = ring[0];
   ring[5] = ring[1];
 }
@@ -31,22 +31,22 @@ inline double nearest_side(const double ring[6]) {
 inline constexpr double pi = 3.14159265;
 
 // Half the isotropic edge-correction weight of the circle of radius dist
-// about (px, py), in the study region. The reference form, step by step.
-double edge(double px, double py, double dist);
+// about (px, py), in region g. The reference form, step by step.
+double edge(const core::Region &g, double px, double py, double dist);
 
 // The side distances of one point, formed once, and edge() of that point at
-// any distance. Bit for bit edge(px, py, d); cheaper, because which of
+// any distance. Bit for bit edge(g, px, py, d); cheaper, because which of
 // acos(c / d) and a corner angle atan(...) is the smaller follows from
 // comparing d with the distance to that corner, and each corner angle is
 // formed at most once per point (see half_weight.cpp).
 class PointSides {
  public:
-  PointSides(double px, double py) : px_(px), py_(py) {
-    fill_ring(px, py, ring_);
+  PointSides(const core::Region &g, double px, double py) : px_(px), py_(py) {
+    fill_ring(g, px, py, ring_);
     nearest_ = nearest_side(ring_);
   }
 
-  // edge(px, py, d) for d = sqrt(q), q >= 0 the squared distance d was
+  // edge(g, px, py, d) for d = sqrt(q), q >= 0 the squared distance d was
   // taken from.
   double half_weight(double d, double q) {
     if (d <= nearest_) return 0.5;

@@ -10,15 +10,16 @@
 // out: their squared distances are never below e * e.
 #include <cstdint>
 
+#include "core/core.h"
 #include "grid/cell_grid.h"
 #include "grid/workspace.h"
-#include "hxpp.h"
 #include "second_order/estimate.h"
 
 namespace {
 
 using hxpp::grid::CellGrid;
-using hxpp::khat::PairSums;
+using hxpp::khat::DirectSums;
+using hxpp::khat::PairShares;
 using hxpp::khat::PointSides;
 
 // Candidates tested per chunk; bounds the stack buffers.
@@ -111,11 +112,11 @@ void prefetch_list(const Lists &l, int32_t c) {
   for (int32_t k = 0; k < 4; ++k) __builtin_prefetch(from + 8 * k);
 }
 
-void grid_pair_pass(const double *x, const double *y, int32_t n, PairSums &sums,
-                    int32_t *iwork, double *dwork) {
+void grid_pair_pass(const double *x, const double *y, int32_t n, const PairShares &shares,
+                    DirectSums &sums, int32_t *iwork, double *dwork) {
   double box[4];
   if (!hxpp::grid::finite_box(x, y, n, box)) return;
-  const double limit = sums.bins.limit, limit_sq = limit * limit;
+  const double limit = shares.bins.limit, limit_sq = limit * limit;
   const CellGrid g = hxpp::grid::make_grid(box[0], box[1], box[2], box[3], limit,
                                            hxpp::grid::max_cells(n));
   Lists l = make_lists(g, x, y, n, iwork, dwork);
@@ -131,12 +132,12 @@ void grid_pair_pass(const double *x, const double *y, int32_t n, PairSums &sums,
     }
     const int32_t c = g.cell_of(x[i], y[i]);
     if (c < 0) continue;
-    PointSides si(x[i], y[i]);
+    PointSides si(shares.region, x[i], y[i]);
     const int32_t end = l.start[c] + l.filled[c];
     for (int32_t p0 = l.start[c]; p0 < end; p0 += chunk) {
       const int32_t p1 = end - p0 < chunk ? end : p0 + chunk;
       const int32_t found = collect(l.xy, p0, p1, x[i], y[i], limit_sq, xj, yj, q);
-      for (int32_t f = 0; f < found; ++f) sums.add(si, xj[f], yj[f], q[f]);
+      for (int32_t f = 0; f < found; ++f) shares.add(si, xj[f], yj[f], q[f], sums);
     }
     append(l, c, x[i], y[i]);
   }
@@ -144,17 +145,21 @@ void grid_pair_pass(const double *x, const double *y, int32_t n, PairSums &sums,
 
 }  // namespace
 
-extern "C" void hxkhat_rect_grid(const double *x, const double *y, const int32_t *n,
-                                 int32_t *nbins, double *lhat, double *dmin, double *maxdev,
-                                 const double *rmax, int32_t *iwork, const int32_t *liwork,
-                                 double *dwork, const int32_t *ldwork) {
-  const int32_t count = *n;
-  const int32_t requested = *nbins;
-  const double limit = *rmax;
-  const hxpp::khat::Binning bins = hxpp::khat::derive_checked(count, requested, limit);
-  hxpp::grid::check_khat_workspace(count, *liwork, *ldwork);
-  hxpp::khat::start_output(bins, requested, nbins, lhat);
-  PairSums sums{bins, lhat, limit};
-  grid_pair_pass(x, y, count, sums, iwork, dwork);
-  hxpp::khat::finish_output(bins, sums.smallest, lhat, dmin, maxdev);
+namespace hxpp::core {
+
+Status khat_rect_grid(const Region &region, const double *x, const double *y, std::int32_t n,
+                      std::int32_t &nbins, double *lhat, double &dmin, double &maxdev,
+                      double rmax, const GridWork &work) {
+  const std::int32_t requested = nbins;
+  khat::Binning bins;
+  if (Status s = khat::derive_checked(region, n, requested, rmax, bins); !s) return s;
+  if (Status s = grid::check_khat_workspace(n, work.liwork, work.ldwork); !s) return s;
+  khat::start_output(bins, requested, nbins, lhat);
+  const PairShares shares{region, bins};
+  DirectSums sums{lhat, rmax};
+  grid_pair_pass(x, y, n, shares, sums, work.iwork, work.dwork);
+  khat::finish_output(bins, sums.smallest, lhat, dmin, maxdev);
+  return {};
 }
+
+}  // namespace hxpp::core

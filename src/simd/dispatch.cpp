@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "hxpp.h"
 #include "simd/kernel_tables.h"
 
 namespace hxpp::simd {
@@ -48,7 +47,3 @@ const Kernels &kernels(Target target) {
 }
 
 }  // namespace hxpp::simd
-
-extern "C" void hxsimd_target(int32_t *target) {
-  *target = static_cast<int32_t>(hxpp::simd::active_target());
-}

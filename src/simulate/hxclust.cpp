@@ -7,16 +7,12 @@
 #include <cstdint>
 #include <limits>
 
-#include "hxpp.h"
-#include "region/region.h"
+#include "core/core.h"
 #include "simulate/hxclust_limits.h"
 
-// The generator state, a static initial value: no code runs to set it.
-extern "C" {
-constinit int32_t ppseeds_ = 1274;
-}
-
 namespace {
+
+using hxpp::core::Status;
 
 constexpr int32_t multiplier = 16807;
 constexpr int32_t modulus = 2147483647;               // 2^31 - 1
@@ -54,19 +50,20 @@ Rectangle single_bounds(const double *bounds) {
 // when n >= 1.
 bool usable_count(int32_t np, int32_t n) { return np <= n && (np >= 1 || n == 0); }
 
-int32_t draw_parent_count(const float *mean, int32_t n) {
+// -1 when no draw within the limit gives one.
+int32_t draw_parent_count(int32_t &state, float mean, int32_t n) {
   for (int32_t draw = 0; draw < hxpp::cluster::max_count_draws; ++draw) {
-    const int32_t np = ipoiss_(mean);
+    const int32_t np = hxpp::core::ipoiss(state, mean);
     if (usable_count(np, n)) return np;
   }
-  hxpp::errmsg(hxpp::cluster::no_parent_count);
+  return -1;
 }
 
 // The parent of an offspring attempt: npf times one draw, truncated toward
 // zero and kept below np (a draw of 1.0, or npf rounded above np, would
 // otherwise name an offspring slot). The product is never negative.
-int32_t draw_parent_index(float npf, int32_t np) {
-  const float scaled = npf * ranf_();
+int32_t draw_parent_index(int32_t &state, float npf, int32_t np) {
+  const float scaled = npf * hxpp::core::ranf(state);
   if (!(scaled < 0x1p31f)) return np - 1;
   const int32_t j = static_cast<int32_t>(scaled);
   return j < np ? j : np - 1;
@@ -86,63 +83,69 @@ double inner_margin(double x, double y, const Rectangle &r) {
 
 // One offspring attempt in slot i from the parents in 0 .. np-1: three draws
 // (angle, distance, parent). True when the point lies in the closed rectangle.
-bool try_offspring(int32_t i, double *x, double *y, float radius, float npf, int32_t np,
-                   const Rectangle &r) {
-  const float theta = ranf_() * two_pi;
-  const float rho = radius * sqrtf(ranf_());
+bool try_offspring(int32_t &state, int32_t i, double *x, double *y, float radius, float npf,
+                   int32_t np, const Rectangle &r) {
+  const float theta = hxpp::core::ranf(state) * two_pi;
+  const float rho = radius * sqrtf(hxpp::core::ranf(state));
   const float dx = rho * cosf(theta);
   const float dy = rho * sinf(theta);
-  const int32_t j = draw_parent_index(npf, np);
+  const int32_t j = draw_parent_index(state, npf, np);
   x[i] = static_cast<double>(dx) + x[j];
   y[i] = static_cast<double>(dy) + y[j];
   return !(to_single(inner_margin(x[i], y[i], r)) < 0.0f);
 }
 
-void place_offspring(int32_t i, double *x, double *y, float radius, float npf, int32_t np,
-                     const Rectangle &r) {
+bool place_offspring(int32_t &state, int32_t i, double *x, double *y, float radius, float npf,
+                     int32_t np, const Rectangle &r) {
   for (int32_t attempt = 0; attempt < hxpp::cluster::max_offspring_attempts; ++attempt)
-    if (try_offspring(i, x, y, radius, npf, np, r)) return;
-  hxpp::errmsg(hxpp::cluster::no_offspring_inside);
+    if (try_offspring(state, i, x, y, radius, npf, np, r)) return true;
+  return false;
 }
 
 }  // namespace
 
-extern "C" float ranf_(void) {
+namespace hxpp::core {
+
+float ranf(std::int32_t &state) {
   // Schrage's factorisation: no intermediate leaves the int32 range, for
   // negative states too.
-  const int32_t s = ppseeds_;
+  const int32_t s = state;
   const int32_t k = s / schrage_q;
   int32_t t = multiplier * (s - schrage_q * k) - schrage_r * k;
   if (t < 0) t += modulus;
-  ppseeds_ = t;
+  state = t;
   return static_cast<float>(t) * output_scale;
 }
 
-extern "C" int32_t ipoiss_(const float *mean) {
-  const float bound = expf(-*mean);
+std::int32_t ipoiss(std::int32_t &state, float mean) {
+  const float bound = expf(-mean);
   float p = 1.0f;
   int32_t k = -1;
   // Ends well before k could overflow: every draw is at most 1, so p never
   // grows, and each of the many draws <= 0.5 in a period at least halves it
   // (down to 0 through the subnormals).
   do {
-    p = p * ranf_();
+    p = p * ranf(state);
     ++k;
   } while (bound < p);
   return k;
 }
 
-extern "C" void hxclust_(const int32_t *n, double *x, double *y, const float *mean,
-                         const float *radius, const double *bounds) {
-  const int32_t count = *n;
+Status clust(std::int32_t &state, std::int32_t n, double *x, double *y, float mean,
+             float radius, const double bounds[4]) {
   const Rectangle r = single_bounds(bounds);
-  const int32_t np = draw_parent_count(mean, count);
+  const int32_t np = draw_parent_count(state, mean, n);
+  if (np < 0) return Status::error(cluster::no_parent_count);
   const float npf = static_cast<float>(np);
   for (int32_t i = 0; i < np; ++i) {
-    x[i] = static_cast<double>(r.xl + ranf_() * r.width);
-    y[i] = static_cast<double>(r.yl + ranf_() * r.height);
+    x[i] = static_cast<double>(r.xl + ranf(state) * r.width);
+    y[i] = static_cast<double>(r.yl + ranf(state) * r.height);
   }
-  if (np == count) return;
-  const float rad = *radius;
-  for (int32_t i = np; i < count; ++i) place_offspring(i, x, y, rad, npf, np, r);
+  if (np == n) return {};
+  for (int32_t i = np; i < n; ++i)
+    if (!place_offspring(state, i, x, y, radius, npf, np, r))
+      return Status::error(cluster::no_offspring_inside);
+  return {};
 }
+
+}  // namespace hxpp::core

@@ -1,15 +1,18 @@
-#include "hxpp.h"
-#include "region/region.h"
+#include "core/core.h"
 
-extern "C" void hxpdata(const int32_t *n, double *x, double *y) {
-  const int32_t count = *n;
-  hxpp::testinit();
-  const double wx = hxpp::xu0 - hxpp::xl0;
-  const double wy = hxpp::yu0 - hxpp::yl0;
-  seed_in(nullptr);
-  for (int32_t i = 0; i < count; ++i) {
-    x[i] = unif_rand() * wx + hxpp::xl0;
-    y[i] = unif_rand() * wy + hxpp::yl0;
+namespace hxpp::core {
+
+Status pdata(const Region &region, Stream &stream, std::int32_t n, double *x, double *y) {
+  if (Status s = check_region(region); !s) return s;
+  const double wx = region.xu - region.xl;
+  const double wy = region.yu - region.yl;
+  stream.open();
+  for (std::int32_t i = 0; i < n; ++i) {
+    x[i] = stream.next() * wx + region.xl;
+    y[i] = stream.next() * wy + region.yl;
   }
-  seed_out(nullptr);
+  stream.close();
+  return {};
 }
+
+}  // namespace hxpp::core

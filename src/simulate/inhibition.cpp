@@ -1,18 +1,23 @@
-// Simple sequential inhibition from the host stream.
+// Simple sequential inhibition from a stream.
 #include <cmath>
 #include <cstdint>
 
+#include "core/core.h"
 #include "grid/cell_lists.h"
 #include "grid/workspace.h"
-#include "hxpp.h"
-#include "region/region.h"
 #include "simd/dispatch.h"
+#include "simulate/bracket.h"
 #include "simulate/retry_limits.h"
 
 namespace {
 
+using hxpp::core::Region;
+using hxpp::core::Status;
+using hxpp::core::Stream;
+
 // Values fixed for one call.
 struct Inhibition {
+  const Region &region;
   double w, h, rr;
 };
 
@@ -38,52 +43,57 @@ struct NearbyEarlier {
 
 // Draws candidates for point i into x[i], y[i] until one is at least r from
 // every earlier point. After max_candidates_per_point rejections x[i], y[i]
-// get their entry values back, the stream is saved and the call is given up.
+// get their entry values back and the call is given up, the stream closed.
 template <class Earlier>
-void place_point(const Inhibition &p, Earlier &earlier, std::int32_t i, double *x, double *y) {
+Status place_point(const Inhibition &p, Stream &stream, Earlier &earlier, std::int32_t i,
+                   double *x, double *y) {
   const double x_entry = x[i], y_entry = y[i];
   for (std::int64_t candidate = 1;; ++candidate) {
-    x[i] = unif_rand() * p.w + hxpp::xl0;
-    y[i] = unif_rand() * p.h + hxpp::yl0;
+    x[i] = stream.next() * p.w + p.region.xl;
+    y[i] = stream.next() * p.h + p.region.yl;
     if (!earlier.too_close(p, i, x, y)) {
       earlier.placed(i, x, y);
-      return;
+      return {};
     }
     if (candidate == hxpp::max_candidates_per_point) {
       x[i] = x_entry;
       y[i] = y_entry;
-      hxpp::errmsg_in_bracket("Too many rejected candidates for a point");
+      return hxpp::simulate::fail_in_bracket(stream, "Too many rejected candidates for a point");
     }
   }
 }
 
+// The points in one open stream bracket, closed at the end.
 template <class Earlier>
-void inhibition(int32_t count, double *x, double *y, double radius, Earlier &earlier) {
-  const Inhibition p{hxpp::xu0 - hxpp::xl0, hxpp::yu0 - hxpp::yl0, radius * radius};
-  for (int32_t i = 0; i < count; ++i) place_point(p, earlier, i, x, y);
+Status inhibition(const Region &g, Stream &stream, std::int32_t count, double *x, double *y,
+                  double radius, Earlier &earlier) {
+  const Inhibition p{g, g.xu - g.xl, g.yu - g.yl, radius * radius};
+  for (std::int32_t i = 0; i < count; ++i)
+    if (Status s = place_point(p, stream, earlier, i, x, y); !s) return s;
+  stream.close();
+  return {};
 }
 
 }  // namespace
 
-extern "C" void hximmat(const int32_t *n, double *x, double *y, const double *r) {
-  const int32_t count = *n;
-  hxpp::testinit();
-  seed_in(nullptr);
-  AllEarlier earlier{hxpp::simd::kernels()};
-  inhibition(count, x, y, *r, earlier);
-  seed_out(nullptr);
+namespace hxpp::core {
+
+Status immat(const Region &region, Stream &stream, std::int32_t n, double *x, double *y,
+             double r) {
+  if (Status s = check_region(region); !s) return s;
+  stream.open();
+  AllEarlier earlier{simd::kernels()};
+  return inhibition(region, stream, n, x, y, r, earlier);
 }
 
-extern "C" void hximmat_grid(const int32_t *n, double *x, double *y, const double *r,
-                             int32_t *iwork, const int32_t *liwork, double *,
-                             const int32_t *ldwork) {
-  const int32_t count = *n;
-  hxpp::testinit();
-  hxpp::grid::check_workspace(count, *liwork, *ldwork);
-  seed_in(nullptr);
-  const double radius = *r;
+Status immat_grid(const Region &region, Stream &stream, std::int32_t n, double *x, double *y,
+                  double r, const GridWork &work) {
+  if (Status s = check_region(region); !s) return s;
+  if (Status s = grid::check_workspace(n, work.liwork, work.ldwork); !s) return s;
+  stream.open();
   NearbyEarlier earlier{
-      hxpp::grid::CellLists(hxpp::grid::region_grid(std::fabs(radius), count), iwork, count)};
-  inhibition(count, x, y, radius, earlier);
-  seed_out(nullptr);
+      grid::CellLists(grid::region_grid(region, std::fabs(r), n), work.iwork, n)};
+  return inhibition(region, stream, n, x, y, r, earlier);
 }
+
+}  // namespace hxpp::core

@@ -1,18 +1,23 @@
-// Strauss process by repeated single-point replacement, from the host stream.
+// Strauss process by repeated single-point replacement, from a stream.
 #include <cmath>
 #include <cstdint>
 
+#include "core/core.h"
 #include "grid/cell_lists.h"
 #include "grid/workspace.h"
-#include "hxpp.h"
-#include "region/region.h"
 #include "simd/dispatch.h"
+#include "simulate/bracket.h"
 #include "simulate/retry_limits.h"
 
 namespace {
 
+using hxpp::core::Region;
+using hxpp::core::Status;
+using hxpp::core::Stream;
+
 // Values fixed for one run of the chain.
 struct Chain {
+  const Region &region;
   int32_t n;
   double c, w, h, rr;
 };
@@ -22,19 +27,21 @@ constexpr int32_t block = 512;
 
 // 40 n replacement steps when longrun > 0, else 4 n; none for n <= 0. A
 // count beyond 32 bits is reported before the stream is touched.
-int32_t step_count(int32_t n, int32_t longrun) {
-  if (n <= 0) return 0;
+Status step_count(int32_t n, int32_t longrun, int32_t &steps) {
+  steps = 0;
+  if (n <= 0) return {};
   const int32_t per_point = longrun > 0 ? 40 : 4;
-  if (n > INT32_MAX / per_point) hxpp::errmsg("n too large: step count above 2147483647");
-  return per_point * n;
+  if (n > INT32_MAX / per_point) return Status::error("n too large: step count above 2147483647");
+  steps = per_point * n;
+  return {};
 }
 
-// The slot s = floor(u n) of the point to remove. A draw outside [0, 1), which
-// the host promises never to give, would index outside the pattern.
-int32_t draw_slot(int32_t n) {
-  const double slot = std::floor(unif_rand() * static_cast<double>(n));
-  if (!(slot >= 0.0 && slot < static_cast<double>(n)))
-    hxpp::errmsg_in_bracket("Host stream gave a value outside [0, 1)");
+// The slot s = floor(u n) of the point to remove, or -1 for a draw outside
+// [0, 1), which the stream promises never to give and which would index
+// outside the pattern.
+int32_t draw_slot(Stream &stream, int32_t n) {
+  const double slot = std::floor(stream.next() * static_cast<double>(n));
+  if (!(slot >= 0.0 && slot < static_cast<double>(n))) return -1;
   return static_cast<int32_t>(slot);
 }
 
@@ -89,11 +96,11 @@ struct NearbyPoints {
 // acceptance draw a; accepted when the neighbour factor is at least a.
 // Returns false after max_proposals_per_step rejections.
 template <class Points>
-bool propose_point(const Chain &ch, const Points &points, double *x, double *y) {
+bool propose_point(const Chain &ch, Stream &stream, const Points &points, double *x, double *y) {
   for (std::int64_t proposal = 1; proposal <= hxpp::max_proposals_per_step; ++proposal) {
-    x[0] = unif_rand() * ch.w + hxpp::xl0;
-    y[0] = unif_rand() * ch.h + hxpp::yl0;
-    const double a = unif_rand();
+    x[0] = stream.next() * ch.w + ch.region.xl;
+    y[0] = stream.next() * ch.h + ch.region.yl;
+    const double a = stream.next();
     if (points.accepted(ch, x, y, a)) return true;
   }
   return false;
@@ -101,67 +108,70 @@ bool propose_point(const Chain &ch, const Points &points, double *x, double *y) 
 
 // One replacement step: point 0 moves into a random slot s, whose point is
 // removed, and a new point is built in slot 0. A step given up leaves the
-// pattern as it was before the step.
+// pattern as it was before the step and closes the stream.
 template <class Points>
-void replace_point(const Chain &ch, Points &points, double *x, double *y) {
-  const int32_t s = draw_slot(ch.n);
+Status replace_point(const Chain &ch, Stream &stream, Points &points, double *x, double *y) {
+  const int32_t s = draw_slot(stream, ch.n);
+  if (s < 0) return hxpp::simulate::fail_in_bracket(stream, "Host stream gave a value outside [0, 1)");
   const double x0 = x[0], y0 = y[0], xs = x[s], ys = y[s];
   points.leaving(s, x, y);
   x[s] = x[0];
   y[s] = y[0];
   points.arrived(s, x, y);
-  if (propose_point(ch, points, x, y)) return;
+  if (propose_point(ch, stream, points, x, y)) return {};
   x[s] = xs;
   y[s] = ys;
   x[0] = x0;
   y[0] = y0;
-  hxpp::errmsg_in_bracket("Too many rejected proposals in one step");
+  return hxpp::simulate::fail_in_bracket(stream, "Too many rejected proposals in one step");
 }
 
+// The steps in one open stream bracket, closed at the end.
 template <class Points>
-void chain(int32_t count, int32_t steps, double cc, double radius, Points &points, double *x,
-           double *y) {
-  const Chain ch{count, cc, hxpp::xu0 - hxpp::xl0, hxpp::yu0 - hxpp::yl0, radius * radius};
-  for (int32_t step = 0; step < steps; ++step) replace_point(ch, points, x, y);
+Status chain(const Region &g, Stream &stream, int32_t count, int32_t steps, double cc,
+             double radius, Points &points, double *x, double *y) {
+  const Chain ch{g, count, cc, g.xu - g.xl, g.yu - g.yl, radius * radius};
+  for (int32_t step = 0; step < steps; ++step)
+    if (Status s = replace_point(ch, stream, points, x, y); !s) return s;
+  stream.close();
+  return {};
 }
 
 // After the region check: the uniform pattern for c >= 1; otherwise the
 // step count (reported before the stream is touched) and the chain in one
 // stream bracket, with the points that make_points(r, n) gives.
 template <class MakePoints>
-void strauss(const int32_t *n, double *x, double *y, const double *c, const double *r,
-             const int32_t *longrun, MakePoints &&make_points) {
-  const int32_t count = *n;
-  const double cc = *c;
-  if (1.0 <= cc) {
-    hxpdata(n, x, y);
-    return;
-  }
-  const int32_t steps = step_count(count, *longrun);
-  seed_in(nullptr);
-  const double radius = *r;
+Status strauss(const Region &g, Stream &stream, int32_t count, double *x, double *y, double cc,
+               double radius, int32_t longrun, MakePoints &&make_points) {
+  if (1.0 <= cc) return hxpp::core::pdata(g, stream, count, x, y);
+  int32_t steps = 0;
+  if (Status s = step_count(count, longrun, steps); !s) return s;
+  stream.open();
   auto points = make_points(radius, count);
-  chain(count, steps, cc, radius, points, x, y);
-  seed_out(nullptr);
+  return chain(g, stream, count, steps, cc, radius, points, x, y);
 }
 
 }  // namespace
 
-extern "C" void hximpat(const int32_t *n, double *x, double *y, const double *c,
-                        const double *r, const int32_t *longrun) {
-  hxpp::testinit();
-  strauss(n, x, y, c, r, longrun, [](double, int32_t) { return AllPoints{hxpp::simd::kernels()}; });
+namespace hxpp::core {
+
+Status impat(const Region &region, Stream &stream, std::int32_t n, double *x, double *y,
+             double c, double r, std::int32_t longrun) {
+  if (Status s = check_region(region); !s) return s;
+  return strauss(region, stream, n, x, y, c, r, longrun,
+                 [](double, int32_t) { return AllPoints{simd::kernels()}; });
 }
 
-extern "C" void hximpat_grid(const int32_t *n, double *x, double *y, const double *c,
-                             const double *r, const int32_t *longrun, int32_t *iwork,
-                             const int32_t *liwork, double *, const int32_t *ldwork) {
-  hxpp::testinit();
-  hxpp::grid::check_workspace(*n, *liwork, *ldwork);
-  strauss(n, x, y, c, r, longrun, [&](double radius, int32_t count) {
+Status impat_grid(const Region &region, Stream &stream, std::int32_t n, double *x, double *y,
+                  double c, double r, std::int32_t longrun, const GridWork &work) {
+  if (Status s = check_region(region); !s) return s;
+  if (Status s = grid::check_workspace(n, work.liwork, work.ldwork); !s) return s;
+  return strauss(region, stream, n, x, y, c, r, longrun, [&](double radius, int32_t count) {
     NearbyPoints points{
-        hxpp::grid::CellLists(hxpp::grid::region_grid(std::fabs(radius), count), iwork, count)};
+        grid::CellLists(grid::region_grid(region, std::fabs(radius), count), work.iwork, count)};
     for (int32_t k = 1; k < count; ++k) points.lists.insert(k, x[k], y[k]);
     return points;
   });
 }
+
+}  // namespace hxpp::core

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "core/core.h"
 #include "guard.h"
 #include "hxpp.h"
-#include "mt19937.h"
 
 namespace scripted {
 namespace {
@@ -13,7 +13,7 @@ std::vector<double> values;
 std::size_t next_value = 0;
 std::size_t draw_count = 0;
 bool seeded = false;
-hxpp::host::Mt19937 generator;
+hxpp::core::MtStream generator;
 std::vector<Event> events;
 
 void reset() {

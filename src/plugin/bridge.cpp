@@ -1,13 +1,33 @@
+#include "plugin/bridge.h"
+
 #include <cstdio>
 
 #include "hxpp.h"
-#include "region.h"
 
-namespace hxpp {
+namespace hxpp::plugin {
+
+namespace {
 
 // The longest line the library promises to write into error_buf: 42
 // characters of text, the newline and the terminating NUL.
 constexpr std::size_t error_line_bytes = 44;
+
+class HostStream final : public core::Stream {
+ public:
+  void open() override { seed_in(nullptr); }
+  double next() override { return unif_rand(); }
+  void close() override { seed_out(nullptr); }
+};
+
+// Static, not on the stack: the host's Recover may leave a call with a long
+// jump, which must pass over no object with a destructor.
+HostStream stream;
+
+}  // namespace
+
+constinit core::Region region;
+
+core::Stream &host_stream() { return stream; }
 
 void errmsg(const char *text) {
   std::snprintf(error_buf, error_line_bytes, "%s\n", text);
@@ -18,9 +38,4 @@ void errmsg(const char *text) {
   __builtin_trap();
 }
 
-void errmsg_in_bracket(const char *text) {
-  seed_out(nullptr);
-  errmsg(text);
-}
-
-}  // namespace hxpp
+}  // namespace hxpp::plugin

@@ -1,0 +1,155 @@
+#include "envelope.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+#include "error.h"
+#include "seeds.h"
+#include "simulate.h"
+#include "text.h"
+
+namespace hxpp::analysis {
+
+namespace {
+
+unsigned worker_count(unsigned threads, std::int64_t count) {
+  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  return static_cast<unsigned>(std::max<std::int64_t>(1, std::min<std::int64_t>(threads, count)));
+}
+
+// Simulations taken from a shared counter by worker threads; the calling
+// thread waits, reports progress and collects the first failure.
+class Run {
+ public:
+  Run(const EnvelopeSpec &spec, const std::vector<std::int32_t> &seeds, std::int64_t k0,
+      Curves &out)
+      : spec_(spec), seeds_(seeds), k0_(k0), out_(out) {}
+
+  void work() {
+    const auto n = static_cast<std::size_t>(spec_.n);
+    std::vector<double> x(n), y(n), lhat(static_cast<std::size_t>(spec_.lhat.nbins));
+    Workspace work;
+    for (std::int64_t i = next_++; i < out_.count && !stop_; i = next_++) {
+      std::int64_t k = k0_ + i;
+      try {
+        simulate_seeded(spec_.model, spec_.region, seeds_[static_cast<std::size_t>(k)],
+                        spec_.n, x.data(), y.data(), work, spec_.lhat.grid);
+        std::int32_t used = estimate_lhat_into(spec_.region, x.data(), y.data(), spec_.n,
+                                               spec_.lhat, lhat.data(), work);
+        if (used != out_.bins) throw Error("the estimate used an unexpected number of bins");
+        std::copy(lhat.begin(), lhat.begin() + used,
+                  out_.values.begin() + static_cast<std::ptrdiff_t>(i * out_.bins));
+      } catch (const std::exception &e) {
+        fail("simulation " + std::to_string(k + 1) + " (seed " +
+             std::to_string(seeds_[static_cast<std::size_t>(k)]) + "): " + e.what());
+        return;
+      }
+      std::lock_guard<std::mutex> lock(mutex_);
+      ++done_;
+      changed_.notify_one();
+    }
+  }
+
+  // On the calling thread until every worker has stopped.
+  void supervise(std::vector<std::thread> &pool, const Progress &progress) {
+    bool cancelled = false;
+    std::int64_t reported = -1;
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (done_ < out_.count && !stop_) {
+      changed_.wait_for(lock, std::chrono::milliseconds(100));
+      if (!progress || done_ == reported) continue;
+      reported = done_;
+      lock.unlock();
+      bool go_on = false;
+      try {
+        go_on = progress(reported, out_.count);
+      } catch (...) {
+        stop_ = true;
+        for (auto &t : pool) t.join();
+        throw;
+      }
+      lock.lock();
+      if (!go_on) {
+        cancelled = true;
+        stop_ = true;
+      }
+    }
+    lock.unlock();
+    for (auto &t : pool) t.join();
+    if (!error_.empty()) throw Error(error_);
+    if (cancelled) throw Cancelled();
+    if (progress && reported != out_.count && !progress(out_.count, out_.count)) throw Cancelled();
+  }
+
+ private:
+  void fail(const std::string &message) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (error_.empty()) error_ = message;
+    stop_ = true;
+    changed_.notify_one();
+  }
+
+  const EnvelopeSpec &spec_;
+  const std::vector<std::int32_t> &seeds_;
+  std::int64_t k0_;
+  Curves &out_;
+  std::atomic<std::int64_t> next_{0};
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::int64_t done_ = 0;
+  std::string error_;
+};
+
+}  // namespace
+
+void check_envelope_spec(const EnvelopeSpec &spec) {
+  check_model(spec.model, spec.region, spec.n);
+  check_lhat_settings(spec.lhat);
+}
+
+Curves simulate_curves(const EnvelopeSpec &spec, const std::vector<std::int32_t> &seeds,
+                       std::int64_t k0, std::int64_t k1, unsigned threads,
+                       const Progress &progress) {
+  check_envelope_spec(spec);
+  if (k0 < 0 || k1 < k0 || k1 > static_cast<std::int64_t>(seeds.size()))
+    throw Error("simulations " + std::to_string(k0) + " .. " + std::to_string(k1) +
+                " do not lie within the " + std::to_string(seeds.size()) + " seeds");
+  Curves out;
+  out.bins = bins_used(spec.region, spec.lhat);
+  out.count = k1 - k0;
+  out.values.assign(static_cast<std::size_t>(out.count) * static_cast<std::size_t>(out.bins), 0);
+  if (out.count == 0) return out;
+  Run run(spec, seeds, k0, out);
+  std::vector<std::thread> pool;
+  unsigned workers = worker_count(threads, out.count);
+  try {
+    for (unsigned i = 0; i < workers; ++i) pool.emplace_back([&run] { run.work(); });
+  } catch (const std::system_error &) {
+    if (pool.empty()) throw Error("could not start a worker thread");
+  }
+  run.supervise(pool, progress);
+  return out;
+}
+
+EnvelopeResult run_envelope(const EnvelopeSpec &spec, const double *x, const double *y,
+                            core::Stream &master, std::int64_t s, const TestOptions &options,
+                            unsigned threads, const Progress &progress) {
+  check_envelope_spec(spec);
+  check_test_options(options);
+  if (s < 1 || s > 10000000) argument_error("nsim", "must lie between 1 and 10000000");
+  EnvelopeResult r;
+  r.observed = estimate_lhat(spec.region, x, y, spec.n, spec.lhat, threads);
+  r.seeds = simulation_seeds(master, s);
+  r.curves = simulate_curves(spec, r.seeds, 0, s, threads, progress);
+  r.tests = global_tests(r.observed.t, r.observed.lhat, r.curves.values, s,
+                         spec.model.kind == ModelKind::uniform, options);
+  r.verdict = verdict(r.tests, r.observed.lhat, spec.model);
+  return r;
+}
+
+}  // namespace hxpp::analysis

@@ -1,0 +1,96 @@
+#include "fit.h"
+
+#include <cmath>
+
+#include "error.h"
+#include "estimate.h"
+#include "grid_rule.h"
+#include "models.h"
+#include "text.h"
+
+namespace hxpp::analysis {
+
+void check_score_args(const Region &region, double r, std::int32_t ng) {
+  analysis::check_region(region);
+  if (!std::isfinite(r) || !(r > 0)) argument_error("r", number_text(r) + " must be a finite number above 0");
+  if (!(2 * r < shorter_side(region)))
+    argument_error("r", number_text(r) + " must be below half the shorter side of the region");
+  if (ng < 2 || ng > 10000) argument_error("ng", "must lie between 2 and 10000");
+}
+
+double neighbour_target(const Region &g, const double *x, const double *y, std::int32_t n,
+                        double r) {
+  const double rr = r * r;
+  double total = 0;
+  std::int64_t counted = 0;
+  for (std::int32_t i = 0; i < n; ++i) {
+    const double px = x[i], py = y[i];
+    if (px - g.xl < r || g.xu - px < r || py - g.yl < r || g.yu - py < r) continue;
+    ++counted;
+    for (std::int32_t j = 0; j < n; ++j) {
+      const double dx = x[j] - px, dy = y[j] - py;
+      if (j != i && dx * dx + dy * dy < rr) total += 1;
+    }
+  }
+  if (counted == 0)
+    argument_error("r", number_text(r) + " leaves no point at least r from every side of the region");
+  return total / static_cast<double>(counted);
+}
+
+double strauss_score(const Region &region, const double *x, const double *y, std::int32_t n,
+                     double c, double r, std::int32_t ng, double target, bool grid) {
+  double res = 0;
+  core::Status st;
+  if (grid && grid_pays(n, r, shorter_side(region), ng)) {
+    Workspace work;
+    st = core::plike_grid(region, x, y, n, c, r, ng, target, res, work.get(n, false));
+  } else {
+    st = core::plike(region, x, y, n, c, r, ng, target, res);
+  }
+  if (!st) throw Error(std::string("hxplike: ") + st.message());
+  return res;
+}
+
+StraussFit fit_strauss(const Region &region, const double *x, const double *y, std::int32_t n,
+                       double r, std::int32_t ng, bool grid) {
+  check_score_args(region, r, ng);
+  if (n < 0) argument_error("n", "must not be negative");
+  StraussFit f;
+  f.r = r;
+  f.ng = ng;
+  f.target = neighbour_target(region, x, y, n, r);
+  auto score = [&](double c) {
+    ++f.evaluations;
+    return strauss_score(region, x, y, n, c, r, ng, f.target, grid);
+  };
+  for (double lower : {0.0, 1e-12, 1e-9, 1e-6, 1e-3}) {
+    f.lower = lower;
+    f.score_lower = score(lower);
+    if (!std::isnan(f.score_lower)) break;
+  }
+  f.score_upper = score(1.0);
+  if (std::isnan(f.score_lower) || std::isnan(f.score_upper))
+    throw Error("the score is not a number at the ends of [0, 1]");
+  if (f.score_lower >= 0) {
+    f.c = f.lower;
+    f.sign_change = f.score_lower == 0;
+    f.note = f.target == 0 ? "no point has a neighbour closer than r: c = " + number_text(f.lower)
+                           : "the score is not negative at c = " + number_text(f.lower) +
+                                 ": c is that lower end";
+  } else if (f.score_upper < 0) {
+    f.c = 1;
+    f.note =
+        "the score stays negative on [0, 1]: the pattern has more close pairs than a Strauss "
+        "model allows (clustered); c is set to 1";
+  } else {
+    f.sign_change = true;
+    int steps = 0;  // the score counts its evaluations itself
+    f.c = brent_zero(score, f.lower, 1.0, f.score_lower, f.score_upper, 1e-10, steps);
+    f.note = "the score changes sign between c = " + short_text(f.lower, 6) + " (score " +
+             short_text(f.score_lower, 6) + ") and c = 1 (score " + short_text(f.score_upper, 6) +
+             ")";
+  }
+  return f;
+}
+
+}  // namespace hxpp::analysis

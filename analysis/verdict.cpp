@@ -1,0 +1,124 @@
+#include "verdict.h"
+
+#include <cmath>
+
+#include "text.h"
+
+namespace hxpp::analysis {
+
+namespace {
+
+const char *test_label(TestKind kind) {
+  switch (kind) {
+    case TestKind::erl:
+      return "ERL";
+    case TestKind::mad:
+      return "MAD";
+    case TestKind::dclf:
+      return "DCLF";
+  }
+  return "?";
+}
+
+// The fewest simulations for which alpha (s + 1) >= 1.
+std::int64_t fewest_simulations(double alpha) {
+  auto s = static_cast<std::int64_t>(std::ceil(1 / alpha)) - 1;
+  while (s > 0 && alpha * static_cast<double>(s) >= 1) --s;
+  while (alpha * static_cast<double>(s + 1) < 1) ++s;
+  return s;
+}
+
+std::string t_range(double from, double to) {
+  return short_text(from) + " < t <= " + short_text(to);
+}
+
+std::string test_line(const TestResult &r) {
+  std::string line = std::string(test_label(r.test)) + " test";
+  if (r.alternative != Alternative::two_sided)
+    line += std::string(" (") + alternative_name(r.alternative) + ")";
+  line += " p = " + short_text(r.p()) + " (" + std::to_string(r.s) + " simulations, " +
+          short_text(r.t[static_cast<std::size_t>(r.first_bin)]) + " <= t <= " +
+          short_text(r.t.back()) + ")";
+  return line;
+}
+
+std::string where(const std::vector<Excursion> &out) {
+  if (out.empty()) return "L-hat stays inside the global envelope";
+  std::string text;
+  for (const auto &e : out) {
+    text += text.empty() ? "L-hat is " : "; ";
+    text += std::string(e.above ? "above" : "below") + " the global envelope for " +
+            t_range(e.t_from, e.t_to);
+  }
+  return text;
+}
+
+}  // namespace
+
+std::vector<Excursion> excursions(const TestResult &r, const std::vector<double> &observed) {
+  std::vector<Excursion> out;
+  for (std::int32_t b = r.first_bin; b < r.end_bin; ++b) {
+    auto i = static_cast<std::size_t>(b);
+    int side = r.outside[i];
+    if (side == 0) continue;
+    bool up = side > 0;
+    double dist = up ? observed[i] - r.hi_global[i] : r.lo_global[i] - observed[i];
+    if (!out.empty() && out.back().above == up && out.back().last + 1 == b) {
+      out.back().last = b;
+      out.back().t_to = r.t[i];
+      out.back().largest = std::max(out.back().largest, dist);
+    } else {
+      out.push_back({up, b, b, r.t[i] - r.bin_width, r.t[i], dist});
+    }
+  }
+  return out;
+}
+
+Verdict verdict(const TestResult &r, const std::vector<double> &observed, const Model &model) {
+  Verdict v;
+  v.p = r.p();
+  v.excursions = excursions(r, observed);
+  if (!r.alpha_reachable()) {
+    v.kind = Verdict::Kind::too_few_simulations;
+    v.text = "no verdict: alpha = " + short_text(r.alpha) + " needs at least " +
+             std::to_string(fewest_simulations(r.alpha)) + " simulations";
+    v.detail = test_line(r) + "; no p-value can be at most alpha with " + std::to_string(r.s) +
+               " simulations";
+    return v;
+  }
+  v.detail = test_line(r) + "; " + where(v.excursions);
+  if (!(v.p <= r.alpha)) {
+    v.kind = Verdict::Kind::consistent;
+    v.text = "consistent with " + model.describe();
+    return v;
+  }
+  bool above = false;
+  if (r.alternative != Alternative::two_sided) {
+    above = r.alternative == Alternative::greater;
+  } else if (!v.excursions.empty()) {
+    const Excursion *far = &v.excursions.front();
+    for (const auto &e : v.excursions)
+      if (e.largest > far->largest) far = &e;
+    above = far->above;
+  } else {
+    // MAD or DCLF rejects with the curve inside the global envelope: the side
+    // of its largest deviation from the centre.
+    double largest = -1;
+    for (std::int32_t b = r.first_bin; b < r.end_bin; ++b) {
+      auto i = static_cast<std::size_t>(b);
+      double d = observed[i] - r.centre[i];
+      if (std::fabs(d) > largest) {
+        largest = std::fabs(d);
+        above = d > 0;
+      }
+    }
+  }
+  v.kind = above ? Verdict::Kind::clustered : Verdict::Kind::regular;
+  const char *word = above ? "clustered" : "regular";
+  v.text = model.kind == ModelKind::uniform
+               ? std::string(word)
+               : std::string("more ") + word + " than " + model.describe();
+  return v;
+}
+
+}  // namespace hxpp::analysis

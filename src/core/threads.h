@@ -1,0 +1,22 @@
+// Worker threads for the core's threaded entry points.
+#ifndef HXPP_CORE_THREADS_H
+#define HXPP_CORE_THREADS_H
+
+#include <cstdint>
+#include <functional>
+
+namespace hxpp::core {
+
+// The thread count to use for a request: all cores for 0, and never more
+// than there are pieces of work (at least 1).
+unsigned thread_count(unsigned requested, std::int64_t pieces);
+
+// Runs work(t) for t = 0 .. threads-1, work(0) on the calling thread, the
+// others on threads of their own, and returns when all are done. A thread
+// that cannot be started has its share run on the calling thread, so the
+// work is done whatever the system allows.
+void run_threads(unsigned threads, const std::function<void(unsigned)> &work);
+
+}  // namespace hxpp::core
+
+#endif
