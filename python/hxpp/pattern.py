@@ -99,6 +99,8 @@ def pattern_xy(x: Any, y: Any = None, name: str = "x") -> Tuple[np.ndarray, np.n
             raise arg_error("y", f"must have the same length as `{name}`")
         return px, py
     a = np.asarray(x)
+    if a.shape == (0,):  # no points, given as an empty sequence
+        a = a.reshape(0, 2)
     if a.ndim != 2 or a.shape[1] != 2:
         raise arg_error(name, "must be a Pattern, x and y vectors, or an (n, 2) array"
                         f" (got shape {a.shape})")

@@ -98,8 +98,15 @@ void bind_envelope(py::module_ &m) {
       "check_envelope",
       [](const py::dict &model, const std::vector<double> &bounds, std::int32_t n,
          std::int32_t nbins, double rmax, bool grid, const py::dict &options) {
-        spec_of(model, bounds, n, nbins, rmax, grid);
-        options_of(options);
+        const an::EnvelopeSpec spec = spec_of(model, bounds, n, nbins, rmax, grid);
+        const an::TestOptions opts = options_of(options);
+        // The tests check the distance range against the bins only when they
+        // run: a trial on one curve of zeros raises that error now, before
+        // any simulation.
+        const std::vector<double> t =
+            an::bin_ends(nbins, rmax, an::bins_used(spec.region, spec.lhat));
+        const std::vector<double> zeros(t.size(), 0.0);
+        an::global_tests(t, zeros, zeros, 1, spec.model.kind == an::ModelKind::uniform, opts);
       },
       py::arg("model"), py::arg("rect"), py::arg("n"), py::arg("nbins"), py::arg("rmax"),
       py::arg("grid"), py::arg("options"),
