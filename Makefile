@@ -100,7 +100,7 @@ PY_DEPS := python3-dev python3-pybind11 pybind11-dev python3-numpy python3-pytes
            python3-hypothesis python3-matplotlib
 PY_BUILD := $(BUILD)/pyext
 
-.PHONY: python-deps python python-check
+.PHONY: python-deps python python-check python-bench
 
 python-deps: deps
 	@tools/ensure-deps $(PY_DEPS)
@@ -119,3 +119,7 @@ python: $(PY_BUILD)/CMakeCache.txt
 python-check: python build
 	PYTHONPATH=$(BUILD)/python HXPP_CLI=$(RELEASE)/cli/hxpp \
 	  $(PYTHON) -m pytest -q -p no:cacheprovider python/tests
+
+# The Python figures of docs/performance.md.
+python-bench: python
+	PYTHONPATH=$(BUILD)/python $(PYTHON) python/bench/bench_python.py
