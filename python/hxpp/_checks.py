@@ -14,28 +14,12 @@ from typing import Any, Optional
 
 import numpy as np
 
+INT32_MIN = -2147483648
 INT32_MAX = 2147483647
 
 
 def arg_error(name: str, what: str, kind: type = ValueError) -> Exception:
     return kind(f"`{name}` {what}")
-
-
-def check_number(value: Any, name: str, lower: float = -math.inf, upper: float = math.inf,
-                 lower_open: bool = False) -> float:
-    if isinstance(value, (bool, np.bool_)) or not isinstance(value, numbers.Real):
-        raise arg_error(name, "must be a single finite number", TypeError)
-    v = float(value)
-    if not math.isfinite(v):
-        raise arg_error(name, "must be a single finite number")
-    below = v <= lower if lower_open else v < lower
-    if below or v > upper:
-        if math.isfinite(upper):
-            what = f"must lie in {'(' if lower_open else '['}{lower:g}, {upper:g}]"
-        else:
-            what = f"must be {'>' if lower_open else '>='} {lower:g}"
-        raise arg_error(name, what)
-    return v
 
 
 def check_count(value: Any, name: str, lower: int = 0, upper: int = INT32_MAX) -> int:
@@ -97,3 +81,8 @@ def as_real(value: Any, name: str) -> float:
 
 def as_optional_real(value: Any, name: str) -> Optional[float]:
     return None if value is None else as_real(value, name)
+
+
+def as_int32(value: Any, name: str) -> int:
+    """A whole number that fits 32 bits; its range is for the compiled layer to check."""
+    return check_count(value, name, lower=INT32_MIN, upper=INT32_MAX)

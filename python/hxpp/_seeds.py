@@ -15,11 +15,9 @@ from typing import Any, Optional, Union
 
 import numpy as np
 
-from hxpp._checks import check_count
+from hxpp._checks import INT32_MAX, INT32_MIN, check_count
 
 SeedLike = Optional[Union[int, np.integer, np.random.Generator]]
-INT32_MIN = -2147483648
-INT32_MAX = 2147483647
 
 
 def resolve_seed(seed: Any, name: str = "seed") -> int:

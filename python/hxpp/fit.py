@@ -8,7 +8,7 @@ from typing import Any, Optional, Union
 import numpy as np
 
 from hxpp import _hxpp
-from hxpp._checks import INT32_MAX, arg_error, as_optional_real, as_real, check_count
+from hxpp._checks import arg_error, as_int32, as_optional_real, as_real
 from hxpp._options import use_grid
 from hxpp.pattern import RectLike, as_pattern
 
@@ -59,7 +59,7 @@ class StraussFit:
 
 
 def _score_args(r: Any, ng: Any) -> tuple[float, int]:
-    return as_real(r, "r"), check_count(ng, "ng", lower=-INT32_MAX, upper=INT32_MAX)
+    return as_real(r, "r"), as_int32(ng, "ng")
 
 
 def strauss_score(x: Any, y: Any = None, *, rect: Optional[RectLike] = None, c: Any, r: float,

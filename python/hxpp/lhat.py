@@ -8,7 +8,7 @@ from typing import Any, Optional
 import numpy as np
 
 from hxpp import _hxpp
-from hxpp._checks import INT32_MAX, as_real, check_count
+from hxpp._checks import as_int32, as_real
 from hxpp._options import threads_arg, use_grid
 from hxpp.pattern import Pattern, Rect, RectLike, as_pattern
 
@@ -72,7 +72,7 @@ def lhat_settings(p: Pattern, rmax: Any, nbins: Any) -> tuple[float, int]:
     """rmax (default: a quarter of the shorter side) and nbins as the compiled
     layer takes them; it checks their ranges."""
     r = _hxpp.default_rmax(p.rect) if rmax is None else as_real(rmax, "rmax")
-    return r, check_count(nbins, "nbins", lower=-INT32_MAX, upper=INT32_MAX)
+    return r, as_int32(nbins, "nbins")
 
 
 def estimate(p: Pattern, rmax: float, nbins: int, threads: int) -> LHat:

@@ -21,15 +21,9 @@ namespace hxpy {
 namespace py = pybind11;
 namespace an = hxpp::analysis;
 
-// The Python wrappers hand over float64 and int32 arrays that are already
+// The Python wrappers hand over float64 arrays that are already
 // C-contiguous; pybind11 converts anything else that converts safely.
 using Doubles = py::array_t<double, py::array::c_style>;
-using Ints = py::array_t<std::int32_t, py::array::c_style>;
-
-// A library refusal becomes ValueError with the library's message.
-inline void raise_if_failed(const hxpp::core::Status &status) {
-  if (!status.ok()) throw py::value_error(status.message());
-}
 
 template <class T>
 py::array_t<T> new_array(py::ssize_t n) {
