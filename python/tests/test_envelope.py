@@ -122,6 +122,16 @@ def test_progress_is_reported_and_can_stop_the_run(on_pool):
                                progress=lambda done, total: False)
 
 
+def test_an_error_in_the_progress_callback_stops_the_run_and_is_raised():
+    def fail(done, total):
+        raise RuntimeError("callback failed")
+
+    with pytest.raises(RuntimeError, match="callback failed"):
+        hxpp.lhat_envelope(hxpp.datasets.redwood(), nsim=40, seed=2, progress=fail)
+    with pytest.raises(RuntimeError, match="callback failed"):
+        hxpp.sim_strauss(200, c=0.5, r=0.05, longrun=True, seed=1, progress=fail)
+
+
 def test_one_sided_and_mad_options_reach_the_result():
     env = hxpp.lhat_envelope(hxpp.datasets.cells(), nsim=39, seed=4, test="mad",
                              alternative="less", rmin=0.05)
