@@ -114,11 +114,14 @@ python: $(PY_BUILD)/CMakeCache.txt
 	rm -rf $(BUILD)/python/hxpp
 	cmake --install $(PY_BUILD) --component python --prefix $(BUILD)/python
 
-# The seed identity tests run the CLI of the release build. pytest's exit
-# status 5 (no tests collected) fails the target like any other failure.
+# The seed identity tests run the CLI of the release build; the docstrings'
+# examples run too. pytest's exit status 5 (no tests collected) fails the
+# target like any other failure.
 python-check: python build
 	PYTHONPATH=$(BUILD)/python HXPP_CLI=$(RELEASE)/cli/hxpp \
 	  $(PYTHON) -m pytest -q -p no:cacheprovider python/tests
+	PYTHONPATH=$(BUILD)/python $(PYTHON) -m pytest -q -p no:cacheprovider --doctest-modules \
+	  $(BUILD)/python/hxpp
 
 # The Python figures of docs/performance.md.
 python-bench: python
