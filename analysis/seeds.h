@@ -13,6 +13,11 @@
 
 namespace hxpp::analysis {
 
+// The built-in generator's state for a seed: the seed itself when it is a
+// valid state (1 .. 2147483646, as every simulation seed is), else mapped
+// into that range.
+std::int32_t builtin_state(std::int32_t seed);
+
 // The seed for one variate u, 0 <= u < 1.
 std::int32_t seed_from_uniform(double u);
 

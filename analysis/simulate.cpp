@@ -2,6 +2,7 @@
 
 #include "error.h"
 #include "grid_rule.h"
+#include "seeds.h"
 
 namespace hxpp::analysis {
 
@@ -71,7 +72,7 @@ void simulate_into(const Model &m, const Region &region, core::Stream &stream,
 void simulate_seeded(const Model &m, const Region &region, std::int32_t seed, std::int32_t n,
                      double *x, double *y, Workspace &work, bool grid, const Progress &progress) {
   core::MtStream stream(seed);
-  std::int32_t state = seed;
+  std::int32_t state = builtin_state(seed);
   simulate_into(m, region, stream, state, n, x, y, work, grid, progress);
 }
 

@@ -40,7 +40,8 @@ void strauss_chain(const Model &model, const Region &region, core::Stream &strea
 
 // Simulation k of an envelope from its seed: core::MtStream(seed) for the
 // uniform, inhibition and Strauss models, the built-in generator from
-// state seed for the cluster model.
+// state builtin_state(seed) (seed itself for every simulation seed) for the
+// cluster model.
 void simulate_seeded(const Model &model, const Region &region, std::int32_t seed,
                      std::int32_t n, double *x, double *y, Workspace &work, bool grid = true,
                      const Progress &progress = {});

@@ -44,11 +44,14 @@ std::string test_line(const TestResult &r) {
 
 std::string where(const std::vector<Excursion> &out) {
   if (out.empty()) return "L-hat stays inside the global envelope";
-  std::string text;
-  for (const auto &e : out) {
-    text += text.empty() ? "L-hat is " : "; ";
-    text += std::string(e.above ? "above" : "below") + " the global envelope for " +
-            t_range(e.t_from, e.t_to);
+  std::string text = "L-hat is";
+  for (bool above : {false, true}) {
+    std::string ranges;
+    for (const auto &e : out)
+      if (e.above == above) ranges += (ranges.empty() ? "" : ", ") + t_range(e.t_from, e.t_to);
+    if (ranges.empty()) continue;
+    if (text.size() > 8) text += ";";
+    text += std::string(above ? " above" : " below") + " the global envelope for " + ranges;
   }
   return text;
 }

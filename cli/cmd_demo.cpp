@@ -1,5 +1,5 @@
 // hxpp demo: the analysis of three classic patterns shipped with hxpp, each
-// against 99 uniform simulations, with a verdict and a plot each.
+// tested against 2499 uniform simulations, with a verdict and a plot each.
 #include <fmt/format.h>
 
 #include <chrono>
@@ -10,6 +10,7 @@
 #include "commands.h"
 #include "failure.h"
 #include "lhat_analysis.h"
+#include "analysis/estimate.h"
 #include "options.h"
 
 namespace hxcli {
@@ -29,7 +30,7 @@ std::string default_data_dir() {
 
 struct DemoOptions {
   std::string data_dir = default_data_dir(), output_dir = "hxpp-demo", plot_type = "svg";
-  std::int32_t runs = 99, seed = 1;
+  std::int32_t runs = 2499, seed = 1;
   unsigned threads = 1;
 };
 
@@ -58,11 +59,12 @@ void run(const DemoOptions &o) {
     LhatRequest req;
     req.name = ds.name;
     req.region = ds.region;
-    req.rmax = ds.region.shorter_side() / 4;
+    req.lhat.rmax = hxpp::analysis::default_rmax(ds.region.core());
+    req.lhat.grid = grid_enabled();
     req.runs = o.runs;
-    req.model = make_model(ModelKind::uniform, {}, ds.region, 0);
     req.seed = o.seed;
     req.threads = o.threads;
+    req.progress = false;
     Pattern p = read_pattern_in(file, ds.region, false);
     LhatResult res = analyse_lhat(p, req);
     std::string plot =
@@ -70,9 +72,9 @@ void run(const DemoOptions &o) {
     AtomicFile out(plot);
     draw_lhat_plot(plot_data(res, req), plot_format(plot), out);
     out.commit();
-    std::printf("%-14s %-24s (%d %s; %s) -> %s\n", ds.name, envelope_verdict(res, req).c_str(),
-                res.n, ds.what, describe_excursions(res.out, res.observed.t, res.bin_width).c_str(),
-                plot.c_str());
+    const auto &v = res.envelope->verdict;
+    std::printf("%-14s %-24s (%d %s; %s) -> %s\n", ds.name, v.text.c_str(), res.n, ds.what,
+                v.detail.c_str(), plot.c_str());
     std::fflush(stdout);
   }
   double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -85,12 +87,14 @@ void run(const DemoOptions &o) {
 void add_demo_command(CLI::App &app) {
   auto o = std::make_shared<DemoOptions>();
   CLI::App *cmd = app.add_subcommand(
-      "demo", "Analyse cells, japanesepines and redwood against uniform envelopes");
+      "demo", "Test cells, japanesepines and redwood against the uniform model (global ERL envelope test)");
   cmd->add_option("--data-dir", o->data_dir, "Folder with the shipped data sets");
   cmd->add_option("--output-dir", o->output_dir, "Folder for the plots (default hxpp-demo)");
   cmd->add_option("--plot-type", o->plot_type, "svg (default), png or pdf")
       ->check(CLI::IsMember({"svg", "png", "pdf"}));
-  cmd->add_option("--runs", o->runs, "Simulations per envelope (default 99)")
+  cmd->add_option("--runs", o->runs,
+                  "Simulations per envelope (default 2499, the count recommended for the ERL "
+                  "envelope at alpha 0.05)")
       ->check(CLI::Range(1, 100000));
   cmd->add_option("--seed", o->seed, "Seed of the simulations (default 1)");
   add_threads_option(*cmd, o->threads);

@@ -6,7 +6,7 @@
 
 #include "commands.h"
 #include "failure.h"
-#include "library.h"
+#include "core/core.h"
 #include "options.h"
 
 namespace hxcli {
@@ -15,6 +15,7 @@ namespace {
 
 struct InsideOptions {
   std::string points, polygon;
+  unsigned threads = 1;
   OutputOptions out;
 };
 
@@ -36,6 +37,10 @@ void run(const InsideOptions &o) {
   doc.table_name = "points";
   doc.table.columns = pts.header;
   doc.table.columns.push_back("inside");
+  std::vector<std::int32_t> inside(pts.size());
+  hxpp::core::points_in_polygon(pts.x.data(), pts.y.data(), static_cast<std::int64_t>(pts.size()),
+                                poly.x.data(), poly.y.data(),
+                                static_cast<std::int32_t>(poly.size()), inside.data(), o.threads);
   std::int64_t count = 0;
   for (std::size_t i = 0; i < pts.size(); ++i) {
     std::vector<Cell> row;
@@ -44,7 +49,7 @@ void run(const InsideOptions &o) {
       if (strcasecmp(pts.header[c].c_str(), "x") == 0) row[c] = pts.x[i];
       if (strcasecmp(pts.header[c].c_str(), "y") == 0) row[c] = pts.y[i];
     }
-    bool in = lib::inside_polygon(pts.x[i], pts.y[i], poly.x, poly.y);
+    bool in = inside[i] != 0;
     count += in;
     row.emplace_back(std::int64_t{in});
     doc.table.rows.push_back(std::move(row));
@@ -61,6 +66,7 @@ void add_inside_command(CLI::App &app) {
   cmd->add_option("points", o->points, "CSV file of points, with columns x and y")->required();
   cmd->add_option("polygon", o->polygon, "CSV file of the polygon's vertices, in order")
       ->required();
+  add_threads_option(*cmd, o->threads);
   add_output_options(*cmd, o->out);
   cmd->callback([o] { run(*o); });
 }

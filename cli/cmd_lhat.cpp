@@ -1,16 +1,15 @@
 // hxpp lhat PATTERN.csv: the L-hat table of a pattern, optionally with the
-// envelope of simulations of a model and a plot. The plot is staged first and
-// renamed into place only once the table is written.
+// global envelope tests against simulations of a model and a plot. The plot
+// is staged first and renamed into place only once the table is written.
 #include <fmt/format.h>
 
 #include <cstdio>
 #include <memory>
 
+#include "analysis/estimate.h"
 #include "commands.h"
-#include "envelope.h"
 #include "failure.h"
 #include "lhat_analysis.h"
-#include "library.h"
 #include "options.h"
 #include "plot.h"
 
@@ -20,10 +19,12 @@ namespace {
 
 struct LhatOptions {
   std::string pattern, region, model = "uniform";
-  std::int32_t nbins = 50;
+  std::int32_t nbins = hxpp::analysis::default_nbins;
   std::optional<double> rmax;
   std::int32_t runs = 0;
   ModelParams params;
+  TestOptionText tests;
+  bool pointwise = false;
   std::optional<std::int32_t> seed;
   unsigned threads = 1;
   std::optional<std::string> plot;
@@ -31,17 +32,24 @@ struct LhatOptions {
   OutputOptions out;
 };
 
-void run(const LhatOptions &o) {
+void run(const LhatOptions &o, const CLI::App &cmd) {
   LhatRequest req;
   req.name = o.pattern;
   req.region = parse_region(o.region);
-  req.nbins = o.nbins;
-  req.rmax = o.rmax ? positive(*o.rmax, "--rmax") : req.region.shorter_side() / 4;
+  req.lhat.nbins = o.nbins;
+  req.lhat.rmax = o.rmax ? positive(*o.rmax, "--rmax") : hxpp::analysis::default_rmax(req.region.core());
+  req.lhat.grid = grid_enabled();
   req.runs = o.runs;
   req.threads = o.threads;
+  req.pointwise = o.pointwise;
   const auto &m = o.params;
-  if (o.runs == 0 && (o.model != "uniform" || o.seed || m.r || m.c || m.mean || m.radius))
-    usage_error("--model, its parameters and --seed need --envelope N");
+  bool envelope_only = o.model != "uniform" || o.seed || m.r || m.c || m.mean || m.radius ||
+                       o.pointwise;
+  for (const char *opt : {"--test", "--alternative", "--alpha", "--rmin", "--deviation-from"})
+    envelope_only |= cmd.count(opt) > 0;
+  if (o.runs == 0 && envelope_only)
+    usage_error("--model, its parameters, --seed and the test options need --envelope N");
+  req.tests = o.tests.resolve();
   if (o.plot) {
     plot_format(*o.plot);
     check_writable(*o.plot, "--plot");
@@ -52,8 +60,7 @@ void run(const LhatOptions &o) {
   Pattern pattern = read_pattern_in(o.pattern, req.region, o.clip);
   if (pattern.size() < 2)
     fail("{}: L-hat needs at least 2 points, found {}", o.pattern, pattern.size());
-  req.model = make_model(parse_model_kind(o.model), o.params, req.region,
-                         static_cast<std::int64_t>(pattern.size()));
+  req.model = make_model(o.model, o.params, req.region, static_cast<std::int64_t>(pattern.size()));
   req.seed = resolve_seed(o.seed);
 
   LhatResult res = analyse_lhat(pattern, req);
@@ -74,23 +81,34 @@ void run(const LhatOptions &o) {
 void add_lhat_command(CLI::App &app) {
   auto o = std::make_shared<LhatOptions>();
   CLI::App *cmd = app.add_subcommand(
-      "lhat", "L-hat of a pattern (edge-corrected K-function), with envelope and plot");
+      "lhat", "L-hat of a pattern (edge-corrected K-function), with global envelope tests and plot");
+  cmd->footer(
+      "With --envelope N the observed L-hat is tested against N simulations of the model over "
+      "the bins with RMIN <= t <= RMAX: the global rank envelope test with extreme rank length "
+      "ordering (ERL, Myllymaki et al. 2017), and the MAD and DCLF deviation tests, each with its "
+      "p-value. The verdict comes from the chosen --test at --alpha: 'consistent with MODEL', or "
+      "regular/clustered from where L-hat leaves the global envelope. These tests hold their "
+      "level for a model fixed in advance; for a model fitted to the same data they are "
+      "conservative. The pointwise band (lo_pointwise, hi_pointwise) has no overall level and "
+      "carries no verdict. ERL at alpha 0.05 wants about 2499 simulations for a stable envelope.");
   cmd->add_option("pattern", o->pattern, "CSV file with columns x and y")->required();
   add_region_option(*cmd, o->region);
-  cmd->add_option("--nbins", o->nbins, "Number of distance bins (default 50)")
-      ->check(CLI::Range(1, 100000));
-  cmd->add_option("--rmax", o->rmax, "Largest distance (default: a quarter of the shorter side)");
-  cmd->add_option("--envelope", o->runs, "Add the pointwise envelope of N simulations")
+  cmd->add_option("--nbins", o->nbins, "Number of distance bins (default 100)")
       ->check(CLI::Range(1, 1000000));
+  cmd->add_option("--rmax", o->rmax, "Largest distance (default: a quarter of the shorter side)");
+  cmd->add_option("--envelope", o->runs, "Test against N simulations of the model")
+      ->check(CLI::Range(1, 10000000));
   cmd->add_option("--model", o->model,
-                  "Model of the envelope: uniform (default), inhibition, strauss or cluster");
+                  "Model of the simulations: uniform (default), inhibition, strauss or cluster");
   add_model_options(*cmd, o->params);
+  add_test_options(*cmd, o->tests);
+  cmd->add_flag("--pointwise", o->pointwise, "Draw the pointwise band (lighter) in the plot too");
   add_seed_option(*cmd, o->seed);
   add_threads_option(*cmd, o->threads);
   cmd->add_option("--plot", o->plot, "Draw L-hat into FILE (.svg, .png or .pdf)");
   add_clip_option(*cmd, o->clip);
   add_output_options(*cmd, o->out);
-  cmd->callback([o] { run(*o); });
+  cmd->callback([o, cmd] { run(*o, *cmd); });
 }
 
 }  // namespace hxcli

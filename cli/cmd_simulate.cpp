@@ -1,15 +1,19 @@
 // hxpp simulate MODEL: one pattern of a model, as CSV or JSON.
 #include <memory>
 
+#include "analysis/seeds.h"
+#include "analysis/simulate.h"
 #include "commands.h"
 #include "failure.h"
-#include "library.h"
-#include "models.h"
+#include "model_options.h"
 #include "options.h"
+#include "progress.h"
 
 namespace hxcli {
 
 namespace {
+
+namespace a = hxpp::analysis;
 
 struct SimulateOptions {
   std::string model, region;
@@ -21,21 +25,23 @@ struct SimulateOptions {
 
 void run(const SimulateOptions &o) {
   Region region = parse_region(o.region);
-  Model model = make_model(parse_model_kind(o.model), o.params, region, o.n);
+  a::Model model = make_model(o.model, o.params, region, o.n);
   o.out.check();
   std::int32_t seed = resolve_seed(o.seed);
 
-  lib::set_region(region);
+  // Uniform, inhibition and Strauss patterns from R's set.seed(seed) stream;
+  // cluster patterns from the built-in generator started at state seed.
+  hxpp::core::MtStream stream(seed);
+  std::int32_t state = a::builtin_state(seed);
   std::vector<double> x(static_cast<std::size_t>(o.n)), y(x.size());
-  if (model.kind == ModelKind::strauss && !o.params.short_run) {
-    Progress progress("simulating", strauss_parts);
-    simulate(model, region, seed, x, y, &progress);
-  } else {
-    simulate(model, region, seed, x, y);
-  }
+  a::Workspace work;
+  bool long_strauss = model.kind == a::ModelKind::strauss && model.longrun;
+  Progress progress("simulating", long_strauss ? a::strauss_parts : 0);
+  a::simulate_into(model, region.core(), stream, state, o.n, x.data(), y.data(), work,
+                   grid_enabled(), long_strauss ? progress.callback() : a::Progress{});
 
   Document doc;
-  doc.summary["model"] = model.name();
+  doc.summary["model"] = a::model_name(model.kind);
   doc.summary["description"] = model.describe();
   doc.summary["n"] = o.n;
   doc.summary["region"] = region.bounds();

@@ -5,20 +5,53 @@
 #include <cmath>
 #include <filesystem>
 
+#include "progress.h"
+
 namespace hxcli {
+
+namespace a = hxpp::analysis;
 
 namespace {
 
-std::string band_label(const LhatRequest &req) {
-  return fmt::format("envelope of {} {} simulations", req.runs, req.model.describe());
-}
-
-// Index of the bin with the largest |L-hat - t|, the last such one, as the library keeps it.
-std::size_t largest_deviation_bin(const lib::Lhat &l) {
+// Index of the bin with the largest |L-hat - t|, the last such one, as the routine keeps it.
+std::size_t largest_deviation_bin(const a::Lhat &l) {
   std::size_t best = 0;
   for (std::size_t b = 1; b < l.t.size(); ++b)
     if (std::fabs(l.lhat[b] - l.t[b]) >= std::fabs(l.lhat[best] - l.t[best])) best = b;
   return best;
+}
+
+std::string tested_range(const a::TestResult &r) {
+  return fmt::format("{:.4g} <= t <= {:.4g}", r.t[static_cast<std::size_t>(r.first_bin)],
+                     r.t.back());
+}
+
+nlohmann::ordered_json envelope_summary(const a::EnvelopeResult &e, const LhatRequest &req) {
+  const auto &r = e.tests;
+  nlohmann::ordered_json j;
+  j["model"] = a::model_name(req.model.kind);
+  j["description"] = req.model.describe();
+  j["runs"] = req.runs;
+  j["seed"] = req.seed;
+  j["test"] = a::test_name(r.test);
+  j["alternative"] = a::alternative_name(r.alternative);
+  j["alpha"] = r.alpha;
+  j["rmin"] = r.rmin;
+  j["tested_t"] = {r.t[static_cast<std::size_t>(r.first_bin)], r.t.back()};
+  j["deviation_from"] = a::deviation_name(r.deviation);
+  j["mad"] = r.mad;
+  j["p_mad"] = r.p_mad;
+  j["dclf"] = r.dclf;
+  j["p_dclf"] = r.p_dclf;
+  j["p_erl"] = r.p_erl;
+  j["p_value"] = r.p();
+  j["verdict"] = e.verdict.text;
+  j["detail"] = e.verdict.detail;
+  nlohmann::ordered_json out = nlohmann::ordered_json::array();
+  for (const auto &x : e.verdict.excursions)
+    out.push_back({{"side", x.above ? "above" : "below"}, {"t_from", x.t_from}, {"t_to", x.t_to}});
+  j["outside_global"] = std::move(out);
+  return j;
 }
 
 }  // namespace
@@ -26,53 +59,47 @@ std::size_t largest_deviation_bin(const lib::Lhat &l) {
 LhatResult analyse_lhat(const Pattern &pattern, const LhatRequest &req) {
   LhatResult res;
   res.n = static_cast<std::int32_t>(pattern.size());
-  res.bin_width = req.rmax / req.nbins;
-  lib::set_region(req.region);
-  res.observed = lib::lhat(pattern.x, pattern.y, req.nbins, req.rmax);
-  if (req.runs > 0) {
-    EnvelopeRequest er{req.model, req.region, res.n,       req.nbins,   req.rmax,
-                       req.runs,  req.seed,   req.threads, "simulating"};
-    res.envelope = simulate_envelope(er);
-    res.out = excursions(res.observed.lhat, *res.envelope);
+  const auto region = req.region.core();
+  if (req.runs == 0) {
+    res.observed =
+        a::estimate_lhat(region, pattern.x.data(), pattern.y.data(), res.n, req.lhat, req.threads);
+    return res;
   }
+  a::EnvelopeSpec spec{req.model, region, res.n, req.lhat};
+  hxpp::core::MtStream master(req.seed);
+  Progress bar("simulating", req.progress ? req.runs : 0);
+  res.envelope = a::run_envelope(spec, pattern.x.data(), pattern.y.data(), master, req.runs,
+                                 req.tests, req.threads, bar.callback());
+  res.observed = res.envelope->observed;
   return res;
-}
-
-std::string envelope_verdict(const LhatResult &res, const LhatRequest &req) {
-  return verdict(res.out, req.model);
 }
 
 Document lhat_document(const LhatResult &res, const LhatRequest &req) {
   Document doc;
   auto &s = doc.summary;
+  const auto &l = res.observed;
   s["pattern"] = req.name;
   s["n"] = res.n;
   s["region"] = req.region.bounds();
-  s["rmax"] = req.rmax;
-  s["nbins"] = req.nbins;
-  s["bins_used"] = res.observed.t.size();
-  s["dmin"] = res.observed.dmin;
-  s["maxdev"] = res.observed.maxdev;
-  const auto &l = res.observed;
+  s["rmax"] = req.lhat.rmax;
+  s["nbins"] = req.lhat.nbins;
+  s["bins_used"] = l.t.size();
+  s["dmin"] = l.dmin;
+  s["any_pair_below_rmax"] = l.any_pair();
+  s["maxdev"] = l.maxdev;
   doc.table_name = "lhat";
   doc.table.columns = {"t", "lhat", "lhat_minus_t"};
   if (res.envelope) {
-    doc.table.columns.insert(doc.table.columns.end(), {"lo", "hi", "outside"});
-    nlohmann::ordered_json e;
-    e["model"] = req.model.name();
-    e["description"] = req.model.describe();
-    e["runs"] = req.runs;
-    e["seed"] = req.seed;
-    e["verdict"] = envelope_verdict(res, req);
-    e["where"] = describe_excursions(res.out, l.t, res.bin_width);
-    s["envelope"] = std::move(e);
+    doc.table.columns.insert(doc.table.columns.end(), {"lo_global", "hi_global", "lo_pointwise",
+                                                        "hi_pointwise", "outside"});
+    s["envelope"] = envelope_summary(*res.envelope, req);
   }
   for (std::size_t b = 0; b < l.t.size(); ++b) {
     std::vector<Cell> row{l.t[b], l.lhat[b], l.lhat[b] - l.t[b]};
     if (res.envelope) {
-      const auto &env = *res.envelope;
-      std::int64_t side = l.lhat[b] < env.lo[b] ? -1 : l.lhat[b] > env.hi[b] ? 1 : 0;
-      row.insert(row.end(), {env.lo[b], env.hi[b], side});
+      const auto &r = res.envelope->tests;
+      row.insert(row.end(), {r.lo_global[b], r.hi_global[b], r.lo_pointwise[b],
+                             r.hi_pointwise[b], std::int64_t{r.outside[b]}});
     }
     doc.table.rows.push_back(std::move(row));
   }
@@ -82,16 +109,24 @@ Document lhat_document(const LhatResult &res, const LhatRequest &req) {
 std::vector<std::string> summary_lines(const LhatResult &res, const LhatRequest &req) {
   const auto &l = res.observed;
   std::vector<std::string> lines;
-  lines.push_back(
-      fmt::format("{}: {} points, smallest pair distance {:.6g}", req.name, res.n, l.dmin));
+  lines.push_back(l.any_pair() ? fmt::format("{}: {} points, smallest pair distance {:.6g}",
+                                             req.name, res.n, l.dmin)
+                               : fmt::format("{}: {} points, no pair closer than rmax = {:.6g}",
+                                             req.name, res.n, req.lhat.rmax));
   if (!l.t.empty()) {
     std::size_t b = largest_deviation_bin(l);
     lines.push_back(fmt::format("largest |L-hat - t| {:.6g} (at t = {:.6g})", l.maxdev, l.t[b]));
   }
   if (res.envelope) {
-    lines.push_back(fmt::format("{} {} simulations (seed {}): {}", req.runs, req.model.describe(),
-                                req.seed, describe_excursions(res.out, l.t, res.bin_width)));
-    lines.push_back("verdict: " + envelope_verdict(res, req));
+    const auto &r = res.envelope->tests;
+    lines.push_back(fmt::format(
+        "{} {} simulations (seed {}), {}{}: ERL p = {:.4g}, MAD p = {:.4g}, DCLF p = {:.4g}",
+        req.runs, req.model.describe(), req.seed, tested_range(r),
+        r.alternative == a::Alternative::two_sided
+            ? ""
+            : fmt::format(", alternative {}", a::alternative_name(r.alternative)),
+        r.p_erl, r.p_mad, r.p_dclf));
+    lines.push_back("verdict: " + res.envelope->verdict.text + "; " + res.envelope->verdict.detail);
   }
   return lines;
 }
@@ -99,15 +134,24 @@ std::vector<std::string> summary_lines(const LhatResult &res, const LhatRequest 
 PlotData plot_data(const LhatResult &res, const LhatRequest &req) {
   PlotData d;
   std::string stem = std::filesystem::path(req.name).stem().string();
-  d.title = res.envelope
-                ? fmt::format("{}: L-hat, {} {} simulations", stem, req.runs, req.model.name())
-                : fmt::format("{}: L-hat", stem);
+  d.title = res.envelope ? fmt::format("{}: L-hat, {} {} simulations", stem, req.runs,
+                                       a::model_name(req.model.kind))
+                         : fmt::format("{}: L-hat", stem);
   d.t = res.observed.t;
   d.lhat = res.observed.lhat;
-  if (res.envelope) {
-    d.lo = res.envelope->lo;
-    d.hi = res.envelope->hi;
-    d.band_label = band_label(req);
+  if (!res.envelope) return d;
+  const auto &r = res.envelope->tests;
+  auto tested = [&](const std::vector<double> &v) {
+    return std::vector<double>(v.begin() + r.first_bin, v.begin() + r.end_bin);
+  };
+  d.band_t = tested(r.t);
+  d.lo = tested(r.lo_global);
+  d.hi = tested(r.hi_global);
+  d.band_label = fmt::format("{:g}% global envelope (ERL)", 100 * (1 - r.alpha));
+  if (req.pointwise) {
+    d.pointwise_lo = tested(r.lo_pointwise);
+    d.pointwise_hi = tested(r.hi_pointwise);
+    d.pointwise_label = fmt::format("pointwise {:g}% band (no overall level)", 100 * (1 - r.alpha));
   }
   return d;
 }

@@ -2,9 +2,36 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <exception>
+#include <string>
+
+#include "analysis/error.h"
 
 #include "commands.h"
 #include "failure.h"
+
+namespace {
+
+// The option that sets an argument of the analysis layer.
+std::string option_of(const std::string &argument) {
+  if (argument == "nsim") return "--envelope";
+  if (argument == "deviation") return "--deviation-from";
+  return "--" + argument;
+}
+
+// An analysis error as the command line says it: a refused argument is bad
+// usage, named by its option; anything else a request that failed.
+int report(const hxpp::analysis::Error &e) {
+  std::string text = e.what();
+  if (e.argument().empty()) {
+    std::fprintf(stderr, "hxpp: %s\n", text.c_str());
+    return 1;
+  }
+  if (text.rfind(e.argument() + ": ", 0) == 0) text = text.substr(e.argument().size() + 2);
+  std::fprintf(stderr, "hxpp: %s: %s\n", option_of(e.argument()).c_str(), text.c_str());
+  return 2;
+}
+
+}  // namespace
 
 int main(int argc, char **argv) {
   CLI::App app{"hxpp: analysis of planar point patterns held in CSV files", "hxpp"};
@@ -25,6 +52,8 @@ int main(int argc, char **argv) {
     if (e.get_exit_code() == 0) return app.exit(e);
     std::fprintf(stderr, "hxpp: %s (see hxpp --help)\n", e.what());
     return 2;
+  } catch (const hxpp::analysis::Error &e) {
+    return report(e);
   } catch (const hxcli::UsageError &e) {
     std::fprintf(stderr, "hxpp: %s\n", e.what());
     return 2;

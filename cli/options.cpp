@@ -1,6 +1,8 @@
 #include "options.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <string_view>
 #include <random>
 #include <thread>
 
@@ -35,7 +37,7 @@ void add_seed_option(CLI::App &cmd, std::optional<std::int32_t> &seed) {
 
 void add_threads_option(CLI::App &cmd, unsigned &threads) {
   threads = default_threads();
-  cmd.add_option("--threads", threads, "Worker threads for the simulations (default: all cores)")
+  cmd.add_option("--threads", threads, "Worker threads (default: all cores)")
       ->check(CLI::Range(1u, 1024u));
 }
 
@@ -45,6 +47,44 @@ void add_model_options(CLI::App &cmd, ModelParams &p) {
   cmd.add_option("--mean", p.mean, "Mean number of parents (cluster)");
   cmd.add_option("--radius", p.radius, "Cluster radius (cluster)");
   cmd.add_flag("--short", p.short_run, "Strauss: 4 n replacement steps instead of 40 n");
+}
+
+void add_test_options(CLI::App &cmd, TestOptionText &o) {
+  cmd.add_option("--test", o.test,
+                 "Global test that carries the verdict: erl (default; extreme rank length "
+                 "envelope), mad (maximum absolute deviation) or dclf (integrated squared "
+                 "deviation)")
+      ->check(CLI::IsMember({"erl", "mad", "dclf"}));
+  cmd.add_option("--alternative", o.alternative,
+                 "two.sided (default), less (more regular than the model) or greater (more "
+                 "clustered)")
+      ->check(CLI::IsMember({"two.sided", "less", "greater"}));
+  cmd.add_option("--alpha", o.alpha, "Level of the global tests (default 0.05)");
+  cmd.add_option("--rmin", o.rmin, "Test only the bins with t >= RMIN (default 0: all bins)");
+  cmd.add_option("--deviation-from", o.deviation,
+                 "Centre of the MAD and DCLF deviations: t, or mean of the simulations "
+                 "(default: t for the uniform model, mean otherwise)")
+      ->check(CLI::IsMember({"t", "mean"}));
+}
+
+hxpp::analysis::TestOptions TestOptionText::resolve() const {
+  namespace a = hxpp::analysis;
+  a::TestOptions o;
+  o.test = a::parse_test_kind(test);
+  o.alternative = a::parse_alternative(alternative);
+  o.alpha = alpha;
+  o.rmin = rmin;
+  if (deviation) o.deviation = a::parse_deviation(*deviation);
+  a::check_test_options(o);
+  return o;
+}
+
+bool grid_enabled() {
+  static const bool enabled = [] {
+    const char *v = std::getenv("HXPP_NO_GRID");
+    return v == nullptr || *v == '\0' || std::string_view(v) == "0";
+  }();
+  return enabled;
 }
 
 std::int32_t resolve_seed(const std::optional<std::int32_t> &seed) {

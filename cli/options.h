@@ -7,7 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "models.h"
+#include "analysis/global_tests.h"
+#include "model_options.h"
 #include "output.h"
 
 namespace hxcli {
@@ -27,6 +28,19 @@ void add_clip_option(CLI::App &cmd, bool &clip);
 void add_seed_option(CLI::App &cmd, std::optional<std::int32_t> &seed);
 void add_threads_option(CLI::App &cmd, unsigned &threads);
 void add_model_options(CLI::App &cmd, ModelParams &p);
+
+// The options of the global tests of an envelope.
+struct TestOptionText {
+  std::string test = "erl", alternative = "two.sided";
+  std::optional<std::string> deviation;
+  double alpha = 0.05, rmin = 0;
+  hxpp::analysis::TestOptions resolve() const;
+};
+void add_test_options(CLI::App &cmd, TestOptionText &o);
+
+// False when HXPP_NO_GRID is set to anything but "" or "0": the plain
+// routines instead of the grid variants (to compare the two paths).
+bool grid_enabled();
 
 // The given seed, or a fresh one from the system's entropy source.
 std::int32_t resolve_seed(const std::optional<std::int32_t> &seed);

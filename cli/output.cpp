@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <cstdio>
 
 #include "atomic_file.h"
@@ -24,7 +25,7 @@ std::string csv_field(const std::string &s) {
 
 struct CsvCell {
   std::string operator()(std::monostate) const { return ""; }
-  std::string operator()(double v) const { return number_text(v); }
+  std::string operator()(double v) const { return std::isnan(v) ? "" : number_text(v); }
   std::string operator()(std::int64_t v) const { return fmt::format("{}", v); }
   std::string operator()(const std::string &s) const { return csv_field(s); }
 };

@@ -14,7 +14,8 @@ namespace hxcli {
 
 enum class Format { csv, json };
 
-// A missing value is written as an empty CSV field and as JSON null.
+// A missing value (or a NaN) is written as an empty CSV field and as JSON
+// null; infinities as inf and -inf in CSV, null in JSON.
 using Cell = std::variant<std::monostate, double, std::int64_t, std::string>;
 
 struct Table {

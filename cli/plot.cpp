@@ -65,11 +65,19 @@ void polyline(cairo_t *cr, const Frame &f, const std::vector<double> &t,
   for (std::size_t i = 0; i < t.size(); ++i) cairo_line_to(cr, f.px(t[i]), f.py(v[i]));
 }
 
-void draw_band(cairo_t *cr, const Frame &f, const PlotData &d) {
-  polyline(cr, f, d.t, d.hi);
-  for (std::size_t i = d.t.size(); i-- > 0;) cairo_line_to(cr, f.px(d.t[i]), f.py(d.lo[i]));
+// An open side of a one-sided band (infinite) is drawn at the frame's edge.
+double clamp_to(const Frame &f, double v) { return std::clamp(v, -0.05 * f.ymax, 1.05 * f.ymax); }
+
+constexpr double global_rgb[] = {0.72, 0.78, 0.88}, pointwise_rgb[] = {0.88, 0.91, 0.96};
+
+void draw_band(cairo_t *cr, const Frame &f, const std::vector<double> &t,
+               const std::vector<double> &lo, const std::vector<double> &hi, const double *rgb) {
+  if (t.empty()) return;
+  cairo_move_to(cr, f.px(t[0]), f.py(clamp_to(f, hi[0])));
+  for (std::size_t i = 1; i < t.size(); ++i) cairo_line_to(cr, f.px(t[i]), f.py(clamp_to(f, hi[i])));
+  for (std::size_t i = t.size(); i-- > 0;) cairo_line_to(cr, f.px(t[i]), f.py(clamp_to(f, lo[i])));
   cairo_close_path(cr);
-  cairo_set_source_rgb(cr, 0.80, 0.84, 0.90);
+  cairo_set_source_rgb(cr, rgb[0], rgb[1], rgb[2]);
   cairo_fill(cr);
 }
 
@@ -121,7 +129,8 @@ void legend_entry(cairo_t *cr, int row, const std::string &label, double r, doub
 void draw(cairo_t *cr, const PlotData &d) {
   double xmax = d.t.empty() ? 1 : d.t.back(), ymax = xmax;
   for (double v : d.lhat) ymax = std::max(ymax, v);
-  for (double v : d.hi) ymax = std::max(ymax, v);
+  for (double v : d.hi)
+    if (std::isfinite(v)) ymax = std::max(ymax, v);
   Frame f{xmax, ymax * 1.05};
 
   cairo_set_source_rgb(cr, 1, 1, 1);
@@ -130,8 +139,9 @@ void draw(cairo_t *cr, const PlotData &d) {
   cairo_save(cr);
   cairo_rectangle(cr, left, top, page_w - left - right, page_h - top - bottom);
   cairo_clip(cr);
-  bool band = !d.lo.empty();
-  if (band) draw_band(cr, f, d);
+  bool band = !d.lo.empty(), pointwise = !d.pointwise_lo.empty();
+  if (band) draw_band(cr, f, d.band_t, d.lo, d.hi, global_rgb);
+  if (pointwise) draw_band(cr, f, d.band_t, d.pointwise_lo, d.pointwise_hi, pointwise_rgb);
   double dash[] = {6, 4};
   cairo_set_line_width(cr, 1.2);
   cairo_set_source_rgb(cr, 0.4, 0.4, 0.4);
@@ -150,7 +160,10 @@ void draw(cairo_t *cr, const PlotData &d) {
   cairo_set_line_width(cr, 2);
   legend_entry(cr, 0, "L-hat", 0.05, 0.25, 0.6, false, false);
   legend_entry(cr, 1, "L = t", 0.4, 0.4, 0.4, true, false);
-  if (band) legend_entry(cr, 2, d.band_label, 0.80, 0.84, 0.90, false, true);
+  if (band) legend_entry(cr, 2, d.band_label, global_rgb[0], global_rgb[1], global_rgb[2], false, true);
+  if (pointwise)
+    legend_entry(cr, 3, d.pointwise_label, pointwise_rgb[0], pointwise_rgb[1], pointwise_rgb[2],
+                 false, true);
   cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
   text_at(cr, d.title, page_w / 2, top / 2, 0.5, 0.5, 15);

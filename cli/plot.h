@@ -19,8 +19,11 @@ PlotFormat plot_format(const std::string &path);
 struct PlotData {
   std::string title;
   std::vector<double> t, lhat;
-  std::vector<double> lo, hi;  // empty: no envelope
+  std::vector<double> band_t;  // the t of the bands (the tested bins)
+  std::vector<double> lo, hi;  // global envelope; empty: none; may be infinite
   std::string band_label;      // legend text of the band
+  std::vector<double> pointwise_lo, pointwise_hi;  // empty: not drawn
+  std::string pointwise_label;
 };
 
 // Draws into file (not yet committed); throws Failure when cairo fails.

@@ -22,6 +22,20 @@ void Progress::tick() {
   draw();
 }
 
+void Progress::update(long done) {
+  if (!enabled_) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  done_ = done;
+  draw();
+}
+
+hxpp::analysis::Progress Progress::callback() {
+  return [this](std::int64_t done, std::int64_t) {
+    update(static_cast<long>(done));
+    return true;
+  };
+}
+
 void Progress::draw() {
   int permille = static_cast<int>(done_ * 1000 / total_);
   if (permille == drawn_permille_) return;

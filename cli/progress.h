@@ -1,10 +1,13 @@
 // A progress bar on standard error, drawn only when it is a terminal.
-// tick() may be called from any thread.
+// tick() and update() may be called from any thread; callback() is the
+// analysis layer's progress report drawing this bar.
 #ifndef HXPP_CLI_PROGRESS_H
 #define HXPP_CLI_PROGRESS_H
 
 #include <mutex>
 #include <string>
+
+#include "analysis/progress.h"
 
 namespace hxcli {
 
@@ -16,6 +19,8 @@ class Progress {
   Progress &operator=(const Progress &) = delete;
 
   void tick();
+  void update(long done);
+  hxpp::analysis::Progress callback();
 
  private:
   void draw();

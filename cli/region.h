@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "core/core.h"
 #include "csv_input.h"
 
 namespace hxcli {
@@ -19,6 +20,7 @@ struct Region {
   double area() const { return width() * height(); }
   bool contains(double x, double y) const { return x >= xl && x <= xu && y >= yl && y <= yu; }
   std::array<double, 4> bounds() const { return {xl, xu, yl, yu}; }
+  hxpp::core::Region core() const { return {xl, xu, yl, yu}; }
 };
 
 // Parses "xl,xu,yl,yu": four finite numbers with xl < xu and yl < yu.

@@ -126,10 +126,19 @@ TEST(Lhat, CsvTableAndSummaryOnStandardError) {
   ASSERT_EQ(r.status, 0) << r.err;
   auto csv = parse_csv(r.out);
   EXPECT_EQ(csv.header, (std::vector<std::string>{"t", "lhat", "lhat_minus_t"}));
-  ASSERT_EQ(csv.rows.size(), 50u);                   // default --nbins
+  ASSERT_EQ(csv.rows.size(), 100u);                  // default --nbins
   EXPECT_NEAR(csv.column("t").back(), 0.25, 1e-12);  // default --rmax: a quarter side
   EXPECT_THAT(r.err, HasSubstr("smallest pair distance"));
   EXPECT_THAT(r.err, HasSubstr("largest |L-hat - t|"));
+}
+
+TEST(Lhat, SaysWhenNoPairIsCloserThanRmax) {
+  // The fixture's only pair is 0.23 apart: dmin = rmax is "none", not a distance.
+  Sandbox box;
+  auto r = box.run({"lhat", fixture("two_points.csv"), "--region", "0,1,0,1", "--rmax", "0.2"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_THAT(r.err, HasSubstr("2 points, no pair closer than rmax = 0.2"));
+  EXPECT_THAT(r.err, ::testing::Not(HasSubstr("smallest pair distance")));
 }
 
 std::vector<std::string> envelope_args(const std::string &model_threads) {
@@ -141,20 +150,66 @@ std::vector<std::string> envelope_args(const std::string &model_threads) {
           "--threads",  model_threads};
 }
 
-TEST(Lhat, EnvelopeBracketsItsSimulationsAndNamesTheVerdict) {
+TEST(Lhat, EnvelopeCarriesTheTestsBothBandsAndTheVerdict) {
   Sandbox box;
   auto r = box.run(envelope_args("3"));
   ASSERT_EQ(r.status, 0) << r.err;
   json j = json::parse(r.out);
-  EXPECT_EQ(j["envelope"]["runs"], 24);
-  EXPECT_EQ(j["envelope"]["seed"], 11);
-  EXPECT_THAT(j["envelope"]["verdict"].get<std::string>(),
-              ::testing::AnyOf("regular", "clustered", "consistent with uniform"));
-  for (const auto &row : j["lhat"]) {
-    double lo = row["lo"], hi = row["hi"], l = row["lhat"];
-    EXPECT_LE(lo, hi);
-    EXPECT_EQ(row["outside"].get<int>(), l < lo ? -1 : l > hi ? 1 : 0);
+  const auto &e = j["envelope"];
+  EXPECT_EQ(e["runs"], 24);
+  EXPECT_EQ(e["seed"], 11);
+  EXPECT_EQ(e["test"], "erl");
+  EXPECT_EQ(e["deviation_from"], "t");
+  for (const char *p : {"p_erl", "p_mad", "p_dclf"}) {
+    double v = e[p];
+    EXPECT_TRUE(v > 0 && v <= 1) << p;
+    EXPECT_DOUBLE_EQ(v * 25, std::round(v * 25)) << p << ": a count over s + 1";
   }
+  EXPECT_EQ(e["p_value"], e["p_erl"]);
+  EXPECT_THAT(e["verdict"].get<std::string>(),
+              ::testing::AnyOf("regular", "clustered", "consistent with uniform"));
+  bool leaves = false;
+  for (const auto &row : j["lhat"]) {
+    double lo = row["lo_global"], hi = row["hi_global"], l = row["lhat"];
+    double plo = row["lo_pointwise"], phi = row["hi_pointwise"];
+    int side = row["outside"];
+    EXPECT_LE(lo, hi);
+    EXPECT_LE(plo, phi);
+    EXPECT_TRUE(side == -1 ? l <= lo : side == 1 ? l >= hi : lo <= l && l <= hi);
+    leaves |= side != 0;
+  }
+  // The graphical property: outside somewhere exactly when the test rejects.
+  EXPECT_EQ(leaves, e["p_erl"].get<double>() <= 0.05);
+}
+
+TEST(Lhat, TestOptionsReachTheTests) {
+  Sandbox box;
+  auto args = envelope_args("2");
+  args[5] = "39";
+  args.insert(args.end(), {"--test", "dclf", "--alternative", "less", "--alpha", "0.1", "--rmin",
+                           "0.05", "--deviation-from", "mean"});
+  auto r = box.run(args);
+  ASSERT_EQ(r.status, 0) << r.err;
+  json j = json::parse(r.out);
+  const auto &e = j["envelope"];
+  EXPECT_EQ(e["test"], "dclf");
+  EXPECT_EQ(e["alternative"], "less");
+  EXPECT_EQ(e["alpha"], 0.1);
+  EXPECT_EQ(e["deviation_from"], "mean");
+  EXPECT_EQ(e["p_value"], e["p_dclf"]);
+  EXPECT_NEAR(e["tested_t"][0].get<double>(), 0.05, 1e-12);
+  for (const auto &row : j["lhat"]) {
+    bool tested = row["t"].get<double>() >= 0.05 - 1e-12;
+    EXPECT_EQ(row["lo_global"].is_null(), !tested);
+    if (tested) {
+      EXPECT_TRUE(row["hi_global"].is_null()) << "one-sided: open above (inf)";
+    }
+  }
+  // Too few simulations for alpha: no verdict.
+  auto few = envelope_args("2");
+  few[5] = "10";
+  json f = json::parse(box.run(few).out);
+  EXPECT_EQ(f["envelope"]["verdict"], "no verdict: alpha = 0.05 needs at least 19 simulations");
 }
 
 TEST(Progress, BarOnATerminalOnly) {
@@ -223,7 +278,7 @@ TEST_P(Plot, IsWrittenWithTheTable) {
   if (std::string(GetParam().file).ends_with(".svg")) {
     EXPECT_EQ(cli::xml_problem(plot), "");
   }
-  EXPECT_EQ(parse_csv(cli::read_file(box.path("table.csv"))).rows.size(), 50u);
+  EXPECT_EQ(parse_csv(cli::read_file(box.path("table.csv"))).rows.size(), 100u);
   EXPECT_EQ(box.files(), (std::vector<std::string>{GetParam().file, "table.csv"}))
       << "no temporary file left behind";
 }
@@ -249,15 +304,16 @@ TEST(FitStrauss, RegularPatternGivesCBetweenZeroAndOne) {
   EXPECT_GT(fit["score_at_1"].get<double>(), 0);
 }
 
-TEST(FitStrauss, ClusteredPatternHasNoSignChange) {
+TEST(FitStrauss, ClusteredPatternHasNoSignChangeAndGivesOne) {
   Sandbox box;
   auto r = box.run({"fit-strauss", std::string(HXPP_DATA) + "/redwood.csv", "--region", "0,1,-1,0",
                     "--r", "0.07"});
   ASSERT_EQ(r.status, 0) << r.err;
   auto csv = parse_csv(r.out);
   ASSERT_EQ(csv.rows.size(), 1u);
-  EXPECT_EQ(csv.rows[0][0], "") << "no estimate";
-  EXPECT_THAT(r.out, HasSubstr("no sign change"));
+  EXPECT_EQ(csv.column("c"), std::vector<double>{1});
+  EXPECT_EQ(csv.column("sign_change"), std::vector<double>{0});
+  EXPECT_THAT(r.out, HasSubstr("stays negative"));
 }
 
 TEST(Inside, MarksEachPointAndKeepsItsColumns) {
@@ -386,11 +442,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"no room",
                 {"simulate", "inhibition", "--n", "200", "--region", unit, "--r", "0.1"},
                 2,
-                "do not fit in the region"},
+                "--r: 0.1 is too large for 200 points in the region"},
         BadCase{"missing parameter",
                 {"simulate", "cluster", "--n", "5", "--region", unit, "--mean", "2"},
                 2,
-                "model cluster needs --radius"},
+                "--radius: is needed by the cluster model"},
         BadCase{
             "cluster mean",
             {"simulate", "cluster", "--n", "5", "--region", unit, "--mean", "0", "--radius", "0.1"},
@@ -416,11 +472,23 @@ INSTANTIATE_TEST_SUITE_P(
                 2,
                 "need --envelope N"},
         // A parent mean so small that hardly any draw gives a parent.
-        BadCase{"library parent count",
+        BadCase{"parent count",
                 {"simulate", "cluster", "--n", "5", "--region", unit, "--mean", "1e-7", "--radius",
                  "0.1", "--seed", "3"},
-                1,
-                "hxclust_: No parent count fits n: check n and mean"},
+                2,
+                "--mean: 1e-07 leaves almost no parent count between 1 and n = 5"},
+        BadCase{"alpha",
+                {"lhat", "@cells20.csv", "--region", unit, "--envelope", "9", "--alpha", "2"},
+                2,
+                "--alpha: must lie in (0, 1)"},
+        BadCase{"rmin beyond rmax",
+                {"lhat", "@cells20.csv", "--region", unit, "--envelope", "9", "--rmin", "0.3"},
+                2,
+                "--rmin: 0.3 leaves no bin"},
+        BadCase{"test without envelope",
+                {"lhat", "@cells20.csv", "--region", unit, "--test", "mad"},
+                2,
+                "need --envelope N"},
         // The same refusal from a worker thread of an envelope, with a plot requested.
         BadCase{"library limit in envelope",
                 {"lhat", "@cells20.csv", "--region", unit, "--envelope", "2", "--model", "strauss",

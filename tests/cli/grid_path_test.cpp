@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cli_runner.h"
-#include "grid_rule.h"
+#include "analysis/grid_rule.h"
 
 namespace {
 
@@ -92,17 +92,17 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(GridRule, CasesAboveAndBelowTheThresholds) {
-  EXPECT_TRUE(hxcli::grid_pays(n, 0.05, side));
-  EXPECT_TRUE(hxcli::grid_pays(n, 0.1, side));
-  EXPECT_TRUE(hxcli::grid_pays(n, 0.02, side));
-  EXPECT_TRUE(hxcli::grid_pays(1000, 0.03, side));
-  EXPECT_TRUE(hxcli::grid_pays(n, 0.015, side));
-  EXPECT_TRUE(hxcli::grid_pays(n_fit, 0.02, side, 60));
-  EXPECT_FALSE(hxcli::grid_pays(n, 0.25, side));
-  EXPECT_FALSE(hxcli::grid_pays(n_fit, 0.02, side, 20));
-  EXPECT_FALSE(hxcli::grid_pays(999, 0.01, side));
-  EXPECT_FALSE(hxcli::grid_pays(n, 0, side));
-  EXPECT_FALSE(hxcli::grid_pays(n, std::nan(""), side));
+  EXPECT_TRUE(hxpp::analysis::grid_pays(n, 0.05, side));
+  EXPECT_TRUE(hxpp::analysis::grid_pays(n, 0.1, side));
+  EXPECT_TRUE(hxpp::analysis::grid_pays(n, 0.02, side));
+  EXPECT_TRUE(hxpp::analysis::grid_pays(1000, 0.03, side));
+  EXPECT_TRUE(hxpp::analysis::grid_pays(n, 0.015, side));
+  EXPECT_TRUE(hxpp::analysis::grid_pays(n_fit, 0.02, side, 60));
+  EXPECT_FALSE(hxpp::analysis::grid_pays(n, 0.25, side));
+  EXPECT_FALSE(hxpp::analysis::grid_pays(n_fit, 0.02, side, 20));
+  EXPECT_FALSE(hxpp::analysis::grid_pays(999, 0.01, side));
+  EXPECT_FALSE(hxpp::analysis::grid_pays(n, 0, side));
+  EXPECT_FALSE(hxpp::analysis::grid_pays(n, std::nan(""), side));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli_runner.h"
-#include "grid_rule.h"
+#include "analysis/grid_rule.h"
 #include "hxpp.h"
 #include "hxpp_host.hpp"
 
@@ -121,7 +121,7 @@ TEST(LibraryMatch, LhatEqualsTheDirectCall) {
 // 2000 points and rmax 0.04 of the unit square: the tool takes the grid
 // variant (grid_pays), the direct call is the plain routine.
 TEST(LibraryMatch, LhatOfALargePatternEqualsTheDirectCall) {
-  ASSERT_TRUE(hxcli::grid_pays(2000, 0.04, 1.0));
+  ASSERT_TRUE(hxpp::analysis::grid_pays(2000, 0.04, 1.0));
   cli::Sandbox box;
   auto sim = box.run({"simulate", "uniform", "--n", "2000", "--region", "0,1,0,1", "--seed", "21",
                       "--output", box.path("p.csv")});
