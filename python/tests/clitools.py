@@ -2,12 +2,15 @@
 
 
 def csv_columns(text):
-    """The columns of CLI output in CSV, by name, as floats where they parse."""
+    """The columns of CLI output in CSV, by name, as floats where they parse
+    (an empty field, a value that is not there, as NaN)."""
     lines = text.strip().splitlines()
     names = lines[0].split(",")
     rows = [line.split(",") for line in lines[1:]]
 
     def value(v):
+        if v == "":
+            return float("nan")
         try:
             return float(v)
         except ValueError:

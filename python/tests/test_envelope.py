@@ -3,12 +3,14 @@ pools; the verdicts on the shipped data; options checked before any
 simulation; progress and interruption."""
 
 import concurrent.futures as cf
+import json
 import multiprocessing
 
 import numpy as np
 import pytest
 
 import hxpp
+from clitools import csv_columns, region_arg, write_pattern
 
 ENVELOPE_FIELDS = ("lo", "hi", "lo_pointwise", "hi_pointwise", "outside", "curves")
 
@@ -44,6 +46,43 @@ def test_executors_give_the_threaded_envelope(model, process_pool):
                                                      chunk_size=4, **model))
     assert_same_envelope(ref, hxpp.lhat_envelope(p, nsim=23, seed=7, executor=process_pool,
                                                  **model))
+
+
+# (Python arguments, CLI arguments) of the same envelope; Python's Strauss
+# default is the short run, the CLI's the long one.
+CLI_CASES = [
+    ({}, []),
+    ({"model": "inhibition", "r": 0.05, "test": "mad", "alternative": "less"},
+     ["--model", "inhibition", "--r", 0.05, "--test", "mad", "--alternative", "less"]),
+    ({"model": "strauss", "c": 0.3, "r": 0.06, "deviation": "t"},
+     ["--model", "strauss", "--c", 0.3, "--r", 0.06, "--short", "--deviation-from", "t"]),
+    ({"model": "strauss", "c": 0.3, "r": 0.06, "longrun": True, "nbins": 40, "rmax": 0.2},
+     ["--model", "strauss", "--c", 0.3, "--r", 0.06, "--nbins", 40, "--rmax", 0.2]),
+    ({"model": "cluster", "mean": 8, "radius": 0.1, "test": "dclf", "alternative": "greater",
+      "rmin": 0.05, "alpha": 0.1},
+     ["--model", "cluster", "--mean", 8, "--radius", 0.1, "--test", "dclf", "--alternative",
+      "greater", "--rmin", 0.05, "--alpha", 0.1]),
+]
+
+
+@pytest.mark.parametrize("kwargs, args", CLI_CASES, ids=lambda a: str(a.get("model", "uniform"))
+                         if isinstance(a, dict) else "")
+def test_seed_gives_the_cli_envelope(cli, tmp_path, dataset, kwargs, args):
+    name, p = dataset
+    path = write_pattern(tmp_path / f"{name}.csv", p)
+    common = ["lhat", path, "--region", region_arg(p.rect), "--envelope", 39, "--seed", 17, *args]
+    cols = csv_columns(cli(*common))
+    summary = json.loads(cli(*common, "--format", "json"))["envelope"]
+    env = hxpp.lhat_envelope(p, nsim=39, seed=17, **kwargs)
+    assert cols["lhat"] == env.lhat.tolist()
+    for column, values in (("lo_global", env.lo), ("hi_global", env.hi),
+                           ("lo_pointwise", env.lo_pointwise), ("hi_pointwise", env.hi_pointwise),
+                           ("outside", env.outside)):
+        assert np.array_equal(cols[column], values, equal_nan=True), column
+    assert (summary["mad"], summary["p_mad"]) == env.tests["mad"]
+    assert (summary["dclf"], summary["p_dclf"]) == env.tests["dclf"]
+    assert (summary["p_erl"], summary["p_value"]) == (env.tests["erl"].pvalue, env.pvalue)
+    assert (summary["verdict"], summary["detail"]) == (env.verdict, env.detail)
 
 
 def test_simulate_chunk_gives_the_rows_of_its_seeds():
