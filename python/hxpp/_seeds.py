@@ -35,16 +35,3 @@ def resolve_seed(seed: Any, name: str = "seed") -> int:
         raise TypeError(f"`{name}` must be a whole number, a numpy.random.Generator or None") \
             from None
 
-
-STATE_MAX = 2147483646
-
-
-def resolve_state(seed: Any, name: str = "seed") -> int:
-    """The starting state, 1 .. 2147483646, of the built-in generator that
-    `seed` stands for (as R's ``ppseeds(seed)``)."""
-    if seed is None:
-        return 1 + secrets.randbelow(STATE_MAX)
-    if isinstance(seed, np.random.Generator):
-        return int(seed.integers(1, STATE_MAX, endpoint=True))
-    resolve_seed(seed, name)  # the type error of any other seed
-    return check_count(seed, name, lower=1, upper=STATE_MAX)

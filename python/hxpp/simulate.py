@@ -5,7 +5,7 @@ seeded as ``set.seed(seed)``: ``sim_uniform(n, seed=S)`` is R's
 ``set.seed(S); sim_uniform(n)`` and the CLI's
 ``hxpp simulate uniform --n N --seed S``, bit for bit. Cluster patterns come
 from the library's built-in generator, started at state `seed` (R:
-``ppseeds(S); sim_cluster(...)``).
+``ppseeds(S); sim_cluster(...)``; the CLI: ``--seed S``).
 """
 
 from __future__ import annotations
@@ -17,7 +17,7 @@ import numpy as np
 from hxpp import _hxpp
 from hxpp._checks import as_optional_real, check_count, check_flag, check_rect
 from hxpp._options import use_grid
-from hxpp._seeds import SeedLike, resolve_seed, resolve_state
+from hxpp._seeds import SeedLike, resolve_seed
 from hxpp.pattern import UNIT_SQUARE, Pattern, RectLike, as_pattern
 
 Progress = Optional[Callable[[int, int], Any]]
@@ -37,8 +37,7 @@ def model_spec(model: str, r: Any = None, c: Any = None, mean: Any = None, radiu
 def _simulate(spec: dict, n: Any, rect: RectLike, seed: SeedLike, progress: Progress) -> Pattern:
     count = check_count(n, "n")
     bounds = check_rect(rect)
-    start = resolve_state(seed) if spec["kind"] == "cluster" else resolve_seed(seed)
-    x, y = _hxpp.simulate(spec, bounds, count, start, use_grid(), progress)
+    x, y = _hxpp.simulate(spec, bounds, count, resolve_seed(seed), use_grid(), progress)
     return Pattern(x, y, bounds)
 
 
@@ -155,8 +154,9 @@ def sim_cluster(n: int, *, mean: float, radius: float, rect: RectLike = UNIT_SQU
         ``(xl, xu, yl, yu)``, the unit square by default.
     seed : int, numpy.random.Generator or None
         The built-in generator's starting state: an int from 1 to
-        2147483646, as R's ``ppseeds(seed)`` and the CLI's ``--seed``; a
-        Generator or None draw one.
+        2147483646 is the state itself, as R's ``ppseeds(seed)``; any other
+        32-bit int is mapped into that range as the CLI's ``--seed`` maps
+        it. A Generator or None draw a seed.
 
     Returns
     -------

@@ -26,7 +26,7 @@ MODELS = [
 @pytest.mark.parametrize("simulate, args", MODELS)
 def test_seed_gives_the_cli_pattern(cli, simulate, args):
     region = [] if "--region" in args else ["--region", "0,1,0,1"]
-    for seed in (1, 20261221):
+    for seed in (1, 20261221, 0, -5):
         cols = csv_columns(cli("simulate", *args, *region, "--seed", seed))
         p = simulate(seed)
         assert p.x.tolist() == cols["x"] and p.y.tolist() == cols["y"]
@@ -94,7 +94,6 @@ def test_patterns_lie_in_their_rectangle_and_keep_their_distance():
     (lambda: hxpp.sim_cluster(10, mean=0, radius=0.1), ValueError, "mean"),
     (lambda: hxpp.sim_cluster(10, mean=100, radius=0.1), ValueError, "mean"),
     (lambda: hxpp.sim_cluster(10, mean=5, radius=-1), ValueError, "radius"),
-    (lambda: hxpp.sim_cluster(10, mean=5, radius=0.1, seed=0), ValueError, "`seed`"),
 ])
 def test_bad_arguments_raise_before_simulating(call, error, words):
     with pytest.raises(error, match=words):
