@@ -1,6 +1,7 @@
 # The two everyday commands:
 #   make demo    build and run the main job: hxpp demo on the shipped data sets
-#   make check   build and pass every test, also under ASan + UBSan
+#   make check   build and pass every test, also under ASan + UBSan, and the
+#                threaded ones under ThreadSanitizer
 # and, with clang:
 #   make fuzz FUZZ_SECONDS=N   run every fuzz target for N seconds
 BUILD   ?= build
@@ -13,9 +14,10 @@ FUZZ_JOBS    ?= 4
 
 RELEASE  := $(BUILD)/release
 SANITIZE := $(BUILD)/sanitize
+TSAN     := $(BUILD)/tsan
 FUZZ     := $(BUILD)/fuzz
 
-.PHONY: all deps fuzz-deps build demo check test test-sanitize fuzz fuzz-build bench bench-smoke clean
+.PHONY: all deps fuzz-deps build demo check test test-sanitize test-tsan fuzz fuzz-build bench bench-smoke bench-envelope clean
 
 all: build
 
@@ -31,6 +33,9 @@ $(RELEASE)/CMakeCache.txt: | deps
 $(SANITIZE)/CMakeCache.txt: | deps
 	cmake -S . -B $(SANITIZE) -DCMAKE_BUILD_TYPE=Debug -DHXPP_SANITIZE=ON
 
+$(TSAN)/CMakeCache.txt: | deps
+	cmake -S . -B $(TSAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHXPP_TSAN=ON -DHXPP_BUILD_BENCH=OFF
+
 build: $(RELEASE)/CMakeCache.txt
 	cmake --build $(RELEASE) -j $(JOBS)
 
@@ -45,6 +50,12 @@ test-sanitize: $(SANITIZE)/CMakeCache.txt
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(SANITIZE) -j $(JOBS) --output-on-failure
 
+# The tests of threaded code (CTest label "threads") under ThreadSanitizer.
+test-tsan: $(TSAN)/CMakeCache.txt
+	cmake --build $(TSAN) -j $(JOBS)
+	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+	  ctest --test-dir $(TSAN) -L threads -j $(JOBS) --output-on-failure
+
 # The timings of docs/performance.md; bench-smoke only shows the benchmarks
 # build and run (small sizes, timings not checked).
 bench: build
@@ -52,8 +63,13 @@ bench: build
 
 bench-smoke: build
 	$(RELEASE)/bench/hxpp_bench --smoke --benchmark_min_time=0.01
+	$(RELEASE)/bench/hxpp_envelope_bench --smoke
 
-check: test test-sanitize r-check python-check bench-smoke
+# An envelope of 2499 simulations through the analysis layer (docs/performance.md).
+bench-envelope: build
+	$(RELEASE)/bench/hxpp_envelope_bench
+
+check: test test-sanitize test-tsan r-check python-check bench-smoke
 
 $(FUZZ)/CMakeCache.txt: | deps fuzz-deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -14,9 +14,12 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "core/core.h"
 #include "hxpp.h"
 #include "hxpp_host.h"
 #include "reference/literal_routines.h"
@@ -221,6 +224,71 @@ std::vector<Workload> workloads(bool smoke) {
   return all;
 }
 
+// The thread counts of the scaling table, the last one all cores.
+std::vector<unsigned> thread_counts() {
+  const unsigned all = std::thread::hardware_concurrency();
+  std::vector<unsigned> t;
+  for (unsigned k : {1u, 2u, 4u, 8u})
+    if (k < all) t.push_back(k);
+  t.push_back(all > 0 ? all : 1);
+  return t;
+}
+
+std::string threads_name(unsigned t) { return std::to_string(t) + (t == 1 ? " thread" : " threads"); }
+
+// L-hat on 1, 2, 4, 8 and all threads, after the exported routine on one.
+Workload threaded_khat(const std::string &name, std::shared_ptr<Pattern> p, double rmax, bool grid) {
+  auto out = std::make_shared<std::vector<double>>(100);
+  Workload w{name, {{grid ? "hxkhat_rect_grid" : "hxkhat_rect", [=] { khat(*p, rmax, grid, *out); }}}};
+  for (unsigned t : thread_counts())
+    w.variants.push_back({threads_name(t), [=] {
+                            std::int32_t k = 100;
+                            double dmin, maxdev;
+                            const auto n = static_cast<std::int32_t>(p->x.size());
+                            benchmark::DoNotOptimize(hxpp::core::khat_rect_threaded(
+                                {0, 1, 0, 1}, p->x.data(), p->y.data(), n, k, out->data(), dmin,
+                                maxdev, rmax, grid, t));
+                          }});
+  return w;
+}
+
+// Simulations k = 0 .. s-1 of the Strauss model, each on MtStream(seed_k):
+// the uniform starting pattern, then the chain; a parallel loop over them.
+void strauss_simulations(std::int32_t n, int sims, unsigned threads) {
+  std::atomic<int> next{0};
+  auto work = [&] {
+    std::vector<double> x(n), y(n);
+    for (int k; (k = next++) < sims;) {
+      hxpp::core::MtStream stream(1 + k);
+      const hxpp::core::Region g{0, 1, 0, 1};
+      hxpp::core::pdata(g, stream, n, x.data(), y.data());
+      benchmark::DoNotOptimize(hxpp::core::impat(g, stream, n, x.data(), y.data(), 0.5, 0.02, 1));
+    }
+  };
+  std::vector<std::thread> pool;
+  for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+  work();
+  for (auto &th : pool) th.join();
+}
+
+std::vector<Workload> threaded_workloads(bool smoke) {
+  std::vector<Workload> all;
+  const std::int32_t n = smoke ? 1000 : 20000;
+  auto p = std::make_shared<Pattern>(uniform(n, 1));
+  all.push_back(threaded_khat("L-hat n=" + std::to_string(n) + " rmax=0.25", p, 0.25, false));
+  all.push_back(threaded_khat("L-hat grid n=" + std::to_string(n) + " rmax=0.25", p, 0.25, true));
+  const std::int32_t big = smoke ? 100000 : 1000000;
+  all.push_back(threaded_khat("L-hat grid n=" + std::to_string(big) + " rmax=0.005",
+                              std::make_shared<Pattern>(uniform(big, 12)), 0.005, true));
+  const std::int32_t sn = smoke ? 200 : 2000;
+  const int sims = smoke ? 9 : 99;
+  Workload w{std::to_string(sims) + " Strauss simulations n=" + std::to_string(sn), {}};
+  for (unsigned t : thread_counts())
+    w.variants.push_back({threads_name(t), [=] { strauss_simulations(sn, sims, t); }});
+  all.push_back(w);
+  return all;
+}
+
 // Prints the usual table, remembers each time, and ends with the ratio of
 // every variant's time to its workload's reference.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -259,7 +327,9 @@ int main(int argc, char **argv) {
   }
   hxrect(unit);
   RatioReporter reporter;
-  for (Workload &w : workloads(smoke)) {
+  std::vector<Workload> all = workloads(smoke);
+  for (Workload &w : threaded_workloads(smoke)) all.push_back(std::move(w));
+  for (Workload &w : all) {
     std::vector<std::string> names;
     for (auto &[variant, body] : w.variants) {
       Body b = body;

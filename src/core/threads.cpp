@@ -1,6 +1,5 @@
 #include "core/threads.h"
 
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -26,7 +25,7 @@ void run_threads(unsigned threads, const std::function<void(unsigned)> &work) {
   for (unsigned t = 1; t < threads; ++t) {
     try {
       started.emplace_back(work, t);
-    } catch (const std::system_error &) {
+    } catch (...) {
       left.push_back(t);
     }
   }

@@ -1,28 +1,367 @@
-// The K-function estimate on several threads.
+// The K-function estimate on several threads, bit for bit khat_rect.
+//
+// The pairs are cut into blocks in the order of the plain double loop (rows
+// i, then j < i). Worker threads form the shares of a block (distances and
+// half weights, the costly part) into a buffer of the block's own; the
+// buffers are added into the bins one block after another, in block order,
+// by whichever worker finds the next block done. Every bin thus receives
+// the same additions in the same order as in the plain loop. A ring of a few
+// buffers per thread bounds the memory: a worker waits while the block it
+// would start is that far ahead of the adding.
+//
+// Plain form: a block is a run of consecutive pairs of the double loop,
+// rows cut anywhere. Grid form: the points sorted into cells at least as
+// wide as the limit e (their indices increasing within a cell); row i
+// gathers its close points j < i from the 3 x 3 cells about its own (where
+// every j closer than e lies, see grid/cell_grid.h) and orders them by j; a
+// block is a run of whole rows.
+#include <algorithm>
+#include <cmath>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
 #include <new>
 #include <vector>
 
 #include "core/core.h"
+#include "core/threads.h"
+#include "grid/cell_grid.h"
 #include "grid/workspace.h"
+#include "second_order/block_lists.h"
+#include "second_order/estimate.h"
+#include "second_order/plain_rows.h"
+#include "simd/dispatch.h"
+
+namespace {
+
+using hxpp::core::Status;
+using hxpp::khat::PairShares;
+using hxpp::khat::PointSides;
+
+// Candidate pairs per block: about a millisecond of work.
+constexpr std::int64_t pairs_per_block = std::int64_t{1} << 17;
+// Buffers per thread in the ring.
+constexpr unsigned buffers_per_thread = 2;
+
+constexpr char no_memory[] = "Not enough memory for the estimate";
+
+// The shares of one block in pair order, and its smallest pair distance.
+struct Buffer {
+  std::unique_ptr<std::int32_t[]> bins;
+  std::unique_ptr<double[]> shares;
+  std::int64_t count = 0;
+  double smallest = HUGE_VAL;
+  bool ready = false;
+
+  void nearest(double d) {
+    if (d < smallest) smallest = d;
+  }
+  void bin(std::int32_t b, double share) {
+    bins[count] = b;
+    shares[count] = share;
+    ++count;
+  }
+};
+
+// The ring of buffers and the order of the adding.
+class Pipeline {
+ public:
+  Pipeline(std::int64_t blocks, unsigned slots, std::int64_t capacity, double *lhat,
+           double smallest)
+      : blocks_(blocks), ring_(slots), lhat_(lhat), smallest_(smallest) {
+    for (Buffer &b : ring_) {
+      b.bins.reset(new std::int32_t[capacity]);
+      b.shares.reset(new double[capacity]);
+    }
+  }
+
+  // Worker w: takes blocks in order and fills them with fill(block, buffer,
+  // w), and adds whatever blocks are next and done, until none is left.
+  template <class Fill>
+  void work(Fill &fill, unsigned w) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      if (!adding_ && added_ < blocks_ && slot(added_).ready) {
+        add_ready(lock);
+        continue;
+      }
+      if (next_ == blocks_) return;
+      if (next_ < added_ + static_cast<std::int64_t>(ring_.size())) {
+        const std::int64_t block = next_++;
+        Buffer &buffer = slot(block);
+        lock.unlock();
+        buffer.count = 0;
+        buffer.smallest = HUGE_VAL;
+        fill(block, buffer, w);
+        lock.lock();
+        buffer.ready = true;
+        changed_.notify_all();
+        continue;
+      }
+      changed_.wait(lock);
+    }
+  }
+
+  double smallest() const { return smallest_; }
+
+ private:
+  Buffer &slot(std::int64_t block) { return ring_[block % static_cast<std::int64_t>(ring_.size())]; }
+
+  // Adds the blocks that are next in order and done; one worker at a time.
+  void add_ready(std::unique_lock<std::mutex> &lock) {
+    adding_ = true;
+    while (added_ < blocks_ && slot(added_).ready) {
+      Buffer &b = slot(added_);
+      lock.unlock();
+      for (std::int64_t k = 0; k < b.count; ++k) lhat_[b.bins[k]] = lhat_[b.bins[k]] + b.shares[k];
+      if (b.smallest < smallest_) smallest_ = b.smallest;
+      lock.lock();
+      b.ready = false;
+      ++added_;
+      changed_.notify_all();
+    }
+    adding_ = false;
+  }
+
+  const std::int64_t blocks_;
+  std::vector<Buffer> ring_;
+  double *const lhat_;
+  double smallest_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::int64_t next_ = 0, added_ = 0;
+  bool adding_ = false;
+};
+
+// Row i of the plain double loop starts at pair i (i - 1) / 2.
+std::int64_t row_start(std::int64_t i) { return i * (i - 1) / 2; }
+
+// The row that holds pair p.
+std::int64_t row_of(std::int64_t p) {
+  auto i = static_cast<std::int64_t>((1.0 + std::sqrt(1.0 + 8.0 * static_cast<double>(p))) / 2.0);
+  while (i > 1 && row_start(i) > p) --i;
+  while (row_start(i + 1) <= p) ++i;
+  return i;
+}
+
+// Plain form: block b holds pairs [b B, (b + 1) B) of the double loop.
+struct PlainBlocks {
+  const hxpp::simd::Kernels &kern;
+  const PairShares &shares;
+  const double *x, *y;
+  std::int64_t pairs;
+
+  std::int64_t count() const { return (pairs + pairs_per_block - 1) / pairs_per_block; }
+  void prepare(unsigned) {}
+  void operator()(std::int64_t block, Buffer &out, unsigned) const {
+    std::int64_t p = block * pairs_per_block;
+    const std::int64_t end = std::min(pairs, p + pairs_per_block);
+    std::int64_t i = row_of(p);
+    std::int64_t j0 = p - row_start(i);
+    while (p < end) {
+      const std::int64_t j1 = std::min(i, j0 + (end - p));
+      hxpp::khat::plain_row(kern, shares, x, y, static_cast<std::int32_t>(i),
+                            static_cast<std::int32_t>(j0), static_cast<std::int32_t>(j1), out);
+      p += j1 - j0;
+      ++i;
+      j0 = 0;
+    }
+  }
+};
+
+// The grid form's lists, filled for all points at once: list c holds the
+// points of c's block in increasing index, and point i's pairs are those
+// with the first prefix[i] points of its cell's list (the j < i).
+struct FilledLists {
+  // The lists' storage (as make_lists lays it out), left unwritten until
+  // the threads fill it, so that they also touch its memory first.
+  std::unique_ptr<std::int32_t[]> iwork;
+  std::unique_ptr<double[]> dwork;
+  std::vector<std::int32_t> cell, prefix;
+  hxpp::grid::CellGrid grid{};
+  std::int32_t longest = 0;  // the longest list
+
+  hxpp::khat::BlockLists lists() const {
+    return {grid, iwork.get(), iwork.get() + grid.cells() + 1, dwork.get()};
+  }
+};
+
+// The share [begin, end) of n items of worker w of t.
+struct Share {
+  std::int32_t begin, end;
+};
+
+Share share_of(std::int32_t n, unsigned w, unsigned t) {
+  return {static_cast<std::int32_t>(std::int64_t{n} * w / t),
+          static_cast<std::int32_t>(std::int64_t{n} * (w + 1) / t)};
+}
+
+// Fills the lists on t threads, each appending the points of its own range
+// of indices: with the points of every earlier range counted first, each
+// range's entries of a list follow those of the ranges before it, so every
+// list comes out in increasing index, as the sequential appends give it.
+void fill_lists(FilledLists &f, const double *x, const double *y, std::int32_t n,
+                double limit, unsigned threads) {
+  double box[4] = {0.0, 0.0, 0.0, 0.0};
+  hxpp::grid::finite_box(x, y, n, box);
+  f.grid = hxpp::grid::make_grid(box[0], box[1], box[2], box[3], limit, hxpp::grid::max_cells(n));
+  std::int32_t li = 0, ld = 0;
+  if (!hxpp::grid::khat_work_sizes(n, li, ld)) throw std::bad_alloc();
+  f.iwork.reset(new std::int32_t[li]);
+  f.dwork.reset(new double[ld]);
+  f.cell.resize(n);
+  f.prefix.resize(n);
+  const hxpp::grid::CellGrid &g = f.grid;
+  const std::int32_t cells = g.cells();
+  const unsigned t = hxpp::core::thread_count(threads, n / 4096 + 1);
+  // count[w * cells + c]: points of range w in cell c; then the position
+  // in list c where range w's entries begin.
+  std::vector<std::int32_t> count(std::size_t{t} * cells, 0), cursor(count.size());
+  hxpp::core::run_threads(t, [&](unsigned w) {
+    const Share r = share_of(n, w, t);
+    std::int32_t *cnt = count.data() + std::size_t{w} * cells;
+    for (std::int32_t i = r.begin; i < r.end; ++i) {
+      f.cell[i] = g.cell_of(x[i], y[i]);
+      if (f.cell[i] >= 0) ++cnt[f.cell[i]];
+    }
+  });
+  hxpp::khat::BlockLists l = f.lists();
+  // The lists' bounds as make_lists sets them: room for the points of each
+  // cell's block, over all ranges.
+  std::vector<std::int32_t> in_cell(cells, 0);
+  for (unsigned w = 0; w < t; ++w)
+    for (std::int32_t c = 0; c < cells; ++c) in_cell[c] += count[std::size_t{w} * cells + c];
+  l.start[0] = 0;
+  for (std::int32_t c = 0; c < cells; ++c) {
+    const hxpp::khat::Block b = hxpp::khat::block_of(g, c);
+    std::int32_t size = 0;
+    for (std::int32_t cy = b.y0; cy <= b.y1; ++cy)
+      for (std::int32_t cx = b.x0; cx <= b.x1; ++cx) size += in_cell[cx + g.ax.cells * cy];
+    l.start[c + 1] = l.start[c] + size;
+    l.filled[c] = size;
+    f.longest = std::max(f.longest, size);
+  }
+  hxpp::core::run_threads(t, [&](unsigned w) {
+    const Share r = share_of(cells, w, t);
+    for (std::int32_t c = r.begin; c < r.end; ++c) {
+      const hxpp::khat::Block b = hxpp::khat::block_of(g, c);
+      std::int32_t at = l.start[c];
+      for (unsigned v = 0; v < t; ++v) {
+        cursor[std::size_t{v} * cells + c] = at;
+        for (std::int32_t cy = b.y0; cy <= b.y1; ++cy)
+          for (std::int32_t cx = b.x0; cx <= b.x1; ++cx)
+            at += count[std::size_t{v} * cells + cx + g.ax.cells * cy];
+      }
+    }
+  });
+  hxpp::core::run_threads(t, [&](unsigned w) {
+    const Share r = share_of(n, w, t);
+    std::int32_t *cur = cursor.data() + std::size_t{w} * cells;
+    for (std::int32_t i = r.begin; i < r.end; ++i) {
+      const std::int32_t c = f.cell[i];
+      if (c < 0) continue;
+      f.prefix[i] = cur[c] - l.start[c];
+      const hxpp::khat::Block b = hxpp::khat::block_of(g, c);
+      for (std::int32_t cy = b.y0; cy <= b.y1; ++cy)
+        for (std::int32_t cx = b.x0; cx <= b.x1; ++cx) {
+          const std::int32_t p = cur[cx + g.ax.cells * cy]++;
+          l.xy[2 * p] = x[i];
+          l.xy[2 * p + 1] = y[i];
+        }
+    }
+  });
+}
+
+// Grid form: rows [rows[b], rows[b + 1]) in block b.
+struct GridBlocks {
+  const PairShares &shares;
+  const double *x, *y;
+  FilledLists &lists;
+  std::vector<std::int32_t> rows;
+
+  std::int64_t count() const { return static_cast<std::int64_t>(rows.size()) - 1; }
+  void prepare(unsigned) {}
+
+  void operator()(std::int64_t block, Buffer &out, unsigned) const {
+    const hxpp::khat::BlockLists l = lists.lists();
+    const std::int32_t end = rows[block + 1];
+    for (std::int32_t i = rows[block]; i < end; ++i) {
+      if (end - i > 2 * hxpp::khat::ahead && lists.cell[i + 2 * hxpp::khat::ahead] >= 0)
+        hxpp::khat::prefetch_bounds(l, lists.cell[i + 2 * hxpp::khat::ahead]);
+      if (end - i > hxpp::khat::ahead && lists.cell[i + hxpp::khat::ahead] >= 0)
+        hxpp::khat::prefetch_list(l, lists.cell[i + hxpp::khat::ahead]);
+      if (lists.cell[i] >= 0)
+        hxpp::khat::list_row(l, lists.cell[i], lists.prefix[i], shares, x[i], y[i], out);
+    }
+  }
+};
+
+// Blocks of whole rows with at most pairs_per_block candidates each (a row
+// with more stands alone).
+GridBlocks grid_blocks(const PairShares &shares, const double *x, const double *y,
+                       std::int32_t n, FilledLists &lists) {
+  GridBlocks g{shares, x, y, lists, {0}};
+  std::int64_t in_block = 0;
+  for (std::int32_t i = 0; i < n; ++i) {
+    const std::int64_t candidates = lists.cell[i] >= 0 ? lists.prefix[i] : 0;
+    if (in_block > 0 && in_block + candidates > pairs_per_block) {
+      g.rows.push_back(i);
+      in_block = 0;
+    }
+    in_block += candidates;
+  }
+  g.rows.push_back(n);
+  return g;
+}
+
+// The estimate from the pairs of the blocks: the buffers and the workers'
+// lists allocated first, then the output cleared and the blocks run on the
+// threads.
+template <class Blocks>
+void estimate(Blocks &blocks, std::int64_t capacity, unsigned threads,
+              const hxpp::khat::Binning &bins, std::int32_t requested, std::int32_t &nbins,
+              double *lhat, double &dmin, double &maxdev, double rmax) {
+  const std::int64_t count = blocks.count();
+  const unsigned t = hxpp::core::thread_count(threads, count);
+  const std::int64_t slots = std::min<std::int64_t>(count, std::int64_t{t} * buffers_per_thread);
+  Pipeline pipeline(count, static_cast<unsigned>(slots > 0 ? slots : 1), capacity, lhat, rmax);
+  blocks.prepare(t);
+  hxpp::khat::start_output(bins, requested, nbins, lhat);
+  hxpp::core::run_threads(t, [&](unsigned w) { pipeline.work(blocks, w); });
+  hxpp::khat::finish_output(bins, pipeline.smallest(), lhat, dmin, maxdev);
+}
+
+}  // namespace
 
 namespace hxpp::core {
 
 Status khat_rect_threaded(const Region &region, const double *x, const double *y,
                           std::int32_t n, std::int32_t &nbins, double *lhat, double &dmin,
-                          double &maxdev, double rmax, bool grid, unsigned) {
-  if (!grid) return khat_rect(region, x, y, n, nbins, lhat, dmin, maxdev, rmax);
-  std::int32_t li = 0, ld = 0;
-  if (!grid::khat_work_sizes(n, li, ld)) return Status::error(grid::too_large);
-  std::vector<std::int32_t> iw;
-  std::vector<double> dw;
+                          double &maxdev, double rmax, bool grid, unsigned threads) {
+  const std::int32_t requested = nbins;
+  khat::Binning bins;
+  if (Status s = khat::derive_checked(region, n, requested, rmax, bins); !s) return s;
+  const simd::Kernels &kern = simd::kernels();
+  const PairShares shares{region, bins};
+  const std::int32_t count = n > 0 ? n : 0;
+  // Everything is allocated before the first write, so a call that finds
+  // too little memory changes nothing.
   try {
-    iw.resize(li);
-    dw.resize(ld);
+    if (!grid) {
+      PlainBlocks blocks{kern, shares, x, y, std::int64_t{count} * (count - 1) / 2};
+      estimate(blocks, pairs_per_block, threads, bins, requested, nbins, lhat, dmin, maxdev, rmax);
+      return {};
+    }
+    FilledLists lists;
+    fill_lists(lists, x, y, count, bins.limit, threads);
+    GridBlocks blocks = grid_blocks(shares, x, y, count, lists);
+    estimate(blocks, std::max<std::int64_t>(pairs_per_block, lists.longest), threads, bins,
+             requested, nbins, lhat, dmin, maxdev, rmax);
+    return {};
   } catch (const std::bad_alloc &) {
-    return Status::error("Not enough memory for the estimate");
+    return Status::error(no_memory);
   }
-  return khat_rect_grid(region, x, y, n, nbins, lhat, dmin, maxdev, rmax,
-                        GridWork{iw.data(), li, dw.data(), ld});
 }
 
 }  // namespace hxpp::core

@@ -19,7 +19,7 @@ using namespace hxpp::analysis;
 #ifdef HXPP_REDUCED_CALIBRATION
 constexpr int uniform_patterns = 60, strauss_patterns = 30;
 #else
-constexpr int uniform_patterns = 500, strauss_patterns = 200;
+constexpr int uniform_patterns = 500, strauss_patterns = 500;
 #endif
 
 struct Rates {

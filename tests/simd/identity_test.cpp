@@ -1,119 +1,36 @@
-// Every routine against its plain transcription, bit for bit, on thousands of
-// random cases. CTest runs this program once per vector target (HXPP_SIMD =
+// Every routine, exported and core entry point, against its plain
+// transcription, bit for bit, on thousands of random cases. CTest runs this program once per vector target (HXPP_SIMD =
 // scalar, sse2, avx2); a target the processor lacks is skipped.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <limits>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "core/core.h"
 #include "reference/literal_routines.h"
-#include "second_order/khat_reference.h"
-#include "support/grid_workspace.h"
-#include "support/region_fixture.h"
+#include "simd/identity_support.h"
 
 namespace {
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+using namespace identity;
+using identity::nan;
 
-bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-// The target this run asks for: 0 scalar, 1 sse2, 2 avx2.
-std::int32_t requested_target() {
-  const char *name = std::getenv("HXPP_SIMD");
-  if (name == nullptr) return 2;
-  if (std::strcmp(name, "scalar") == 0) return 0;
-  if (std::strcmp(name, "sse2") == 0) return 1;
-  return 2;
-}
-
-class Identity : public testing::Test {
- protected:
-  void SetUp() override {
-    const std::int32_t want = requested_target();
-#if defined(__x86_64__)
-    if (want == 2 && !__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2 here";
-#else
-    if (want > 0) GTEST_SKIP() << "no x86 vector targets here";
-#endif
-    std::int32_t got = -1;
-    hxsimd_target(&got);
-    ASSERT_EQ(got, want);
+void expect_same_pattern(const std::vector<double> &gx, const std::vector<double> &gy,
+                         const std::vector<double> &wx, const std::vector<double> &wy, int c) {
+  ASSERT_EQ(gx.size(), wx.size());
+  for (std::size_t i = 0; i < gx.size(); ++i) {
+    ASSERT_PRED2(same_bits, gx[i], wx[i]) << "case " << c << " point " << i;
+    ASSERT_PRED2(same_bits, gy[i], wy[i]) << "case " << c << " point " << i;
   }
-  std::mt19937_64 gen{20261220};
-  double uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(gen); }
-  int integer(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(gen); }
-  bool chance(double p) { return uniform(0, 1) < p; }
-};
-
-struct Box {
-  double xl, xu, yl, yu;
-};
-
-const Box regions[] = {{0, 1, 0, 1}, {-1, 2, 0.5, 1.5}, {0, 8, 0, 8}, {-3.5, -1, 10, 10.25}};
-
-// A coordinate in [lo, hi]: uniform, or on a lattice of sixteenths of the
-// extent (so pairs land exactly on sides, corners, each other and the
-// interaction distance), or exactly a bound.
-double coordinate(Identity &t, std::mt19937_64 &g, double lo, double hi) {
-  const double u = std::uniform_real_distribution<double>(0, 1)(g);
-  if (u < 0.1) return u < 0.05 ? lo : hi;
-  if (u < 0.4) return lo + (hi - lo) * std::uniform_int_distribution<int>(0, 16)(g) / 16.0;
-  (void)t;
-  return std::uniform_real_distribution<double>(lo, hi)(g);
 }
 
-struct Points {
-  std::vector<double> x, y;
-};
-
-Points pattern(Identity &t, std::mt19937_64 &g, const Box &b, int n) {
-  Points p;
-  for (int i = 0; i < n; ++i) {
-    p.x.push_back(coordinate(t, g, b.xl, b.xu));
-    p.y.push_back(coordinate(t, g, b.yl, b.yu));
-    if (i > 0 && std::uniform_int_distribution<int>(0, 9)(g) == 0) {  // a duplicate
-      const int j = std::uniform_int_distribution<int>(0, i - 1)(g);
-      p.x.back() = p.x[j];
-      p.y.back() = p.y[j];
-    }
-  }
-  return p;
-}
-
-void set(const Box &b) { ASSERT_EQ(fixture::set_region({b.xl, b.xu, b.yl, b.yu}), std::nullopt); }
-
-struct Khat {
-  std::int32_t nbins;
-  std::vector<double> lhat;
-  double dmin, maxdev;
-};
-
-using Work = GridWorkspace;
-
-Khat khat(bool grid, const Points &p, std::int32_t k, double rmax) {
-  std::int32_t n = static_cast<std::int32_t>(p.x.size());
-  Khat out{k, std::vector<double>(k, -1.0), -1, -1};
-  Work w(n, Work::khat);
-  if (grid)
-    hxkhat_rect_grid(p.x.data(), p.y.data(), &n, &out.nbins, out.lhat.data(), &out.dmin,
-                     &out.maxdev, &rmax, w.iw.data(), &w.li, w.dw.data(), &w.ld);
-  else
-    hxkhat_rect(p.x.data(), p.y.data(), &n, &out.nbins, out.lhat.data(), &out.dmin, &out.maxdev, &rmax);
-  return out;
-}
-
-void expect_same(const Khat &got, const reference::Estimate &want, int c) {
-  ASSERT_EQ(got.nbins, want.nbins) << "case " << c;
-  for (std::size_t i = 0; i < got.lhat.size(); ++i)
-    ASSERT_PRED2(same_bits, got.lhat[i], want.lhat[i]) << "case " << c << " bin " << i;
-  ASSERT_PRED2(same_bits, got.dmin, want.dmin) << "case " << c;
-  ASSERT_PRED2(same_bits, got.maxdev, want.maxdev) << "case " << c;
+// The core call drew what the transcription drew, in one bracket.
+void expect_one_bracket(const CountingStream &s, std::size_t draws, int c) {
+  EXPECT_EQ(s.opens, 1u) << "case " << c;
+  EXPECT_EQ(s.closes, 1u) << "case " << c;
+  EXPECT_EQ(s.draws, draws) << "case " << c;
 }
 
 TEST_F(Identity, KFunction) {
@@ -121,7 +38,7 @@ TEST_F(Identity, KFunction) {
     const Box &b = regions[c % 4];
     set(b);
     const int n = integer(0, 160);
-    Points p = pattern(*this, gen, b, n);
+    Points p = pattern(gen, b, n);
     if (n > 3 && chance(0.1)) p.x[integer(0, n - 1)] = chance(0.5) ? nan : HUGE_VAL;
     const double ext = b.xu - b.xl;
     const double rmax = chance(0.2) ? ext * integer(1, 16) / 16.0
@@ -131,6 +48,8 @@ TEST_F(Identity, KFunction) {
         reference::khat({b.xl, b.xu, b.yl, b.yu}, p.x, p.y, k, rmax);
     expect_same(khat(false, p, k, rmax), want, c);
     expect_same(khat(true, p, k, rmax), want, c);
+    expect_same(core_khat(Form::plain, core_region(b), p, k, rmax), want, c);
+    expect_same(core_khat(Form::grid, core_region(b), p, k, rmax), want, c);
   }
 }
 
@@ -154,6 +73,8 @@ TEST_F(Identity, KFunctionNearCornerTies) {
     const reference::Estimate want = reference::khat({0, 1, 0, 1}, p.x, p.y, 50, rmax);
     expect_same(khat(false, p, 50, rmax), want, c);
     expect_same(khat(true, p, 50, rmax), want, c);
+    expect_same(core_khat(Form::plain, {0, 1, 0, 1}, p, 50, rmax), want, c);
+    expect_same(core_khat(Form::grid, {0, 1, 0, 1}, p, 50, rmax), want, c);
   }
 }
 
@@ -182,10 +103,14 @@ TEST_F(Identity, SequentialInhibition) {
                 }),
                 std::nullopt);
       ASSERT_EQ(scripted::draws(), draws) << "case " << c;
-      for (std::size_t i = 0; i < gx.size(); ++i) {
-        ASSERT_PRED2(same_bits, gx[i], wx[i]) << "case " << c << " grid " << grid;
-        ASSERT_PRED2(same_bits, gy[i], wy[i]) << "case " << c << " grid " << grid;
-      }
+      expect_same_pattern(gx, gy, wx, wy, c);
+      // The core entry point from the standalone stream of the same seed.
+      CountingStream stream(c);
+      ASSERT_TRUE(grid ? hxpp::core::immat_grid(core_region(b), stream, n, gx.data(), gy.data(), r,
+                                                core_work(w))
+                       : hxpp::core::immat(core_region(b), stream, n, gx.data(), gy.data(), r));
+      expect_one_bracket(stream, draws, c);
+      expect_same_pattern(gx, gy, wx, wy, c);
     }
   }
 }
@@ -200,7 +125,7 @@ TEST_F(Identity, StraussChain) {
     const double ext = std::fmin(b.xu - b.xl, b.yu - b.yl);
     const double r = (chance(0.2) ? -1 : 1) * ext * (cc == 0.0 ? integer(1, 8) : integer(1, 16)) / 256.0;
     const std::int32_t longrun = integer(0, 1);
-    Points start = pattern(*this, gen, b, n);
+    Points start = pattern(gen, b, n);
     if (n > 2 && chance(0.2)) start.x[integer(1, n - 1)] = b.xu + (b.xu - b.xl) * uniform(0, 0.1);
     if (n > 2 && chance(0.1)) start.y[integer(0, n - 1)] = nan;
     Points want = start, got = start;
@@ -222,10 +147,15 @@ TEST_F(Identity, StraussChain) {
                 }),
                 std::nullopt);
       ASSERT_EQ(scripted::draws(), draws) << "case " << c;
-      for (int i = 0; i < n; ++i) {
-        ASSERT_PRED2(same_bits, got.x[i], want.x[i]) << "case " << c << " grid " << grid;
-        ASSERT_PRED2(same_bits, got.y[i], want.y[i]) << "case " << c << " grid " << grid;
-      }
+      expect_same_pattern(got.x, got.y, want.x, want.y, c);
+      got = start;
+      CountingStream stream(1000 + c);
+      const hxpp::core::Region g = core_region(b);
+      ASSERT_TRUE(grid ? hxpp::core::impat_grid(g, stream, n, got.x.data(), got.y.data(), cc, r,
+                                                longrun, core_work(w))
+                       : hxpp::core::impat(g, stream, n, got.x.data(), got.y.data(), cc, r, longrun));
+      expect_one_bracket(stream, draws, c);
+      expect_same_pattern(got.x, got.y, want.x, want.y, c);
     }
   }
 }
@@ -236,7 +166,7 @@ TEST_F(Identity, PseudoLikelihood) {
     const Box &b = regions[c % 4];
     set(b);
     const std::int32_t n = integer(0, 300);
-    Points p = pattern(*this, gen, b, n);
+    Points p = pattern(gen, b, n);
     if (n > 2 && chance(0.2)) p.x[integer(0, n - 1)] = chance(0.5) ? nan : -HUGE_VAL;
     const double ext = std::fmin(b.xu - b.xl, b.yu - b.yl);
     const double r = (chance(0.1) ? -1 : 1) * ext * integer(1, 48) / (chance(0.5) ? 128.0 : 2048.0);
@@ -252,6 +182,14 @@ TEST_F(Identity, PseudoLikelihood) {
     hxplike_grid(p.x.data(), p.y.data(), &nn, &c1, &r1, &g1, &t1, &got, w.iw.data(), &w.li,
                  w.dw.data(), &w.ld);
     ASSERT_PRED2(same_bits, got, want) << "case " << c << " grid";
+    const hxpp::core::Region g = core_region(b);
+    got = 0;
+    ASSERT_TRUE(hxpp::core::plike(g, p.x.data(), p.y.data(), n, cc, r, ng, target, got));
+    ASSERT_PRED2(same_bits, got, want) << "case " << c << " core";
+    got = 0;
+    ASSERT_TRUE(hxpp::core::plike_grid(g, p.x.data(), p.y.data(), n, cc, r, ng, target, got,
+                                       core_work(w)));
+    ASSERT_PRED2(same_bits, got, want) << "case " << c << " core grid";
   }
 }
 
@@ -259,10 +197,10 @@ TEST_F(Identity, PointInPolygon) {
   for (int c = 0; c < 200; ++c) {
     const Box b{0, 4, 0, 4};
     const std::int32_t nv = integer(0, 70);
-    Points poly = pattern(*this, gen, b, nv);
+    Points poly = pattern(gen, b, nv);
     if (chance(0.1) && nv > 0) poly.x[integer(0, nv - 1)] = nan;
     for (int k = 0; k < 40; ++k) {
-      double px = coordinate(*this, gen, -0.5, 4.5), py = coordinate(*this, gen, -0.5, 4.5);
+      double px = coordinate(gen, -0.5, 4.5), py = coordinate(gen, -0.5, 4.5);
       if (nv > 0 && chance(0.3)) {  // at a vertex's height or on a vertex
         const int v = integer(0, nv - 1);
         py = poly.y[v];
@@ -270,7 +208,9 @@ TEST_F(Identity, PointInPolygon) {
       }
       std::int32_t n = nv, got = -1;
       W_point_in_polygon(&px, &py, poly.x.data(), poly.y.data(), &n, &got);
-      ASSERT_EQ(got, literal::point_in_polygon(px, py, poly.x.data(), poly.y.data(), nv))
+      const std::int32_t want = literal::point_in_polygon(px, py, poly.x.data(), poly.y.data(), nv);
+      ASSERT_EQ(got, want) << "polygon " << c << " point " << k;
+      ASSERT_EQ(hxpp::core::point_in_polygon(px, py, poly.x.data(), poly.y.data(), nv), want)
           << "polygon " << c << " point " << k;
     }
   }
@@ -286,7 +226,7 @@ namespace {
 TEST_F(Identity, KFunctionGridOnLargerPatterns) {
   set({0, 1, 0, 1});
   for (const double rmax : {0.01, 0.03, 0.2}) {
-    Points p = pattern(*this, gen, {0, 1, 0, 1}, 4000);
+    Points p = pattern(gen, {0, 1, 0, 1}, 4000);
     for (int k = 0; k < 1500; ++k) {  // a tight cluster: > 1024 close points for some
       const int i = integer(0, 3999);
       p.x[i] = 0.5 + uniform(-1e-3, 1e-3);

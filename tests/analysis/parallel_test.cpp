@@ -1,0 +1,92 @@
+// Envelope curves of every model do not depend on the number of threads or
+// on how the simulations are split into chunks; a failing simulation stops
+// the run with its error; progress runs on the calling thread and can stop
+// the run. Labelled "threads" for the ThreadSanitizer run.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "analysis/envelope.h"
+#include "analysis/error.h"
+#include "analysis/seeds.h"
+
+namespace {
+
+using namespace hxpp::analysis;
+
+Model model(ModelKind kind) {
+  Model m;
+  m.kind = kind;
+  if (kind == ModelKind::inhibition) m.r = 0.05;
+  if (kind == ModelKind::strauss) {
+    m.c = 0.3;
+    m.r = 0.05;
+    m.longrun = false;
+  }
+  if (kind == ModelKind::cluster) {
+    m.mean = 5;
+    m.radius = 0.1;
+  }
+  return m;
+}
+
+class Parallel : public ::testing::TestWithParam<ModelKind> {};
+
+TEST_P(Parallel, CurvesDoNotDependOnThreadsOrChunks) {
+  EnvelopeSpec spec{model(GetParam()), {0, 2, 0, 1}, 60, {}};
+  spec.lhat.rmax = 0.25;
+  hxpp::core::MtStream master(7);
+  auto seeds = simulation_seeds(master, 24);
+  Curves one = simulate_curves(spec, seeds, 0, 24, 1);
+  ASSERT_EQ(one.count, 24);
+  ASSERT_EQ(one.values.size(), 24u * static_cast<std::size_t>(one.bins));
+  for (unsigned threads : {2u, 3u, 8u}) EXPECT_EQ(simulate_curves(spec, seeds, 0, 24, threads).values, one.values);
+  Curves first = simulate_curves(spec, seeds, 0, 10, 4), rest = simulate_curves(spec, seeds, 10, 24, 3);
+  first.values.insert(first.values.end(), rest.values.begin(), rest.values.end());
+  EXPECT_EQ(first.values, one.values);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, Parallel,
+                         ::testing::Values(ModelKind::uniform, ModelKind::inhibition,
+                                           ModelKind::strauss, ModelKind::cluster),
+                         [](const auto &info) { return std::string(model_name(info.param)); });
+
+TEST(ParallelRun, FirstFailureStopsTheRunWithItsMessage) {
+  // A chain that cannot leave its hard core gives up after its proposal limit.
+  Model m = model(ModelKind::strauss);
+  m.c = 1e-300;
+  m.r = 1.5;  // beyond the diagonal: every proposal has the other point as neighbour
+  EnvelopeSpec spec{m, {0, 1, 0, 1}, 2, {}};
+  spec.lhat.rmax = 0.25;
+  std::vector<std::int32_t> seeds{1, 2, 3, 4};
+  try {
+    simulate_curves(spec, seeds, 0, 4, 2);
+    ADD_FAILURE() << "no error";
+  } catch (const Error &e) {
+    EXPECT_NE(std::string(e.what()).find("hximpat: Too many rejected proposals"), std::string::npos)
+        << e.what();
+  }
+}
+
+TEST(ParallelRun, ProgressOnTheCallingThreadCanStopTheRun) {
+  EnvelopeSpec spec{Model{}, {0, 1, 0, 1}, 200, {}};
+  spec.lhat.rmax = 0.25;
+  std::vector<std::int32_t> seeds(400, 5);
+  const auto caller = std::this_thread::get_id();
+  std::int64_t last = 0;
+  bool elsewhere = false;
+  auto all = simulate_curves(spec, seeds, 0, 400, 4, [&](std::int64_t done, std::int64_t total) {
+    elsewhere |= std::this_thread::get_id() != caller;
+    EXPECT_EQ(total, 400);
+    EXPECT_GE(done, last);
+    last = done;
+    return true;
+  });
+  EXPECT_FALSE(elsewhere);
+  EXPECT_EQ(last, 400);
+  EXPECT_THROW(simulate_curves(spec, seeds, 0, 400, 4, [](std::int64_t, std::int64_t) { return false; }),
+               Cancelled);
+  EXPECT_THROW(simulate_curves(spec, seeds, 3, 401, 4), Error);
+}
+
+}  // namespace
