@@ -165,8 +165,6 @@ def _chunks(nsim: int, chunk_size: Optional[int], executor: cf.Executor) -> List
     if chunk_size is None:
         workers = getattr(executor, "_max_workers", None) or 8
         chunk_size = max(1, math.ceil(nsim / (4 * workers)))
-    else:
-        chunk_size = check_count(chunk_size, "chunk_size", lower=1, upper=NSIM_MAX)
     return [range(k0, min(k0 + chunk_size, nsim)) for k0 in range(0, nsim, chunk_size)]
 
 
@@ -287,6 +285,8 @@ def lhat_envelope(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
                "alpha": as_real(alpha, "alpha"), "rmin": as_real(rmin, "rmin"),
                "deviation": None if deviation is None else
                check_choice(deviation, "deviation", DEVIATIONS)}
+    if chunk_size is not None:
+        chunk_size = check_count(chunk_size, "chunk_size", lower=1, upper=NSIM_MAX)
     grid = use_grid()
     _hxpp.check_envelope(spec, p.rect, p.n, nbins_, rmax_, grid, options)
     nthreads = threads_arg(threads)

@@ -139,6 +139,7 @@ def test_generator_seed_is_reported_and_repeats():
     ({"deviation": "median"}, ValueError, "`deviation` must be one of"),
     ({"seed": "1"}, TypeError, "`seed`"),
     ({"executor": None, "threads": -2}, ValueError, "`threads`"),
+    ({"chunk_size": 0}, ValueError, "`chunk_size`"),
 ])
 def test_bad_options_raise_before_any_simulation(kwargs, error, words):
     calls = []
