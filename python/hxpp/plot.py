@@ -1,6 +1,7 @@
 """Plots of L-hat curves and envelopes with matplotlib, drawn as the CLI draws
-them: L-hat against t, the line L = t dashed, the global envelope as a band
-and, when asked, the pointwise band in a lighter shade.
+them: L-hat against t from the origin, the line L = t dashed, the global
+(ERL) envelope as a band and, when asked, the pointwise band over it in a
+lighter shade.
 
 matplotlib is an optional dependency, imported only when a plot is drawn.
 """
@@ -13,8 +14,8 @@ import numpy as np
 
 LHAT_COLOUR = (0.05, 0.25, 0.6)
 LINE_COLOUR = (0.4, 0.4, 0.4)
-GLOBAL_COLOUR = (0.80, 0.84, 0.90)
-POINTWISE_COLOUR = (0.62, 0.70, 0.82)
+GLOBAL_COLOUR = (0.72, 0.78, 0.88)
+POINTWISE_COLOUR = (0.88, 0.91, 0.96)
 
 
 def _axes(ax: Any) -> Any:
@@ -27,46 +28,44 @@ def _axes(ax: Any) -> Any:
     return plt.figure(figsize=(6.4, 4.8)).add_subplot()
 
 
-def _from_origin(t: np.ndarray, v: np.ndarray) -> tuple[np.ndarray, np.ndarray]:
-    # The curves start at (0, 0), as L-hat(0) = 0.
-    return np.concatenate(([0.0], t)), np.concatenate(([0.0], v))
-
-
-def _frame(ax: Any, t: np.ndarray, tops: list[np.ndarray], title: str) -> None:
+def _ymax(t: np.ndarray, tops: list) -> float:
     xmax = float(t[-1]) if t.size else 1.0
     finite = [v[np.isfinite(v)] for v in tops]
-    ymax = max([xmax] + [float(v.max()) for v in finite if v.size])
-    ax.set_xlim(0, xmax)
-    ax.set_ylim(0, ymax * 1.05)
-    ax.set_xlabel("distance t")
-    ax.set_ylabel("L-hat(t)")
-    ax.set_title(title, fontweight="bold")
-    ax.legend(loc="upper left", frameon=False)
+    return 1.05 * max([xmax] + [float(v.max()) for v in finite if v.size])
 
 
-def _curves(ax: Any, t: np.ndarray, lhat: np.ndarray) -> None:
+def _band(ax: Any, t: np.ndarray, lo: np.ndarray, hi: np.ndarray, ymax: float,
+          **style: Any) -> None:
+    # The open side of a one-sided band (infinite) lies at the frame's edge;
+    # untested bins (NaN) stay blank.
+    ax.fill_between(t, np.clip(lo, -0.05 * ymax, ymax), np.clip(hi, -0.05 * ymax, ymax),
+                    linewidth=0, **style)
+
+
+def _finish(ax: Any, result: Any, ymax: float, title: str) -> None:
+    t = result.t
     xmax = float(t[-1]) if t.size else 1.0
     ax.plot([0, xmax], [0, xmax], linestyle=(0, (6, 4)), linewidth=1.2, color=LINE_COLOUR,
             label="L = t", zorder=3)
-    ax.plot(*_from_origin(t, lhat), linewidth=2, color=LHAT_COLOUR, label="L-hat", zorder=4)
+    ax.plot(np.concatenate(([0.0], t)), np.concatenate(([0.0], result.lhat)), linewidth=2,
+            color=LHAT_COLOUR, label="L-hat", zorder=4)
+    ax.set_xlim(0, xmax)
+    ax.set_ylim(0, ymax)
+    ax.set_xlabel("distance t")
+    ax.set_ylabel("L-hat(t)")
+    ax.set_title(title, fontweight="bold")
+    handles, labels = ax.get_legend_handles_labels()
+    order = sorted(range(len(labels)), key=lambda i: ["L-hat", "L = t"].index(labels[i])
+                   if labels[i] in ("L-hat", "L = t") else 2 + i)
+    ax.legend([handles[i] for i in order], [labels[i] for i in order], loc="upper left",
+              frameon=False)
 
 
 def plot_lhat(result: Any, ax: Optional[Any] = None, title: Optional[str] = None) -> Any:
     """Draw an L-hat curve (an `LHat`); returns the matplotlib Axes."""
     ax = _axes(ax)
-    _curves(ax, result.t, result.lhat)
-    _frame(ax, result.t, [result.lhat], "L-hat" if title is None else title)
+    _finish(ax, result, _ymax(result.t, [result.lhat]), "L-hat" if title is None else title)
     return ax
-
-
-def _band(ax: Any, t: np.ndarray, lo: np.ndarray, hi: np.ndarray, **style: Any) -> None:
-    # A one-sided envelope is open on one side (-inf or +inf): drawn to far
-    # beyond the axes, which clip it. Untested bins (NaN) stay blank.
-    reach = 1e3 * max(1.0, float(np.nanmax(np.abs(t))) if t.size else 1.0)
-    lo = np.where(np.isneginf(lo), -reach, lo)
-    hi = np.where(np.isposinf(hi), reach, hi)
-    tt, low = _from_origin(t, lo)
-    ax.fill_between(tt, low, _from_origin(t, hi)[1], linewidth=0, **style)
 
 
 def plot_envelope(result: Any, ax: Optional[Any] = None, pointwise: bool = False,
@@ -75,21 +74,14 @@ def plot_envelope(result: Any, ax: Optional[Any] = None, pointwise: bool = False
     envelope and, with ``pointwise=True``, the pointwise band of the
     simulations (lighter); returns the matplotlib Axes."""
     ax = _axes(ax)
-    t = result.t
-    level = round(100 * (1 - result.alpha), 6)
-    _band(ax, t, result.lo, result.hi, color=GLOBAL_COLOUR, zorder=1,
-          label=f"{level:g}% global envelope ({result.test.upper()})")
-    tops = [result.lhat, result.hi]
+    level = f"{100 * (1 - result.alpha):g}%"
+    ymax = _ymax(result.t, [result.lhat, result.hi])
+    _band(ax, result.t, result.lo, result.hi, ymax, color=GLOBAL_COLOUR, zorder=1,
+          label=f"{level} global envelope (ERL)")
     if pointwise:
-        # Outlined as well as filled: the band may lie inside the global envelope.
-        _band(ax, t, result.lo_pointwise, result.hi_pointwise, color=POINTWISE_COLOUR,
-              alpha=0.35, zorder=2, label="pointwise band (no overall level)")
-        for v in (result.lo_pointwise, result.hi_pointwise):
-            ax.plot(*_from_origin(t, np.where(np.isfinite(v), v, np.nan)),
-                    color=POINTWISE_COLOUR, linewidth=0.8, zorder=2)
-        tops.append(result.hi_pointwise)
-    _curves(ax, t, result.lhat)
+        _band(ax, result.t, result.lo_pointwise, result.hi_pointwise, ymax,
+              color=POINTWISE_COLOUR, zorder=2, label=f"pointwise {level} band (no overall level)")
     if title is None:
         title = f"L-hat, {result.nsim} {result.model} simulations"
-    _frame(ax, t, tops, title)
+    _finish(ax, result, ymax, title)
     return ax
