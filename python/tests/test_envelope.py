@@ -8,6 +8,7 @@ import multiprocessing
 
 import numpy as np
 import pytest
+from hypothesis import given, settings, strategies as st
 
 import hxpp
 from clitools import csv_columns, region_arg, write_pattern
@@ -83,6 +84,17 @@ def test_seed_gives_the_cli_envelope(cli, tmp_path, dataset, kwargs, args):
     assert (summary["dclf"], summary["p_dclf"]) == env.tests["dclf"]
     assert (summary["p_erl"], summary["p_value"]) == (env.tests["erl"].pvalue, env.pvalue)
     assert (summary["verdict"], summary["detail"]) == (env.verdict, env.detail)
+
+
+@settings(max_examples=20, deadline=None)
+@given(st.integers(1, 30), st.integers(1, 4))
+def test_curves_do_not_depend_on_chunks_or_workers(chunk_size, workers):
+    p = hxpp.datasets.cells()
+    ref = hxpp.lhat_envelope(p, nsim=23, seed=5, model="inhibition", r=0.05, threads=1)
+    with cf.ThreadPoolExecutor(workers) as pool:
+        other = hxpp.lhat_envelope(p, nsim=23, seed=5, model="inhibition", r=0.05,
+                                   executor=pool, chunk_size=chunk_size)
+    assert_same_envelope(ref, other)
 
 
 def test_simulate_chunk_gives_the_rows_of_its_seeds():
