@@ -5,8 +5,13 @@ import pathlib
 import subprocess
 
 import pytest
+from hypothesis import settings
 
 import hxpp
+
+# Examples are not kept between runs: nothing is written into the tree.
+settings.register_profile("hxpp", database=None)
+settings.load_profile("hxpp")
 
 
 @pytest.fixture(scope="session")
