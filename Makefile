@@ -17,7 +17,7 @@ SANITIZE := $(BUILD)/sanitize
 TSAN     := $(BUILD)/tsan
 FUZZ     := $(BUILD)/fuzz
 
-.PHONY: all deps fuzz-deps build demo check test test-sanitize test-tsan fuzz fuzz-build bench bench-smoke bench-envelope clean
+.PHONY: all deps fuzz-deps build demo check test test-sanitize test-tsan fuzz fuzz-build bench bench-smoke bench-envelope bench-lest clean
 
 all: build
 
@@ -68,6 +68,13 @@ bench-smoke: build
 # An envelope of 2499 simulations through the analysis layer (docs/performance.md).
 bench-envelope: build
 	$(RELEASE)/bench/hxpp_envelope_bench
+
+# spatstat's Lest (isotropic) against the core's threaded L-hat, in one R
+# session (docs/performance.md).
+LEST_DEPS := r-base-core r-cran-spatstat.explore
+bench-lest: build
+	@tools/ensure-deps $(LEST_DEPS)
+	Rscript bench/lest_comparison.R $(RELEASE)/bench/hxpp_lhat_time
 
 check: test test-sanitize test-tsan r-check python-check bench-smoke
 

@@ -107,6 +107,17 @@ class Run {
 
 }  // namespace
 
+// The curves (and the ranks the tests form from them) are held in memory:
+// refuse sizes beyond 2^28 values (2 GiB a copy) with a clear message rather
+// than failing in the allocator part way.
+static void check_curve_memory(std::int64_t count, std::int32_t bins) {
+  constexpr double max_values = 268435456.0;
+  if (static_cast<double>(count) * static_cast<double>(bins) > max_values)
+    throw Error(std::to_string(count) + " simulations of " + std::to_string(bins) +
+                " bins are more curve values than fit in memory (2^28): use fewer simulations "
+                "or bins");
+}
+
 void check_envelope_spec(const EnvelopeSpec &spec) {
   check_model(spec.model, spec.region, spec.n);
   check_lhat_settings(spec.lhat);
@@ -122,6 +133,7 @@ Curves simulate_curves(const EnvelopeSpec &spec, const std::vector<std::int32_t>
   Curves out;
   out.bins = bins_used(spec.region, spec.lhat);
   out.count = k1 - k0;
+  check_curve_memory(out.count, out.bins);
   out.values.assign(static_cast<std::size_t>(out.count) * static_cast<std::size_t>(out.bins), 0);
   if (out.count == 0) return out;
   Run run(spec, seeds, k0, out);

@@ -107,21 +107,33 @@ void check_test_options(const TestOptions &o) {
 
 std::vector<std::int64_t> pointwise_ranks(const CurveView &c, Alternative alt) {
   check_curves(c);
-  std::vector<std::int64_t> ranks(index(c.count, c.bins, 0));
-  std::vector<double> sorted(static_cast<std::size_t>(c.count));
-  for (std::int32_t b = 0; b < c.bins; ++b) {
-    for (std::int64_t i = 0; i < c.count; ++i) sorted[static_cast<std::size_t>(i)] = c.curve(i)[b];
-    std::sort(sorted.begin(), sorted.end());
-    for (std::int64_t i = 0; i < c.count; ++i) {
-      double v = c.curve(i)[b];
-      auto up = std::upper_bound(sorted.begin(), sorted.end(), v) - sorted.begin();
-      auto down = sorted.end() - std::lower_bound(sorted.begin(), sorted.end(), v);
-      std::int64_t r = alt == Alternative::less      ? up
-                       : alt == Alternative::greater ? down
-                                                     : std::min(up, down);
-      ranks[index(i, c.bins, b)] = r;
+  const auto count = static_cast<std::size_t>(c.count), bins = static_cast<std::size_t>(c.bins);
+  // Bin by bin on a bin-major copy (the curves' layout strides through memory).
+  std::vector<double> by_bin(count * bins);
+  for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t b = 0; b < bins; ++b) by_bin[b * count + i] = c.values[i * bins + b];
+  std::vector<std::int64_t> by_bin_ranks(count * bins);
+  std::vector<std::uint32_t> order(count);
+  for (std::size_t b = 0; b < bins; ++b) {
+    const double *v = by_bin.data() + b * count;
+    std::int64_t *rank = by_bin_ranks.data() + b * count;
+    std::iota(order.begin(), order.end(), 0u);
+    std::sort(order.begin(), order.end(), [v](std::uint32_t i, std::uint32_t j) { return v[i] < v[j]; });
+    // A tie group [start, end) of the sorted values: #{<= v} = end, #{>= v} = count - start.
+    for (std::size_t start = 0; start < count;) {
+      std::size_t end = start + 1;
+      while (end < count && v[order[end]] == v[order[start]]) ++end;
+      const auto up = static_cast<std::int64_t>(end), down = static_cast<std::int64_t>(count - start);
+      const std::int64_t r = alt == Alternative::less      ? up
+                             : alt == Alternative::greater ? down
+                                                           : std::min(up, down);
+      for (std::size_t k = start; k < end; ++k) rank[order[k]] = r;
+      start = end;
     }
   }
+  std::vector<std::int64_t> ranks(count * bins);
+  for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t b = 0; b < bins; ++b) ranks[i * bins + b] = by_bin_ranks[b * count + i];
   return ranks;
 }
 

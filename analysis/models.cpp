@@ -2,7 +2,6 @@
 
 #include <cfloat>
 #include <cmath>
-#include <numbers>
 
 #include "error.h"
 #include "text.h"
@@ -10,6 +9,8 @@
 namespace hxpp::analysis {
 
 namespace {
+
+constexpr double pi = 3.14159265358979323846;
 
 // Share of the region, grown by r/2 on every side, that the discs of
 // diameter r of a hard core may cover: random sequential placement jams at
@@ -40,7 +41,7 @@ void forbid(const std::optional<double> &value, const char *name, ModelKind kind
 
 void check_hard_core(double r, const Region &region, std::int64_t n) {
   if (n <= 1) return;
-  double cover = static_cast<double>(n) * std::numbers::pi * (r / 2) * (r / 2) /
+  double cover = static_cast<double>(n) * pi * (r / 2) * (r / 2) /
                  ((region.xu - region.xl + r) * (region.yu - region.yl + r));
   if (cover > max_hard_core_cover)
     argument_error("r", number_text(r) + " is too large for " + std::to_string(n) +
@@ -79,7 +80,7 @@ void check_cluster(double mean, double radius, const Region &region, std::int64_
   if (!(radius >= 0) || radius > 1e30)
     argument_error("radius", number_text(radius) + " is out of range [0, 1e30]");
   double area = static_cast<double>(xu - xl) * static_cast<double>(yu - yl);
-  if (std::numbers::pi * radius * radius > max_disc_over_area * area)
+  if (pi * radius * radius > max_disc_over_area * area)
     argument_error("radius", number_text(radius) + " is too large for the region");
 }
 

@@ -36,7 +36,9 @@ struct Model {
 };
 
 // Checks a region: four finite bounds with xl < xu and yl < yu; throws
-// Error (argument "region") otherwise.
+// Error (argument "region") otherwise. Call it qualified
+// (analysis::check_region): argument-dependent lookup also finds
+// core::check_region, the routine's own test of a usable region.
 void check_region(const Region &region);
 
 double shorter_side(const Region &region);

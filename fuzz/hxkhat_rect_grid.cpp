@@ -19,26 +19,14 @@
 #include "hxpp.h"
 #include "support/args.h"
 #include "support/grid.h"
+#include "support/khat_outputs.h"
 
 namespace {
 
 constexpr std::int32_t max_points = 256;
 constexpr std::int32_t max_bins = 4096;
 
-// The outputs of one call, filled with `untouched`.
-struct Outputs {
-  explicit Outputs(std::int32_t k)
-      : nbins(1, k), lhat(k, fuzz::untouched), dmin(1, fuzz::untouched), maxdev(1, fuzz::untouched) {}
-  fuzz::Guarded<std::int32_t> nbins;
-  fuzz::Guarded<double> lhat, dmin, maxdev;
-  bool zones_intact() const {
-    return nbins.zones_intact() && lhat.zones_intact() && dmin.zones_intact() && maxdev.zones_intact();
-  }
-  bool same(const Outputs &o) const {
-    return fuzz::same_array(nbins, o.nbins) && fuzz::same_array(lhat, o.lhat) &&
-           fuzz::same_array(dmin, o.dmin) && fuzz::same_array(maxdev, o.maxdev);
-  }
-};
+using Outputs = fuzz::KhatOutputs;
 
 }  // namespace
 

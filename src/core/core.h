@@ -93,8 +93,12 @@ Status khat_rect_grid(const Region &region, const double *x, const double *y, st
                       double rmax, const GridWork &work);
 
 // The same estimate on `threads` threads (0: all cores), plain or grid form,
-// bit for bit khat_rect for every thread count. Allocates its own buffers;
-// the only core entry points that start threads.
+// bit for bit khat_rect for every thread count, errors included. Allocates
+// its own buffers (the grid form about 160 bytes a point, as
+// khat_grid_work's workspace); reports "Not enough memory for the estimate"
+// when they cannot be had and, for the grid form, "n too large for a grid
+// workspace" as khat_grid_work does, both before anything is written.
+// With points_in_polygon, the only core entry points that start threads.
 Status khat_rect_threaded(const Region &region, const double *x, const double *y,
                           std::int32_t n, std::int32_t &nbins, double *lhat, double &dmin,
                           double &maxdev, double rmax, bool grid, unsigned threads);

@@ -10,19 +10,23 @@
 // would start is that far ahead of the adding.
 //
 // Plain form: a block is a run of consecutive pairs of the double loop,
-// rows cut anywhere. Grid form: the points sorted into cells at least as
-// wide as the limit e (their indices increasing within a cell); row i
-// gathers its close points j < i from the 3 x 3 cells about its own (where
-// every j closer than e lies, see grid/cell_grid.h) and orders them by j; a
-// block is a run of whole rows.
+// rows cut anywhere. Grid form: the cell lists of second_order/block_lists.h,
+// filled for all points at once on the threads; row i pairs point i with the
+// prefix of its cell's list that holds the points j < i; a block is a run of
+// whole rows.
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "core/core.h"
 #include "core/threads.h"
@@ -39,10 +43,19 @@ using hxpp::core::Status;
 using hxpp::khat::PairShares;
 using hxpp::khat::PointSides;
 
-// Candidate pairs per block: about a millisecond of work.
-constexpr std::int64_t pairs_per_block = std::int64_t{1} << 17;
-// Buffers per thread in the ring.
-constexpr unsigned buffers_per_thread = 2;
+#ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+// Candidate pairs per block: well under a millisecond of work.
+constexpr std::int64_t pairs_per_block = std::int64_t{1} << 16;
+#else
+// The fuzz build only: small patterns cut into many blocks, rows split.
+constexpr std::int64_t pairs_per_block = 61;
+#endif
+// Buffers per thread in the ring: deep enough that a worker held up, by the
+// system or by a slow block, rarely stops the others, which may run that
+// far ahead of the adding. All buffers together hold at most ring_shares
+// shares (about 100 MB), and there are at least two.
+constexpr std::int64_t buffers_per_thread = 8;
+constexpr std::int64_t ring_shares = std::int64_t{1} << 23;
 
 constexpr char no_memory[] = "Not enough memory for the estimate";
 
@@ -53,6 +66,16 @@ struct Buffer {
   std::int64_t count = 0;
   double smallest = HUGE_VAL;
   bool ready = false;
+};
+
+// What a worker writes a block's shares through: its own count and
+// minimum, kept out of the ring (whose neighbouring buffers other workers
+// write), stored into the buffer when the block is done.
+struct Shares {
+  std::int32_t *bins;
+  double *shares;
+  std::int64_t count = 0;
+  double smallest = HUGE_VAL;
 
   void nearest(double d) {
     if (d < smallest) smallest = d;
@@ -91,10 +114,11 @@ class Pipeline {
         const std::int64_t block = next_++;
         Buffer &buffer = slot(block);
         lock.unlock();
-        buffer.count = 0;
-        buffer.smallest = HUGE_VAL;
-        fill(block, buffer, w);
+        Shares out{buffer.bins.get(), buffer.shares.get()};
+        fill(block, out, w);
         lock.lock();
+        buffer.count = out.count;
+        buffer.smallest = out.smallest;
         buffer.ready = true;
         changed_.notify_all();
         continue;
@@ -114,7 +138,10 @@ class Pipeline {
     while (added_ < blocks_ && slot(added_).ready) {
       Buffer &b = slot(added_);
       lock.unlock();
-      for (std::int64_t k = 0; k < b.count; ++k) lhat_[b.bins[k]] = lhat_[b.bins[k]] + b.shares[k];
+      const std::int32_t *bins = b.bins.get();
+      const double *shares = b.shares.get();
+      double *lhat = lhat_;
+      for (std::int64_t k = 0, m = b.count; k < m; ++k) lhat[bins[k]] = lhat[bins[k]] + shares[k];
       if (b.smallest < smallest_) smallest_ = b.smallest;
       lock.lock();
       b.ready = false;
@@ -153,8 +180,7 @@ struct PlainBlocks {
   std::int64_t pairs;
 
   std::int64_t count() const { return (pairs + pairs_per_block - 1) / pairs_per_block; }
-  void prepare(unsigned) {}
-  void operator()(std::int64_t block, Buffer &out, unsigned) const {
+  void operator()(std::int64_t block, Shares &out, unsigned) const {
     std::int64_t p = block * pairs_per_block;
     const std::int64_t end = std::min(pairs, p + pairs_per_block);
     std::int64_t i = row_of(p);
@@ -170,14 +196,35 @@ struct PlainBlocks {
   }
 };
 
+// Storage of n T, left unwritten: large arrays are aligned to 2 MiB and, on
+// Linux, asked to be backed by huge pages, so that the threads filling them
+// meet few page faults.
+struct FreeDeleter {
+  void operator()(void *p) const { std::free(p); }
+};
+template <class T>
+using BigArray = std::unique_ptr<T[], FreeDeleter>;
+
+template <class T>
+BigArray<T> big_array(std::size_t n) {
+  constexpr std::size_t huge = std::size_t{1} << 21;
+  const std::size_t bytes = (n * sizeof(T) + huge - 1) / huge * huge;
+  void *p = std::aligned_alloc(huge, bytes > 0 ? bytes : huge);
+  if (p == nullptr) throw std::bad_alloc();
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  madvise(p, bytes, MADV_HUGEPAGE);
+#endif
+  return BigArray<T>(static_cast<T *>(p));
+}
+
 // The grid form's lists, filled for all points at once: list c holds the
 // points of c's block in increasing index, and point i's pairs are those
 // with the first prefix[i] points of its cell's list (the j < i).
 struct FilledLists {
   // The lists' storage (as make_lists lays it out), left unwritten until
   // the threads fill it, so that they also touch its memory first.
-  std::unique_ptr<std::int32_t[]> iwork;
-  std::unique_ptr<double[]> dwork;
+  BigArray<std::int32_t> iwork;
+  BigArray<double> dwork;
   std::vector<std::int32_t> cell, prefix;
   hxpp::grid::CellGrid grid{};
   std::int32_t longest = 0;  // the longest list
@@ -207,9 +254,9 @@ void fill_lists(FilledLists &f, const double *x, const double *y, std::int32_t n
   hxpp::grid::finite_box(x, y, n, box);
   f.grid = hxpp::grid::make_grid(box[0], box[1], box[2], box[3], limit, hxpp::grid::max_cells(n));
   std::int32_t li = 0, ld = 0;
-  if (!hxpp::grid::khat_work_sizes(n, li, ld)) throw std::bad_alloc();
-  f.iwork.reset(new std::int32_t[li]);
-  f.dwork.reset(new double[ld]);
+  hxpp::grid::khat_work_sizes(n, li, ld);  // checked by the caller
+  f.iwork = big_array<std::int32_t>(li);
+  f.dwork = big_array<double>(ld);
   f.cell.resize(n);
   f.prefix.resize(n);
   const hxpp::grid::CellGrid &g = f.grid;
@@ -281,9 +328,8 @@ struct GridBlocks {
   std::vector<std::int32_t> rows;
 
   std::int64_t count() const { return static_cast<std::int64_t>(rows.size()) - 1; }
-  void prepare(unsigned) {}
 
-  void operator()(std::int64_t block, Buffer &out, unsigned) const {
+  void operator()(std::int64_t block, Shares &out, unsigned) const {
     const hxpp::khat::BlockLists l = lists.lists();
     const std::int32_t end = rows[block + 1];
     for (std::int32_t i = rows[block]; i < end; ++i) {
@@ -315,18 +361,17 @@ GridBlocks grid_blocks(const PairShares &shares, const double *x, const double *
   return g;
 }
 
-// The estimate from the pairs of the blocks: the buffers and the workers'
-// lists allocated first, then the output cleared and the blocks run on the
-// threads.
+// The estimate from the pairs of the blocks: the buffers allocated first,
+// then the output cleared and the blocks run on the threads.
 template <class Blocks>
 void estimate(Blocks &blocks, std::int64_t capacity, unsigned threads,
               const hxpp::khat::Binning &bins, std::int32_t requested, std::int32_t &nbins,
               double *lhat, double &dmin, double &maxdev, double rmax) {
   const std::int64_t count = blocks.count();
   const unsigned t = hxpp::core::thread_count(threads, count);
-  const std::int64_t slots = std::min<std::int64_t>(count, std::int64_t{t} * buffers_per_thread);
+  const std::int64_t slots =
+      std::min({count, t * buffers_per_thread, std::max<std::int64_t>(2, ring_shares / capacity)});
   Pipeline pipeline(count, static_cast<unsigned>(slots > 0 ? slots : 1), capacity, lhat, rmax);
-  blocks.prepare(t);
   hxpp::khat::start_output(bins, requested, nbins, lhat);
   hxpp::core::run_threads(t, [&](unsigned w) { pipeline.work(blocks, w); });
   hxpp::khat::finish_output(bins, pipeline.smallest(), lhat, dmin, maxdev);
@@ -353,6 +398,8 @@ Status khat_rect_threaded(const Region &region, const double *x, const double *y
       estimate(blocks, pairs_per_block, threads, bins, requested, nbins, lhat, dmin, maxdev, rmax);
       return {};
     }
+    std::int32_t li = 0, ld = 0;
+    if (!grid::khat_work_sizes(count, li, ld)) return Status::error(grid::too_large);
     FilledLists lists;
     fill_lists(lists, x, y, count, bins.limit, threads);
     GridBlocks blocks = grid_blocks(shares, x, y, count, lists);

@@ -90,3 +90,17 @@ TEST(ParallelRun, ProgressOnTheCallingThreadCanStopTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// More curve values than memory holds are refused before anything is
+// allocated or simulated.
+TEST(ParallelRun, RefusesCurvesBeyondMemory) {
+  EnvelopeSpec spec{Model{}, {0, 1, 0, 1}, 50, {}};
+  spec.lhat.rmax = 0.25;
+  spec.lhat.nbins = 100000;
+  std::vector<std::int32_t> seeds(3000, 5);
+  EXPECT_THROW(simulate_curves(spec, seeds, 0, 3000, 1), Error);
+}
+
+}  // namespace
