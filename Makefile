@@ -95,11 +95,12 @@ clean:
 
 # ---- R package ---------------------------------------------------------------
 #   make r-package   stage the package with the library's sources, R CMD build
-#   make r-check     R CMD check --no-manual of the tarball (errors, warnings fail)
-R_DEPS  := r-base-core r-cran-testthat r-cran-spatstat.geom
+#   make r-check     R CMD check --no-manual of the tarball (errors, warnings, notes fail)
+R_DEPS  := r-base-core r-cran-testthat r-cran-spatstat.geom r-cran-spatstat.explore \
+           r-cran-future r-cran-future.apply r-cran-knitr r-cran-rmarkdown pandoc
 R_BUILD := $(BUILD)/r
 
-.PHONY: r-deps r-package r-check
+.PHONY: r-deps r-package r-check bench-r-envelope
 
 r-deps: deps
 	@tools/ensure-deps $(R_DEPS)
@@ -109,6 +110,12 @@ r-package: r-deps
 
 r-check: r-package
 	tools/check-r-package $(R_BUILD)
+
+# The R package's envelope benchmark of docs/performance.md.
+bench-r-envelope: r-package
+	mkdir -p $(R_BUILD)/lib
+	R CMD INSTALL -l $(R_BUILD)/lib $(R_BUILD)/hxpp_*.tar.gz
+	R_LIBS=$(R_BUILD)/lib Rscript bench/r_envelope.R 3
 
 # The CTest host_stream_matches_r compares the host substitute with Rscript.
 test test-sanitize: r-deps

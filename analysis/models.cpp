@@ -109,7 +109,8 @@ ModelKind parse_model_kind(const std::string &name) {
 }
 
 std::string Model::describe() const {
-  auto value = [](const std::optional<double> &v) { return v ? number_text(*v) : "?"; };
+  // Six significant digits: a fitted c reads as 0.00216236, not to the last bit.
+  auto value = [](const std::optional<double> &v) { return v ? short_text(*v, 6) : "?"; };
   switch (kind) {
     case ModelKind::uniform:
       return "uniform";

@@ -60,11 +60,6 @@ check_rect <- function(rect, name = "rect") {
   rect
 }
 
-# The numbers nearest to x in single precision, as doubles.
-as_float <- function(x) {
-  readBin(writeBin(as.double(x), raw(), size = 4L), "double", length(x), size = 4L)
-}
-
 # Splits a pattern given as x and y vectors, a two-column matrix or data
 # frame, or a spatstat ppp object into its coordinates.
 pattern_xy <- function(x, y, name = "x") {
@@ -92,17 +87,18 @@ pattern_xy <- function(x, y, name = "x") {
                         "frame, or a ppp object"))
 }
 
+# The rectangle of a spatstat window (an owin, or the window of a ppp).
+window_rect <- function(w, name) {
+  if (inherits(w, "ppp")) w <- w$window
+  if (!identical(w$type, "rectangle")) arg_error(name, "must have a rectangular window")
+  check_rect(c(w$xrange, w$yrange), name)
+}
+
 # The rectangle of a pattern: its rect argument, else the window of a ppp
 # object or the "rect" attribute that the package's own patterns carry.
 pattern_rect <- function(x, rect) {
   if (!is.null(rect)) return(check_rect(rect))
-  if (inherits(x, "ppp")) {
-    w <- x$window
-    if (!identical(w$type, "rectangle")) {
-      arg_error("x", "must have a rectangular window")
-    }
-    return(check_rect(c(w$xrange, w$yrange), "x$window"))
-  }
+  if (inherits(x, "ppp")) return(window_rect(x, "x"))
   if (!is.null(attr(x, "rect"))) return(check_rect(attr(x, "rect"), "attr(x, \"rect\")"))
   arg_error("rect", "is missing: give the rectangle as c(xl, xu, yl, yu)")
 }
@@ -118,7 +114,32 @@ as_pattern <- function(x, y = NULL, rect = NULL, name = "x") {
   list(x = xy$x, y = xy$y, n = length(xy$x), rect = rect)
 }
 
-# A simulated or observed pattern as the package returns it.
-pattern_frame <- function(x, y, rect) {
-  structure(data.frame(x = x, y = y), rect = rect)
+# The rectangle of a simulation, given as c(xl, xu, yl, yu) or as a spatstat
+# ppp or owin whose window is a rectangle; like keeps the spatstat object so
+# that the result can be returned in its kind.
+sim_region <- function(rect) {
+  if (inherits(rect, c("ppp", "owin"))) {
+    return(list(rect = window_rect(rect, "rect"), like = rect))
+  }
+  list(rect = check_rect(rect), like = NULL)
+}
+
+# A simulated or observed pattern as the package returns it: a data frame of
+# class "hxpp_pattern" carrying its rectangle, or, when like is a spatstat
+# ppp or owin, a ppp in like's window.
+pattern_frame <- function(x, y, rect, like = NULL) {
+  if (!is.null(like)) {
+    w <- if (inherits(like, "ppp")) like$window else like
+    return(spatstat.geom::ppp(x, y, window = w))
+  }
+  structure(data.frame(x = x, y = y), rect = rect, class = c("hxpp_pattern", "data.frame"))
+}
+
+# Rows of a pattern are a pattern in the same rectangle; anything without
+# both coordinates is a plain data frame.
+`[.hxpp_pattern` <- function(x, ...) {
+  out <- NextMethod()
+  if (!is.data.frame(out)) return(out)
+  if (!all(c("x", "y") %in% names(out))) return(as.data.frame(out))
+  structure(out, rect = attr(x, "rect"))
 }

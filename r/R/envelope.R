@@ -1,94 +1,104 @@
-# Monte Carlo envelopes of L-hat: nsim patterns of the observed size in the
-# observed rectangle under a model with given parameters.
+# Monte Carlo envelope tests of L-hat through the analysis layer, in its
+# three steps: the seeds from R's stream in this session, the simulated
+# curves in chunks under the user's future plan, then the tests, both bands
+# and the verdict.
 
-# A function that draws one pattern of the model from the current state of
-# the stream (or of the built-in generator, for clusters).
-simulator <- function(model, n, rect, a) {
-  switch(model,
-    uniform = function() uniform_points(n, rect),
-    inhibition = function() inhibition_points(n, rect, a$r),
-    strauss = function() strauss_points(uniform_points(n, rect), rect, a$c, a$r, a$longrun),
-    cluster = function() cluster_points(n, rect, a$mean, a$radius))
+# The curves of the simulations with these seeds (a bins x length(seeds)
+# matrix), in chunks of consecutive simulations, one future each under the
+# user's future::plan(). A simulation depends on its seed alone, so the plan
+# and the chunks decide where and when it runs, never what it gives.
+envelope_curves <- function(spec, seeds, threads) {
+  count <- chunk_count(length(seeds))
+  chunks <- split(seq_along(seeds), ceiling(seq_along(seeds) * count / length(seeds)))
+  out <- future.apply::future_lapply(unname(chunks), curves_chunk, spec = spec, seeds = seeds,
+                                     threads = threads, future.seed = FALSE,
+                                     future.packages = "hxpp", future.scheduling = 1)
+  do.call(cbind, out)
 }
 
-model_args <- function(model, n, rect, r, c, longrun, mean, radius) {
-  need_arg <- function(value, name) {
-    if (is.null(value)) arg_error(name, sprintf("is needed by the %s model", model))
-    value
-  }
-  switch(model,
-    uniform = list(),
-    inhibition = list(r = inhibition_args(n, rect, need_arg(r, "r"))),
-    strauss = strauss_args(n, rect, need_arg(c, "c"), need_arg(r, "r"), longrun),
-    cluster = cluster_args(n, rect, need_arg(mean, "mean"), need_arg(radius, "radius")))
+# One chunk a worker of the plan, or option hxpp.chunks; 16 for backends
+# without a limit on workers (batch schedulers: one job a chunk).
+chunk_count <- function(nsim) {
+  count <- getOption("hxpp.chunks", future::nbrOfWorkers())
+  if (!is.finite(count)) count <- 16
+  as.integer(max(1, min(count, nsim)))
 }
 
-run_simulations <- function(one, nsim, cores) {
-  if (cores == 1L) return(lapply(seq_len(nsim), one))
-  if (.Platform$OS.type == "windows") {
-    cl <- parallel::makeCluster(cores)
-    on.exit(parallel::stopCluster(cl))
-    return(parallel::parLapply(cl, seq_len(nsim), one))
-  }
-  out <- parallel::mclapply(seq_len(nsim), one, mc.cores = cores)
-  failed <- vapply(out, inherits, NA, what = "try-error")
-  if (any(failed)) stop(attr(out[[which(failed)[1L]]], "condition"))
-  out
+# One chunk: runs wherever the plan sends it, with the package loaded there.
+curves_chunk <- function(index, spec, seeds, threads) {
+  layer("hxpp_envelope_curves", spec, seeds[index], threads)
 }
 
-lhat_envelope <- function(x, y = NULL, rect = NULL, rmax, nbins = 100, nsim = 99,
+# Threads a chunk runs on: cores when given; else, under a plan of one
+# worker, the default of threads_arg, and one thread a future otherwise.
+chunk_threads <- function(cores) {
+  if (is.null(cores) && future::nbrOfWorkers() > 1) return(1L)
+  threads_arg(cores, "cores")
+}
+
+lhat_envelope <- function(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100, nsim = 99,
                           model = c("uniform", "inhibition", "strauss", "cluster"),
-                          r = NULL, c = NULL, longrun = FALSE, mean = NULL,
-                          radius = NULL, cores = 1) {
+                          r = NULL, c = NULL, longrun = TRUE, mean = NULL, radius = NULL,
+                          test = c("erl", "mad", "dclf"),
+                          alternative = c("two.sided", "less", "greater"), alpha = 0.05,
+                          rmin = 0, deviation = NULL, cores = NULL) {
   p <- as_pattern(x, y, rect)
-  la <- lhat_args(rmax, nbins)
+  la <- lhat_args(rmax, nbins, p$rect)
   nsim <- check_count(nsim, "nsim", lower = 1, upper = 1e6)
-  cores <- check_count(cores, "cores", lower = 1, upper = 1024)
   model <- match.arg(model)
-  a <- model_args(model, p$n, p$rect, r, c, longrun, mean, radius)
-  observed <- khat(p, la$rmax, la$nbins)
-
-  # Each simulation gets a seed of its own from R's stream, so the result is
-  # the same whether the simulations run one after another or in parallel.
-  # Cluster seeds become states of the built-in generator.
-  seeds <- sample.int(2147483646L, nsim)
-  saved <- get(".Random.seed", envir = globalenv())
-  on.exit(assign(".Random.seed", saved, envir = globalenv()))
-  if (model == "cluster") {
-    state <- ppseeds()
-    on.exit(ppseeds(state), add = TRUE)
-  }
-  simulate <- simulator(model, p$n, p$rect, a)
-  one <- function(i) {
-    if (model == "cluster") ppseeds(seeds[i]) else set.seed(seeds[i])
-    k <- khat(c(simulate(), list(n = p$n, rect = p$rect)), la$rmax, la$nbins)
-    c(k$lhat, k$maxdev)
-  }
-  sims <- matrix(unlist(run_simulations(one, nsim, cores)), ncol = nsim)
-  m <- length(observed$t)
-  curves <- sims[seq_len(m), , drop = FALSE]
-  sim_maxdev <- sims[m + 1L, ]
+  spec <- list(model = model_spec(model, r, c, mean, radius, longrun), rect = p$rect, n = p$n,
+               nbins = la$nbins, rmax = la$rmax, grid = use_grid())
+  options <- list(test = match.arg(test), alternative = match.arg(alternative),
+                  alpha = check_number(alpha, "alpha"), rmin = check_number(rmin, "rmin"),
+                  deviation = if (!is.null(deviation)) match.arg(deviation, c("t", "mean")))
+  threads <- chunk_threads(cores)
+  # Every argument is checked before the first draw from R's stream.
+  layer("hxpp_check_envelope", spec, options)
+  observed <- estimate(p, la, threads_arg(cores, "cores"))
+  seeds <- layer("hxpp_envelope_seeds", nsim)
+  curves <- envelope_curves(spec, seeds, threads)
+  tests <- layer("hxpp_envelope_tests", spec, observed$lhat, curves, options)
+  centre <- if (model == "uniform") observed$t else rowMeans(curves)
   structure(
-    data.frame(t = observed$t, lhat = observed$lhat,
-               lo = apply(curves, 1L, min), hi = apply(curves, 1L, max)),
+    data.frame(t = observed$t, lhat = observed$lhat, centre = centre,
+               lo = tests$lo_global, hi = tests$hi_global,
+               lo_pointwise = tests$lo_pointwise, hi_pointwise = tests$hi_pointwise,
+               outside = tests$outside),
     class = c("hxpp_envelope", "data.frame"),
-    model = model, nsim = nsim, maxdev = observed$maxdev, sim_maxdev = sim_maxdev,
-    p_value = (1 + sum(sim_maxdev >= observed$maxdev)) / (nsim + 1),
-    rmax = la$rmax, n = p$n, rect = p$rect)
+    model = model, model_text = tests$model, params = spec$model[-1L], nsim = nsim,
+    rmin = tests$rmin, rmax = la$rmax, nbins = la$nbins, n = p$n, rect = p$rect,
+    tested = observed$t[c(tests$first_bin + 1L, tests$end_bin)],
+    test = tests$test, alternative = tests$alternative, alpha = tests$alpha,
+    deviation = tests$deviation,
+    tests = data.frame(test = c("erl", "mad", "dclf"),
+                       statistic = c(NA, tests$mad, tests$dclf),
+                       p_value = c(tests$p_erl, tests$p_mad, tests$p_dclf)),
+    p_value = switch(tests$test, erl = tests$p_erl, mad = tests$p_mad, dclf = tests$p_dclf),
+    alpha_reachable = tests$alpha_reachable, verdict = tests$verdict)
 }
 
-plot.hxpp_envelope <- function(x, main = NULL, xlab = "t", ylab = "L-hat(t)", ...) {
+plot.hxpp_envelope <- function(x, pointwise = FALSE, main = NULL, xlab = "t",
+                               ylab = "L-hat(t)", ...) {
   if (is.null(main)) {
-    main <- sprintf("L-hat with the %s envelope of %d simulations",
-                    attr(x, "model"), attr(x, "nsim"))
+    main <- sprintf("L-hat: global envelope of %d %s simulations", attr(x, "nsim"),
+                    attr(x, "model"))
   }
+  band <- function(lo, hi, col) {
+    ok <- is.finite(lo) & is.finite(hi)
+    polygon(c(x$t[ok], rev(x$t[ok])), c(lo[ok], rev(hi[ok])), col = col, border = NA)
+  }
+  top <- max(c(x$hi, x$lhat, x$t, 0)[is.finite(c(x$hi, x$lhat, x$t, 0))])
   plot(x$t, x$lhat, type = "n", main = main, xlab = xlab, ylab = ylab,
-       xlim = c(0, max(x$t, 0)), ylim = c(0, max(x$hi, x$lhat, x$t, 0)), ...)
-  polygon(c(x$t, rev(x$t)), c(x$lo, rev(x$hi)), col = "grey85", border = NA)
-  abline(0, 1, lty = 2)
+       xlim = c(0, max(x$t, 0)), ylim = c(0, top), ...)
+  band(x$lo, x$hi, "grey75")
+  if (pointwise) band(x$lo_pointwise, x$hi_pointwise, "grey90")
+  lines(x$t, x$centre, lty = 2)
   lines(x$t, x$lhat, lwd = 2)
-  legend("topleft", c("observed", "envelope", "L = t"), lty = c(1, NA, 2),
-         lwd = c(2, NA, 1), pch = c(NA, 15, NA), col = c("black", "grey85", "black"),
-         pt.cex = c(1, 2, 1), bty = "n")
+  labels <- c("observed", "global envelope", if (pointwise) "pointwise band",
+              if (attr(x, "model") == "uniform") "L = t" else "mean of simulations")
+  fills <- c(NA, "grey75", if (pointwise) "grey90", NA)
+  legend("topleft", labels, lty = c(1, NA, if (pointwise) NA, 2), lwd = c(2, NA, if (pointwise) NA, 1),
+         pch = c(NA, 15, if (pointwise) 15, NA), col = c("black", fills[-c(1, length(fills))], "black"),
+         pt.cex = 2, bty = "n")
   invisible(x)
 }

@@ -1,29 +1,22 @@
-# the L-hat estimate of one pattern, as the library returns it.
-khat <- function(p, rmax, nbins) {
-  set_region(p$rect)
-  out <- call_routine("hxkhat_rect",
-                      list(p$x, p$y, as.integer(p$n), nbins = as.integer(nbins),
-                           lhat = double(nbins), dmin = double(1L), maxdev = double(1L),
-                           as.double(rmax)),
-                      grid_pays(p$n, rmax, p$rect), p$n)
-  used <- seq_len(out$nbins)
-  # Bin ends exactly as the library forms them: (b + 1) / (k / rmax).
-  list(t = used / (nbins / rmax), lhat = out$lhat[used], dmin = out$dmin,
-       maxdev = out$maxdev)
+# L-hat of one pattern through the analysis layer.
+estimate <- function(p, a, threads) {
+  layer("hxpp_lhat", p$x, p$y, p$rect, a$nbins, a$rmax, use_grid(), threads)
 }
 
-lhat_args <- function(rmax, nbins) {
-  list(rmax = check_number(rmax, "rmax", lower = 0, lower_open = TRUE),
-       nbins = check_count(nbins, "nbins", lower = 1, upper = 1e6))
+# rmax defaults to the layer's: a quarter of the rectangle's shorter side.
+lhat_args <- function(rmax, nbins, rect) {
+  if (is.null(rmax)) rmax <- layer("hxpp_defaults", rect)$rmax
+  list(rmax = check_number(rmax, "rmax"), nbins = check_count(nbins, "nbins"))
 }
 
-lhat <- function(x, y = NULL, rect = NULL, rmax, nbins = 100) {
+lhat <- function(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100, threads = NULL) {
   p <- as_pattern(x, y, rect)
-  a <- lhat_args(rmax, nbins)
-  k <- khat(p, a$rmax, a$nbins)
+  a <- lhat_args(rmax, nbins, p$rect)
+  k <- estimate(p, a, threads_arg(threads))
   structure(data.frame(t = k$t, lhat = k$lhat),
             class = c("hxpp_lhat", "data.frame"),
-            dmin = k$dmin, maxdev = k$maxdev, rmax = a$rmax, n = p$n, rect = p$rect)
+            dmin = k$dmin, maxdev = k$maxdev, rmax = a$rmax, nbins = a$nbins, n = p$n,
+            rect = p$rect)
 }
 
 plot.hxpp_lhat <- function(x, main = "L-hat", xlab = "t", ylab = "L-hat(t)", ...) {

@@ -1,4 +1,4 @@
-# Point in polygon for a whole vector of points, in one compiled loop.
+# Point in polygon for a whole vector of points, on the core's threads.
 
 as_polygon <- function(poly) {
   if (is.list(poly) && !is.data.frame(poly) && all(c("x", "y") %in% names(poly))) {
@@ -18,11 +18,8 @@ as_polygon <- function(poly) {
   list(x = as.double(px), y = as.double(py))
 }
 
-in_polygon <- function(x, y = NULL, poly) {
+in_polygon <- function(x, y = NULL, poly, threads = NULL) {
   p <- pattern_xy(x, y)
   v <- as_polygon(poly)
-  n <- length(p$x)
-  out <- .C("hxpp_in_polygon", p$x, p$y, n, v$x, v$y, length(v$x),
-            inside = integer(n), PACKAGE = "hxpp")
-  out$inside == 1L
+  layer("hxpp_points_in_polygon", p$x, p$y, v$x, v$y, threads_arg(threads))
 }

@@ -39,8 +39,9 @@
   \code{\link{ipoiss}}; the generator state \code{ppseeds_}, a data object,
   through \code{\link{ppseeds}}. These use the package's own registered
   entries \code{hxpp_ranf(n, u)}, \code{hxpp_ipoiss(n, mean, k)} and
-  \code{hxpp_ppseeds(value, set)}, and \code{\link{in_polygon}} uses
-  \code{hxpp_in_polygon(x, y, n, xpoly, ypoly, npoly, inside)}.
+  \code{hxpp_ppseeds(value, set)}. The package's functions themselves reach
+  the library through the analysis layer's \code{.Call} entries (named
+  \code{hxpp_*}, internal).
 
   The functions of the package check their arguments; these entries do not,
   beyond the types that R checks.

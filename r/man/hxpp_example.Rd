@@ -32,6 +32,6 @@ hxpp_example(name = c("cells", "japanesepines", "redwood"))
 \examples{
 redwood <- hxpp_example("redwood")
 attr(redwood, "rect")
-plot(redwood, asp = 1)
+plot(redwood)
 }
 \keyword{datasets}

@@ -6,7 +6,7 @@
   rule, in one compiled loop.
 }
 \usage{
-in_polygon(x, y = NULL, poly)
+in_polygon(x, y = NULL, poly, threads = NULL)
 }
 \arguments{
   \item{x, y}{the points: x and y vectors, a two-column matrix or data
@@ -14,6 +14,9 @@ in_polygon(x, y = NULL, poly)
   \item{poly}{the polygon's vertices, at least 3, as a two-column matrix or
     data frame or a list with \code{x} and \code{y}. The last vertex joins
     the first; the vertices may run either way.}
+  \item{threads}{the number of threads, 0 for all cores; by default option
+    \code{hxpp.threads}, else \code{future::availableCores()}. The answer
+    is the same for every number.}
 }
 \details{
   A point counts as inside when a ray from it towards increasing x crosses

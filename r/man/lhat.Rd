@@ -1,6 +1,12 @@
 \name{lhat}
 \alias{lhat}
 \alias{plot.hxpp_lhat}
+\alias{print.hxpp_lhat}
+\alias{format.hxpp_lhat}
+\alias{summary.hxpp_lhat}
+\alias{print.summary.hxpp_lhat}
+\alias{format.summary.hxpp_lhat}
+\alias{as.fv.hxpp_lhat}
 \title{L-hat: the K-Function with Isotropic Edge Correction}
 \description{
   Estimates the K-function of a pattern in its rectangle with isotropic edge
@@ -9,21 +15,31 @@
   the upper ends of equal distance bins.
 }
 \usage{
-lhat(x, y = NULL, rect = NULL, rmax, nbins = 100)
+lhat(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100, threads = NULL)
 
 \method{plot}{hxpp_lhat}(x, main = "L-hat", xlab = "t", ylab = "L-hat(t)", \dots)
+\method{print}{hxpp_lhat}(x, \dots)
+\method{format}{hxpp_lhat}(x, \dots)
+\method{summary}{hxpp_lhat}(object, \dots)
+\method{as.fv}{hxpp_lhat}(x)
 }
 \arguments{
   \item{x}{the pattern: x coordinates (with \code{y}), a two-column matrix or
     data frame, or a \code{ppp} object with a rectangular window. For
-    \code{plot}, the result of \code{lhat}.}
+    \code{plot}, \code{print}, \code{format} and \code{as.fv}, the result of
+    \code{lhat}.}
+  \item{object}{the result of \code{lhat}.}
   \item{y}{y coordinates when \code{x} holds the x coordinates.}
   \item{rect}{the rectangle \code{c(xl, xu, yl, yu)}, with every point inside
     it; taken from the pattern (its window or its \code{"rect"} attribute)
     when \code{NULL}.}
-  \item{rmax}{the largest distance, a positive number.}
+  \item{rmax}{the largest distance, a positive number; by default a quarter
+    of the shorter side of the rectangle (as in the command-line tool).}
   \item{nbins}{the number of distance bins of width \code{rmax / nbins}, a
-    whole number from 1 to 1e6.}
+    whole number from 1 to 1e6; 100 by default, as in the command-line tool.}
+  \item{threads}{the number of threads of the estimate, 0 for all cores; by
+    default option \code{hxpp.threads}, else \code{future::availableCores()}.
+    The result is the same, bit for bit, for every number.}
   \item{main, xlab, ylab, \dots}{passed to \code{\link{plot}}.}
 }
 \details{
@@ -41,13 +57,21 @@ lhat(x, y = NULL, rect = NULL, rmax, nbins = 100)
   below the limit, or \code{rmax} when there is none), \code{maxdev} (the
   largest \eqn{|\hat L(t) - t|}{|L-hat(t) - t|}), \code{rmax}, \code{n} and
   \code{rect}. \code{plot} draws L-hat against t with the line L = t and
-  returns \code{x} invisibly.
+  returns \code{x} invisibly. \code{print} writes, and \code{format} and
+  the print of \code{summary} give, two lines: the pattern, the distance
+  range and bins, the smallest pair distance (or that no pair is closer
+  than \code{rmax}) and the largest deviation. With \pkg{spatstat.explore}
+  loaded, \code{as.fv} turns the curve into an \code{fv} object with
+  columns \code{r}, \code{theo} (L(r) = r of the uniform model) and
+  \code{iso} (L-hat), for \code{plot.fv}, \code{with.fv} and the rest of
+  spatstat's tools.
 }
 \seealso{\code{\link{lhat_envelope}}}
 \examples{
 cells <- hxpp_example("cells")
-l <- lhat(cells, rmax = 0.25, nbins = 50)
-head(l)
+l <- lhat(cells)
+l
+head(as.data.frame(l))
 attr(l, "dmin")
 plot(l)
 }

@@ -1,6 +1,6 @@
 // Small entry points over the library for what .C cannot do by itself: read
-// and set the data object ppseeds_, collect the function results of ranf_ and
-// ipoiss_, and test a whole vector of points against one polygon.
+// and set the data object ppseeds_ and collect the function results of ranf_
+// and ipoiss_.
 #include "registration.h"
 
 extern "C" {
@@ -19,12 +19,6 @@ void hxpp_ranf(const int32_t *n, double *u) {
 
 void hxpp_ipoiss(const int32_t *n, const float *mean, int32_t *k) {
   for (int32_t i = 0; i < *n; ++i) k[i] = ipoiss_(mean);
-}
-
-void hxpp_in_polygon(const double *x, const double *y, const int32_t *n, const double *xpoly,
-                     const double *ypoly, const int32_t *npoly, int32_t *inside) {
-  for (int32_t i = 0; i < *n; ++i)
-    W_point_in_polygon(&x[i], &y[i], xpoly, ypoly, npoly, &inside[i]);
 }
 
 }  // extern "C"

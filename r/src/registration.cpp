@@ -1,10 +1,12 @@
 // Registers every exported routine of the library with R under its own name,
-// for .C, together with the package's helpers; nothing else is reachable.
+// for .C, together with the package's helpers, and the .Call entries over
+// the analysis layer; nothing else is reachable.
 #include <R.h>
 #include <Rinternals.h>
 #include <R_ext/Rdynload.h>
 #include <R_ext/Visibility.h>
 
+#include "calls.h"
 #include "registration.h"
 
 namespace {
@@ -23,7 +25,6 @@ R_NativePrimitiveArgType point_in_polygon_t[] = {D, D, D, D, I, I};
 R_NativePrimitiveArgType ppseeds_t[] = {I, I};
 R_NativePrimitiveArgType ranf_loop_t[] = {I, D};
 R_NativePrimitiveArgType ipoiss_loop_t[] = {I, F, I};
-R_NativePrimitiveArgType in_polygon_t[] = {D, D, I, D, D, I, I};
 R_NativePrimitiveArgType grid_work_t[] = {I, I, I};
 R_NativePrimitiveArgType hxkhat_rect_grid_t[] = {D, D, I, I, D, D, D, D, I, I, D, I};
 R_NativePrimitiveArgType hximmat_grid_t[] = {I, D, D, D, I, I, D, I};
@@ -58,13 +59,28 @@ const R_CMethodDef routines[] = {
     {"hxpp_ppseeds", fn(hxpp_ppseeds), 2, ppseeds_t},
     {"hxpp_ranf", fn(hxpp_ranf), 2, ranf_loop_t},
     {"hxpp_ipoiss", fn(hxpp_ipoiss), 3, ipoiss_loop_t},
-    {"hxpp_in_polygon", fn(hxpp_in_polygon), 7, in_polygon_t},
     {nullptr, nullptr, 0, nullptr},
+};
+
+// The .Call entries over the analysis layer.
+const R_CallMethodDef calls[] = {
+    {"hxpp_defaults", fn(hxpp_defaults), 1},
+    {"hxpp_check_envelope", fn(hxpp_check_envelope), 2},
+    {"hxpp_lhat", fn(hxpp_lhat), 7},
+    {"hxpp_simulate", fn(hxpp_simulate), 4},
+    {"hxpp_strauss_chain", fn(hxpp_strauss_chain), 5},
+    {"hxpp_envelope_seeds", fn(hxpp_envelope_seeds), 1},
+    {"hxpp_envelope_curves", fn(hxpp_envelope_curves), 3},
+    {"hxpp_envelope_tests", fn(hxpp_envelope_tests), 4},
+    {"hxpp_strauss_score", fn(hxpp_strauss_score), 8},
+    {"hxpp_fit_strauss", fn(hxpp_fit_strauss), 6},
+    {"hxpp_points_in_polygon", fn(hxpp_points_in_polygon), 5},
+    {nullptr, nullptr, 0},
 };
 
 }  // namespace
 
 extern "C" attribute_visible void R_init_hxpp(DllInfo *dll) {
-  R_registerRoutines(dll, routines, nullptr, nullptr, nullptr);
+  R_registerRoutines(dll, routines, calls, nullptr, nullptr);
   R_useDynamicSymbols(dll, FALSE);
 }

@@ -1,13 +1,17 @@
 # The R host bridge: R's stream serves the library's draws, library errors
 # become R conditions, and a failed call leaves R's stream as it was.
 
-test_that("every library routine and helper is registered for .C", {
+test_that("every library routine and helper is registered, and the layer's entries", {
   routines <- getDLLRegisteredRoutines("hxpp")$.C
   expect_setequal(names(routines), c(
     "hxrect", "hxkhat_rect", "hxpdata", "hximmat", "hximpat", "ranf_", "ipoiss_",
     "hxclust_", "hxplike", "W_point_in_polygon", "hxgrid_work", "hxkhat_grid_work",
     "hxkhat_rect_grid", "hximmat_grid", "hximpat_grid", "hxplike_grid",
-    "hxpp_ppseeds", "hxpp_ranf", "hxpp_ipoiss", "hxpp_in_polygon"))
+    "hxpp_ppseeds", "hxpp_ranf", "hxpp_ipoiss"))
+  expect_setequal(names(getDLLRegisteredRoutines("hxpp")$.Call), c(
+    "hxpp_defaults", "hxpp_check_envelope", "hxpp_lhat", "hxpp_simulate", "hxpp_strauss_chain",
+    "hxpp_envelope_seeds", "hxpp_envelope_curves", "hxpp_envelope_tests", "hxpp_strauss_score",
+    "hxpp_fit_strauss", "hxpp_points_in_polygon"))
   # Dynamic lookup is off: only registered names resolve.
   expect_false(is.loaded("errmsg", PACKAGE = "hxpp"))
 })

@@ -28,17 +28,17 @@ test_that("the fit recovers a strong inhibition and reports a missing sign chang
   g <- strauss_fit(hxpp_example("redwood"), r = 0.08, ng = 30)
   expect_false(g$sign_change)
   expect_identical(g$c, 1)
-  expect_output(print(g), "no sign change")
+  expect_output(print(g), "the score stays negative on \\[0, 1\\].*c is set to 1")
 })
 
 test_that("the score and the fit name the bad argument", {
   p <- hxpp_example("cells")
-  expect_error(strauss_score(p, c = 0.5, r = 0.1, ng = 1), "`ng` must lie between 2")
+  expect_error(strauss_score(p, c = 0.5, r = 0.1, ng = 1), "`ng`: must lie between 2 and 10000")
   expect_error(strauss_score(p, c = -1, r = 0.1), "`c` must be finite numbers >= 0")
   expect_error(strauss_score(p, c = NA, r = 0.1), "`c` must be finite")
-  expect_error(strauss_score(p, c = 0.5, r = 0), "`r` must be > 0")
-  expect_error(strauss_score(p, c = 0.5, r = 0.6), "`r` must be below half")
+  expect_error(strauss_score(p, c = 0.5, r = 0), "`r`: 0 must be a finite number above 0")
+  expect_error(strauss_score(p, c = 0.5, r = 0.6), "`r`: 0.6 must be below half the shorter side")
   expect_error(strauss_score(p, c = 0.5, r = 0.1, target = NA), "`target` must be")
   expect_error(strauss_fit(c(0.01, 0.02), c(0.01, 0.02), unit, r = 0.1),
-               "`r` leaves no point")
+               "`r`: 0.1 leaves no point at least r from every side")
 })

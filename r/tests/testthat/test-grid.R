@@ -1,6 +1,7 @@
-# Above the thresholds of grid_pays the package calls the grid variants; what
-# it returns must be identical to what the plain routines give, which
-# options(hxpp.grid = FALSE) forces.
+# Above the layer's thresholds (at least 1000 points, a distance of at most an
+# eighth of the shorter side; the score: 3000 points and ng of 50) the
+# package calls the grid variants; what it returns must be identical to what
+# the plain routines give, which options(hxpp.grid = FALSE) forces.
 
 plain <- function(expr) {
   old <- options(hxpp.grid = FALSE)
@@ -12,18 +13,6 @@ set.seed(11)
 big <- sim_uniform(2000, unit)
 set.seed(12)
 bigger <- sim_uniform(4000, unit)
-
-test_that("the test cases lie above the grid thresholds, and the option turns them off", {
-  expect_true(hxpp:::grid_pays(2000, 0.05, unit))
-  expect_true(hxpp:::grid_pays(1500, 0.01, unit))
-  expect_true(hxpp:::grid_pays(1000, 0.03, unit))
-  expect_true(hxpp:::grid_pays(4000, 0.02, unit, 60L))
-  expect_false(hxpp:::grid_pays(999, 0.01, unit))
-  expect_false(hxpp:::grid_pays(2000, 0.25, unit))
-  expect_false(hxpp:::grid_pays(4000, 0.02, unit, 20L))
-  expect_false(hxpp:::grid_pays(2000, 0, unit))
-  expect_false(plain(hxpp:::grid_pays(2000, 0.05, unit)))
-})
 
 test_that("lhat and its envelopes on the grid equal the plain routines", {
   expect_identical(lhat(big, rmax = 0.05, nbins = 40), plain(lhat(big, rmax = 0.05, nbins = 40)))

@@ -1,0 +1,48 @@
+// The Strauss pseudo-likelihood score and the fit of c.
+#include <vector>
+
+#include "calls.h"
+#include "r_convert.h"
+#include "r_guard.h"
+
+using namespace hxpp_r;
+
+extern "C" SEXP hxpp_strauss_score(SEXP x, SEXP y, SEXP rect, SEXP c, SEXP r, SEXP ng,
+                                   SEXP target, SEXP grid) {
+  return guarded([&] {
+    const an::Region region = region_arg(rect);
+    const double radius = real_arg(r);
+    const std::int32_t n = Rf_length(x), size = int_arg(ng);
+    an::check_score_args(region, radius, size);
+    const double aim = Rf_isNull(target) ? an::neighbour_target(region, REAL(x), REAL(y), n, radius)
+                                         : real_arg(target);
+    std::vector<double> score(static_cast<std::size_t>(Rf_xlength(c)));
+    for (std::size_t i = 0; i < score.size(); ++i)
+      score[i] = an::strauss_score(region, REAL(x), REAL(y), n, REAL(c)[i], radius, size, aim,
+                                   flag_arg(grid));
+    return r_call([&] { return real_out(score); });
+  });
+}
+
+extern "C" SEXP hxpp_fit_strauss(SEXP x, SEXP y, SEXP rect, SEXP r, SEXP ng, SEXP grid) {
+  return guarded([&] {
+    const an::Region region = region_arg(rect);
+    an::check_score_args(region, real_arg(r), int_arg(ng));
+    const an::StraussFit f = an::fit_strauss(region, REAL(x), REAL(y), Rf_length(x), real_arg(r),
+                                             int_arg(ng), flag_arg(grid));
+    return r_call([&] {
+      ListOut out(10);
+      out.add("c", Rf_ScalarReal(f.c));
+      out.add("r", Rf_ScalarReal(f.r));
+      out.add("ng", Rf_ScalarInteger(f.ng));
+      out.add("target", Rf_ScalarReal(f.target));
+      out.add("lower", Rf_ScalarReal(f.lower));
+      out.add("score_lower", Rf_ScalarReal(f.score_lower));
+      out.add("score_upper", Rf_ScalarReal(f.score_upper));
+      out.add("sign_change", Rf_ScalarLogical(f.sign_change));
+      out.add("evaluations", Rf_ScalarInteger(f.evaluations));
+      out.add("note", string_out(f.note.c_str()));
+      return out.done();
+    });
+  });
+}

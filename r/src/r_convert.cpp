@@ -1,0 +1,108 @@
+#include "r_convert.h"
+
+#include <cstring>
+
+static_assert(sizeof(int) == sizeof(std::int32_t), "R's integers are 32 bits");
+
+namespace hxpp_r {
+
+double real_arg(SEXP value) { return REAL(value)[0]; }
+
+std::int32_t int_arg(SEXP value) { return INTEGER(value)[0]; }
+
+bool flag_arg(SEXP value) { return LOGICAL(value)[0] == TRUE; }
+
+std::string string_arg(SEXP value) { return CHAR(STRING_ELT(value, 0)); }
+
+unsigned threads_arg(SEXP value) { return static_cast<unsigned>(int_arg(value)); }
+
+std::optional<double> optional_real(SEXP value) {
+  if (Rf_isNull(value)) return std::nullopt;
+  return real_arg(value);
+}
+
+SEXP element(SEXP list, const char *name) {
+  SEXP names = Rf_getAttrib(list, R_NamesSymbol);
+  for (R_xlen_t i = 0; i < Rf_xlength(list); ++i)
+    if (std::strcmp(CHAR(STRING_ELT(names, i)), name) == 0) return VECTOR_ELT(list, i);
+  return R_NilValue;
+}
+
+an::Region region_arg(SEXP rect) {
+  const double *b = REAL(rect);
+  an::Region region{b[0], b[1], b[2], b[3]};
+  an::check_region(region);
+  return region;
+}
+
+an::Model model_arg(SEXP model) {
+  an::Model m;
+  m.kind = an::parse_model_kind(string_arg(element(model, "kind")));
+  m.r = optional_real(element(model, "r"));
+  m.c = optional_real(element(model, "c"));
+  m.mean = optional_real(element(model, "mean"));
+  m.radius = optional_real(element(model, "radius"));
+  m.longrun = flag_arg(element(model, "longrun"));
+  return m;
+}
+
+an::EnvelopeSpec spec_arg(SEXP spec) {
+  an::EnvelopeSpec s;
+  s.model = model_arg(element(spec, "model"));
+  s.region = region_arg(element(spec, "rect"));
+  s.n = int_arg(element(spec, "n"));
+  s.lhat.nbins = int_arg(element(spec, "nbins"));
+  s.lhat.rmax = real_arg(element(spec, "rmax"));
+  s.lhat.grid = flag_arg(element(spec, "grid"));
+  an::check_envelope_spec(s);
+  return s;
+}
+
+an::TestOptions test_options_arg(SEXP options) {
+  an::TestOptions o;
+  o.test = an::parse_test_kind(string_arg(element(options, "test")));
+  o.alternative = an::parse_alternative(string_arg(element(options, "alternative")));
+  o.alpha = real_arg(element(options, "alpha"));
+  o.rmin = real_arg(element(options, "rmin"));
+  SEXP deviation = element(options, "deviation");
+  if (!Rf_isNull(deviation)) o.deviation = an::parse_deviation(string_arg(deviation));
+  an::check_test_options(o);
+  return o;
+}
+
+SEXP real_out(const double *values, R_xlen_t n) {
+  SEXP out = Rf_allocVector(REALSXP, n);
+  if (n > 0) std::memcpy(REAL(out), values, static_cast<std::size_t>(n) * sizeof(double));
+  return out;
+}
+
+SEXP real_out(const std::vector<double> &values) {
+  return real_out(values.data(), static_cast<R_xlen_t>(values.size()));
+}
+
+SEXP int_out(const std::vector<std::int32_t> &values) {
+  SEXP out = Rf_allocVector(INTSXP, static_cast<R_xlen_t>(values.size()));
+  for (std::size_t i = 0; i < values.size(); ++i) INTEGER(out)[i] = values[i];
+  return out;
+}
+
+SEXP string_out(const char *text) { return Rf_mkString(text); }
+
+ListOut::ListOut(int size) {
+  list_ = PROTECT(Rf_allocVector(VECSXP, size));
+  names_ = Rf_allocVector(STRSXP, size);
+  Rf_setAttrib(list_, R_NamesSymbol, names_);
+}
+
+void ListOut::add(const char *name, SEXP value) {
+  SET_VECTOR_ELT(list_, next_, value);
+  SET_STRING_ELT(names_, next_, Rf_mkChar(name));
+  ++next_;
+}
+
+SEXP ListOut::done() {
+  UNPROTECT(1);
+  return list_;
+}
+
+}  // namespace hxpp_r

@@ -1,0 +1,34 @@
+#!/bin/sh
+# usage: cli_r_identity.sh HXPP_PROGRAM SOURCE_DIR WORK_DIR
+# Runs `hxpp lhat ... --envelope N --seed S --format json` and, in R with the
+# package installed into WORK_DIR/lib, `set.seed(S); lhat_envelope(...)` for
+# each model, and compares every number bit for bit (compare.py). Exit 77
+# (skipped) without Rscript or python3.
+set -eu
+program=$1 src=$2 work=$3
+command -v Rscript >/dev/null 2>&1 || { echo "Rscript not found: skipped"; exit 77; }
+command -v python3 >/dev/null 2>&1 || { echo "python3 not found: skipped"; exit 77; }
+here=$(cd "$(dirname "$0")" && pwd)
+rm -rf "$work"
+mkdir -p "$work/lib"
+"$src/tools/stage-r-package" "$work/pkg" >"$work/stage.log" 2>&1 ||
+  { cat "$work/stage.log"; exit 1; }
+MAKEFLAGS=-j4 R CMD INSTALL --no-test-load -l "$work/lib" "$work"/pkg/hxpp_*.tar.gz \
+  >"$work/install.log" 2>&1 || { tail -40 "$work/install.log"; exit 1; }
+
+# name, data file, region, model options of the CLI
+while IFS='|' read -r name data region model; do
+  [ -n "$name" ] || continue
+  # shellcheck disable=SC2086
+  "$program" lhat "$src/data/$data" --region "$region" --envelope 39 --seed 17 \
+    --threads 2 $model --format json --output "$work/$name.cli.json"
+  R_LIBS="$work/lib" Rscript "$here/cli_r_identity.R" "$src/data/$data" "$region" "$model" \
+    >"$work/$name.r.json"
+  python3 "$here/compare.py" "$name" "$work/$name.cli.json" "$work/$name.r.json"
+done <<CASES
+uniform|redwood.csv|0,1,-1,0|
+inhibition|cells.csv|0,1,0,1|--model inhibition --r 0.07
+strauss|japanesepines.csv|0,1,0,1|--model strauss --c 0.3 --r 0.08
+strauss_short|cells.csv|0,1,0,1|--model strauss --c 0.1 --r 0.09 --short --test mad --rmin 0.05
+cluster|redwood.csv|0,1,-1,0|--model cluster --mean 10 --radius 0.08 --alternative greater
+CASES
