@@ -1,8 +1,10 @@
 """Timings of the Python package for docs/performance.md: L-hat of 20,000
-points and an envelope of 99 simulations of 1,000 points, on the package's
-threads and on a process pool. Run with `make python-bench`; each figure is
-the best of `--repeat` runs (wall-clock time of the whole call, conversion
-and result objects included)."""
+points, an envelope of 99 simulations of 1,000 points on the package's
+threads and on a process pool, and the envelope of 2,499 simulations that
+the CLI's and the R package's benchmarks time. Run with `make python-bench`;
+each figure is the best of `--repeat` runs (one run for the 2,499
+simulations on one thread), wall-clock time of the whole call, conversion
+and result objects included."""
 
 import argparse
 import concurrent.futures as cf
@@ -15,6 +17,8 @@ import hxpp
 
 
 def best(f, repeat):
+    if isinstance(f, tuple):  # (function, its own repeat count)
+        f, repeat = f
     times = []
     for _ in range(repeat):
         t0 = time.perf_counter()
@@ -42,6 +46,10 @@ def main():
          lambda: hxpp.lhat_envelope(obs, nsim=99, seed=3, threads=1)),
         ("`lhat_envelope` n = 1,000, 99 uniform simulations, all cores",
          lambda: hxpp.lhat_envelope(obs, nsim=99, seed=3)),
+        ("`lhat_envelope` n = 1,000, 2,499 uniform simulations, all cores",
+         lambda: hxpp.lhat_envelope(obs, nsim=2499, seed=2)),
+        ("`lhat_envelope` n = 1,000, 2,499 uniform simulations, 1 thread",
+         (lambda: hxpp.lhat_envelope(obs, nsim=2499, seed=2, threads=1), 1)),
     ]
     ctx = multiprocessing.get_context("spawn")
     with cf.ProcessPoolExecutor(args.workers, mp_context=ctx) as pool:
