@@ -92,13 +92,14 @@ Status khat_rect_grid(const Region &region, const double *x, const double *y, st
                       std::int32_t &nbins, double *lhat, double &dmin, double &maxdev,
                       double rmax, const GridWork &work);
 
-// The same estimate on `threads` threads (0: all cores), plain or grid form,
-// bit for bit khat_rect for every thread count, errors included. Allocates
-// its own buffers (the grid form about 160 bytes a point, as
-// khat_grid_work's workspace); reports "Not enough memory for the estimate"
-// when they cannot be had and, for the grid form, "n too large for a grid
-// workspace" as khat_grid_work does, both before anything is written.
-// With points_in_polygon, the only core entry points that start threads.
+// The same estimate on `threads` threads (0: all cores; at most 1024),
+// plain or grid form, bit for bit khat_rect for every thread count, errors
+// included. Allocates its own buffers (the grid form about 160 bytes a
+// point, as khat_grid_work's workspace); reports "Not enough memory for the
+// estimate" when they cannot be had and, for the grid form, "n too large
+// for a grid workspace" as khat_grid_work does, both before anything is
+// written. With points_in_polygon, the only core entry points that start
+// threads.
 Status khat_rect_threaded(const Region &region, const double *x, const double *y,
                           std::int32_t n, std::int32_t &nbins, double *lhat, double &dmin,
                           double &maxdev, double rmax, bool grid, unsigned threads);
@@ -143,7 +144,7 @@ std::int32_t point_in_polygon(double x, double y, const double *xpoly, const dou
                               std::int32_t npoly);
 
 // The answer for points (x[i], y[i]), i < n, into inside[i], on `threads`
-// threads (0: all cores); the same for every thread count.
+// threads (0: all cores; at most 1024); the same for every thread count.
 void points_in_polygon(const double *x, const double *y, std::int64_t n, const double *xpoly,
                        const double *ypoly, std::int32_t npoly, std::int32_t *inside,
                        unsigned threads);

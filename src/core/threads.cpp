@@ -8,6 +8,7 @@ namespace hxpp::core {
 unsigned thread_count(unsigned requested, std::int64_t pieces) {
   unsigned t = requested != 0 ? requested : std::thread::hardware_concurrency();
   if (t == 0) t = 1;
+  if (t > max_threads) t = max_threads;
   if (pieces < static_cast<std::int64_t>(t)) t = pieces > 1 ? static_cast<unsigned>(pieces) : 1;
   return t;
 }

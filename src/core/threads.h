@@ -7,8 +7,12 @@
 
 namespace hxpp::core {
 
-// The thread count to use for a request: all cores for 0, and never more
-// than there are pieces of work (at least 1).
+// The most threads a call starts: past the cores there is nothing to gain,
+// and a mistyped count must not exhaust the system's threads.
+inline constexpr unsigned max_threads = 1024;
+
+// The thread count to use for a request: all cores for 0, at most
+// max_threads, and never more than there are pieces of work (at least 1).
 unsigned thread_count(unsigned requested, std::int64_t pieces);
 
 // Runs work(t) for t = 0 .. threads-1, work(0) on the calling thread, the

@@ -52,10 +52,11 @@ constexpr std::int64_t pairs_per_block = 61;
 #endif
 // Buffers per thread in the ring: deep enough that a worker held up, by the
 // system or by a slow block, rarely stops the others, which may run that
-// far ahead of the adding. All buffers together hold at most ring_shares
-// shares (about 100 MB), and there are at least two.
-constexpr std::int64_t buffers_per_thread = 8;
-constexpr std::int64_t ring_shares = std::int64_t{1} << 23;
+// far ahead of the adding (on a busy machine 8 a thread took twice as long
+// as 32). All buffers together hold at most ring_shares shares (400 MB,
+// touched only as far as used), and there are at least two.
+constexpr std::int64_t buffers_per_thread = 32;
+constexpr std::int64_t ring_shares = std::int64_t{1} << 25;
 
 constexpr char no_memory[] = "Not enough memory for the estimate";
 
