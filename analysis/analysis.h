@@ -15,5 +15,6 @@
 #include "seeds.h"
 #include "simulate.h"
 #include "verdict.h"
+#include "window.h"
 
 #endif

@@ -33,13 +33,22 @@ class Run {
     const auto n = static_cast<std::size_t>(spec_.n);
     std::vector<double> x(n), y(n), lhat(static_cast<std::size_t>(spec_.lhat.nbins));
     Workspace work;
+    WindowWork wwork;
     for (std::int64_t i = next_++; i < out_.count && !stop_; i = next_++) {
       std::int64_t k = k0_ + i;
       try {
-        simulate_seeded(spec_.model, spec_.region, seeds_[static_cast<std::size_t>(k)],
-                        spec_.n, x.data(), y.data(), work, spec_.lhat.grid);
-        std::int32_t used = estimate_lhat_into(spec_.region, x.data(), y.data(), spec_.n,
-                                               spec_.lhat, lhat.data(), work);
+        const std::int32_t seed = seeds_[static_cast<std::size_t>(k)];
+        std::int32_t used = 0;
+        if (spec_.window) {
+          simulate_seeded(spec_.model, *spec_.window, seed, spec_.n, x.data(), y.data(), wwork);
+          used = estimate_lhat_into(*spec_.window, x.data(), y.data(), spec_.n, spec_.lhat,
+                                    lhat.data(), wwork);
+        } else {
+          simulate_seeded(spec_.model, spec_.region, seed, spec_.n, x.data(), y.data(), work,
+                          spec_.lhat.grid);
+          used = estimate_lhat_into(spec_.region, x.data(), y.data(), spec_.n, spec_.lhat,
+                                    lhat.data(), work);
+        }
         if (used != out_.bins) throw Error("the estimate used an unexpected number of bins");
         std::copy(lhat.begin(), lhat.begin() + used,
                   out_.values.begin() + static_cast<std::ptrdiff_t>(i * out_.bins));
@@ -155,7 +164,8 @@ EnvelopeResult run_envelope(const EnvelopeSpec &spec, const double *x, const dou
   check_test_options(options);
   if (s < 1 || s > 10000000) argument_error("nsim", "must lie between 1 and 10000000");
   EnvelopeResult r;
-  r.observed = estimate_lhat(spec.region, x, y, spec.n, spec.lhat, threads);
+  r.observed = spec.window ? estimate_lhat(*spec.window, x, y, spec.n, spec.lhat, threads)
+                           : estimate_lhat(spec.region, x, y, spec.n, spec.lhat, threads);
   r.seeds = simulation_seeds(master, s);
   r.curves = simulate_curves(spec, r.seeds, 0, s, threads, progress);
   r.tests = global_tests(r.observed.t, r.observed.lhat, r.curves.values, s,

@@ -12,6 +12,7 @@
 #define HXPP_ANALYSIS_ENVELOPE_H
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/core.h"
@@ -20,16 +21,20 @@
 #include "models.h"
 #include "progress.h"
 #include "verdict.h"
+#include "window.h"
 
 namespace hxpp::analysis {
 
 // What every simulation of an envelope does: n points of the model in the
 // region, then their L-hat with the settings.
+// With a window, the patterns and L-hat are the window's and region is its
+// bounding box (which the model checks and the bins use).
 struct EnvelopeSpec {
   Model model;
   Region region;
   std::int32_t n = 0;
   LhatSettings lhat;
+  std::shared_ptr<const Window> window = nullptr;
 };
 
 // Checks the region, the model for n points and the L-hat settings; throws Error.

@@ -7,6 +7,7 @@
 #include "grid_rule.h"
 #include "models.h"
 #include "text.h"
+#include "window.h"
 
 namespace hxpp::analysis {
 
@@ -18,14 +19,19 @@ void check_score_args(const Region &region, double r, std::int32_t ng) {
   if (ng < 2 || ng > 10000) argument_error("ng", "must lie between 2 and 10000");
 }
 
-double neighbour_target(const Region &g, const double *x, const double *y, std::int32_t n,
-                        double r) {
+namespace {
+
+// The mean number of other points closer than r over the points i with
+// kept(i).
+template <class Kept>
+double mean_neighbours(const double *x, const double *y, std::int32_t n, double r, Kept &&kept,
+                       const char *where) {
   const double rr = r * r;
   double total = 0;
   std::int64_t counted = 0;
   for (std::int32_t i = 0; i < n; ++i) {
+    if (!kept(i)) continue;
     const double px = x[i], py = y[i];
-    if (px - g.xl < r || g.xu - px < r || py - g.yl < r || g.yu - py < r) continue;
     ++counted;
     for (std::int32_t j = 0; j < n; ++j) {
       const double dx = x[j] - px, dy = y[j] - py;
@@ -33,8 +39,28 @@ double neighbour_target(const Region &g, const double *x, const double *y, std::
     }
   }
   if (counted == 0)
-    argument_error("r", number_text(r) + " leaves no point at least r from every side of the region");
+    argument_error("r", number_text(r) + " leaves no point at least r from every side of the " + where);
   return total / static_cast<double>(counted);
+}
+
+}  // namespace
+
+double neighbour_target(const Region &g, const double *x, const double *y, std::int32_t n,
+                        double r) {
+  return mean_neighbours(
+      x, y, n, r,
+      [&](std::int32_t i) {
+        return !(x[i] - g.xl < r || g.xu - x[i] < r || y[i] - g.yl < r || g.yu - y[i] < r);
+      },
+      "region");
+}
+
+double neighbour_target(const Window &w, const double *x, const double *y, std::int32_t n,
+                        double r) {
+  const std::vector<double> dist = boundary_distances(w, x, y, n);
+  return mean_neighbours(
+      x, y, n, r, [&](std::int32_t i) { return dist[static_cast<std::size_t>(i)] >= r; },
+      "window");
 }
 
 double strauss_score(const Region &region, const double *x, const double *y, std::int32_t n,
@@ -51,17 +77,18 @@ double strauss_score(const Region &region, const double *x, const double *y, std
   return res;
 }
 
-StraussFit fit_strauss(const Region &region, const double *x, const double *y, std::int32_t n,
-                       double r, std::int32_t ng, bool grid) {
-  check_score_args(region, r, ng);
-  if (n < 0) argument_error("n", "must not be negative");
+namespace {
+
+// The zero of score in [0, 1] for the target, as the header describes.
+StraussFit solve(double r, std::int32_t ng, double target,
+                 const std::function<double(double)> &score_at) {
   StraussFit f;
   f.r = r;
   f.ng = ng;
-  f.target = neighbour_target(region, x, y, n, r);
+  f.target = target;
   auto score = [&](double c) {
     ++f.evaluations;
-    return strauss_score(region, x, y, n, c, r, ng, f.target, grid);
+    return score_at(c);
   };
   for (double lower : {0.0, 1e-12, 1e-9, 1e-6, 1e-3}) {
     f.lower = lower;
@@ -91,6 +118,37 @@ StraussFit fit_strauss(const Region &region, const double *x, const double *y, s
              ")";
   }
   return f;
+}
+
+}  // namespace
+
+StraussFit fit_strauss(const Region &region, const double *x, const double *y, std::int32_t n,
+                       double r, std::int32_t ng, bool grid) {
+  check_score_args(region, r, ng);
+  if (n < 0) argument_error("n", "must not be negative");
+  const double target = neighbour_target(region, x, y, n, r);
+  return solve(r, ng, target, [&](double c) {
+    return strauss_score(region, x, y, n, c, r, ng, target, grid);
+  });
+}
+
+double strauss_score(const Window &w, const double *x, const double *y, std::int32_t n, double c,
+                     double r, std::int32_t ng, double target) {
+  WindowWork work;
+  double res = 0;
+  const core::Status st =
+      core::window_plike(w.rings(), x, y, n, c, r, ng, target, res, work.get(w, 0));
+  if (!st) throw Error(std::string("hxwin_plike: ") + st.message());
+  return res;
+}
+
+StraussFit fit_strauss(const Window &w, const double *x, const double *y, std::int32_t n,
+                       double r, std::int32_t ng) {
+  check_score_args(w.box, r, ng);
+  if (n < 0) argument_error("n", "must not be negative");
+  const double target = neighbour_target(w, x, y, n, r);
+  return solve(r, ng, target,
+               [&](double c) { return strauss_score(w, x, y, n, c, r, ng, target); });
 }
 
 }  // namespace hxpp::analysis

@@ -53,6 +53,17 @@ struct StraussFit {
 StraussFit fit_strauss(const Region &region, const double *x, const double *y, std::int32_t n,
                        double r, std::int32_t ng, bool grid = true);
 
+// The same in a window: the target over the points at least r from its
+// boundary, the score on the grid locations inside it and at least r from
+// its boundary (core::window_plike); r is checked against the window's box.
+struct Window;
+double neighbour_target(const Window &w, const double *x, const double *y, std::int32_t n,
+                        double r);
+double strauss_score(const Window &w, const double *x, const double *y, std::int32_t n, double c,
+                     double r, std::int32_t ng, double target);
+StraussFit fit_strauss(const Window &w, const double *x, const double *y, std::int32_t n,
+                       double r, std::int32_t ng);
+
 // Brent's method for a zero of f in [a, b] with f(a) fa and f(b) fb of
 // opposite signs (or one of them 0), to within tol; evaluations counts calls of f.
 double brent_zero(const std::function<double(double)> &f, double a, double b, double fa,

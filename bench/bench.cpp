@@ -6,6 +6,7 @@
 // Other arguments go to Google Benchmark (--benchmark_filter=... etc.).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "core/core.h"
+#include "core/window_core.h"
 #include "hxpp.h"
 #include "hxpp_host.h"
 #include "reference/literal_routines.h"
@@ -57,6 +59,62 @@ void khat(const Pattern &p, double rmax, bool grid, std::vector<double> &out) {
   } else {
     hxkhat_rect(p.x.data(), p.y.data(), &n, &k, out.data(), &dmin, &maxdev, &rmax);
   }
+}
+
+// A window of one ring: the rings' arguments of the hxwin_ routines, and
+// the box of its vertices.
+struct WindowArgs {
+  std::vector<double> x, y;
+  std::int32_t len, rings = 1;
+  double box[4];
+};
+
+// A non-convex ring about (0.5, 0.5), like the outline of an island: radius
+// 0.4 with a 7-fold wave and a finer 61-fold one.
+WindowArgs wiggly_polygon(std::int32_t nv) {
+  WindowArgs w{std::vector<double>(nv), std::vector<double>(nv), nv, 1, {}};
+  for (std::int32_t i = 0; i < nv; ++i) {
+    const double a = 2.0 * 3.141592653589793 * i / nv;
+    const double r = 0.4 + 0.06 * std::sin(7 * a) + 0.01 * std::sin(61 * a);
+    w.x[i] = 0.5 + r * std::cos(a);
+    w.y[i] = 0.5 + r * std::sin(a);
+  }
+  w.box[0] = *std::min_element(w.x.begin(), w.x.end());
+  w.box[1] = *std::max_element(w.x.begin(), w.x.end());
+  w.box[2] = *std::min_element(w.y.begin(), w.y.end());
+  w.box[3] = *std::max_element(w.y.begin(), w.y.end());
+  return w;
+}
+
+// The workspace hxwin_work asks for n points.
+struct WindowWork {
+  std::int32_t li = 0, ld = 0;
+  std::vector<std::int32_t> iw;
+  std::vector<double> dw;
+  WindowWork(WindowArgs &w, std::int32_t n) {
+    hxwin_work(w.x.data(), w.y.data(), &w.len, &w.rings, &n, &li, &ld);
+    iw.resize(li);
+    dw.resize(ld);
+  }
+};
+
+// hxwin_khat with 100 bins, its workspace allocated in the call.
+void window_khat(WindowArgs &w, const Pattern &p, double rmax, std::vector<double> &out) {
+  std::int32_t n = static_cast<std::int32_t>(p.x.size()), k = 100;
+  double dmin, maxdev;
+  WindowWork ws(w, n);
+  hxwin_khat(p.x.data(), p.y.data(), &n, &k, out.data(), &dmin, &maxdev, &rmax, w.x.data(), w.y.data(),
+             &w.len, &w.rings, ws.iw.data(), &ws.li, ws.dw.data(), &ws.ld);
+}
+
+// The core's threaded form on all cores (it allocates its own buffers).
+void window_khat_threaded(WindowArgs &w, const Pattern &p, double rmax, std::vector<double> &out) {
+  std::int32_t k = 100;
+  double dmin, maxdev;
+  const hxpp::core::WindowRings rings{w.x.data(), w.y.data(), &w.len, w.rings};
+  benchmark::DoNotOptimize(hxpp::core::window_khat_threaded(
+      rings, p.x.data(), p.y.data(), static_cast<std::int32_t>(p.x.size()), k, out.data(), dmin,
+      maxdev, rmax, 0));
 }
 
 void strauss(Pattern &p, double r, std::int32_t longrun, bool grid) {
@@ -194,6 +252,29 @@ std::vector<Workload> workloads(bool smoke) {
                      }},
                     {"library", [=] { inhibition(*p, false); }},
                     {"grid", [=] { inhibition(*p, true); }}}});
+  }
+  {  // L-hat in a polygon of 500 vertices, rmax a quarter of its box's shorter side
+    const std::int32_t n = smoke ? 1000 : 10000;
+    auto win = std::make_shared<WindowArgs>(wiggly_polygon(500));
+    auto p = std::make_shared<Pattern>(Pattern{std::vector<double>(n), std::vector<double>(n)});
+    {
+      WindowWork w(*win, n);
+      hxpp_host_seed(10);
+      std::int32_t nn = n;
+      hxwin_pdata(&nn, p->x.data(), p->y.data(), win->x.data(), win->y.data(), &win->len, &win->rings,
+                  w.iw.data(), &w.li, w.dw.data(), &w.ld);
+    }
+    const double rmax = 0.25 * std::min(win->box[1] - win->box[0], win->box[3] - win->box[2]);
+    auto out = std::make_shared<std::vector<double>>(100);
+    all.push_back({"hxwin_khat n=" + std::to_string(n) + " nv=500 rmax=" + std::to_string(rmax).substr(0, 5),
+                   {{"rectangle (box)",
+                     [=] {
+                       hxrect(win->box);
+                       khat(*p, rmax, false, *out);
+                       hxrect(unit);
+                     }},
+                    {"window", [=] { window_khat(*win, *p, rmax, *out); }},
+                    {"window, all cores", [=] { window_khat_threaded(*win, *p, rmax, *out); }}}});
   }
   {  // point in polygon: a star of 1000 vertices, 1000 test points
     const std::int32_t nv = 1000, npts = 1000;

@@ -6,9 +6,11 @@
 #include <memory>
 
 #include "analysis/fit.h"
+#include "analysis/window.h"
 #include "commands.h"
 #include "failure.h"
 #include "options.h"
+#include "window_input.h"
 
 namespace hxcli {
 
@@ -16,6 +18,7 @@ namespace {
 
 struct FitOptions {
   std::string pattern, region;
+  std::optional<std::string> window;
   double r = 0;
   std::int32_t ng = 50;
   bool clip = false;
@@ -23,18 +26,22 @@ struct FitOptions {
 };
 
 void run(const FitOptions &o) {
-  Region region = parse_region(o.region);
+  const StudyArea area = resolve_study_area(o.region, o.window);
+  const Region &region = area.box;
   hxpp::analysis::check_score_args(region.core(), o.r, o.ng);
   o.out.check();
-  Pattern p = read_pattern_in(o.pattern, region, o.clip);
-  auto f = hxpp::analysis::fit_strauss(region.core(), p.x.data(), p.y.data(),
-                                       static_cast<std::int32_t>(p.size()), o.r, o.ng,
-                                       grid_enabled());
+  Pattern p = read_pattern_in(o.pattern, area, o.clip);
+  const auto n = static_cast<std::int32_t>(p.size());
+  auto f = area.window
+               ? hxpp::analysis::fit_strauss(*area.window, p.x.data(), p.y.data(), n, o.r, o.ng)
+               : hxpp::analysis::fit_strauss(region.core(), p.x.data(), p.y.data(), n, o.r, o.ng,
+                                             grid_enabled());
 
   Document doc;
   doc.summary["pattern"] = o.pattern;
   doc.summary["n"] = p.size();
   doc.summary["region"] = region.bounds();
+  if (area.window) doc.summary["window"] = area.window_file;
   doc.table_name = "fit";
   doc.table.columns = {"c",         "r",          "ng",          "target", "c_low",
                        "score_low", "score_at_1", "sign_change", "note"};
@@ -58,7 +65,7 @@ void add_fit_strauss_command(CLI::App &app) {
       "the smallest c where the score is defined) for a score not below 0, 1 for a pattern "
       "with more close pairs than a Strauss model allows; sign_change is then 0.");
   cmd->add_option("pattern", o->pattern, "CSV file with columns x and y")->required();
-  add_region_option(*cmd, o->region);
+  add_study_area_options(*cmd, o->region, o->window);
   cmd->add_option("--r", o->r, "Interaction radius")->required();
   cmd->add_option("--ng", o->ng, "Grid locations along each side (default 50)")
       ->check(CLI::Range(2, 10000));

@@ -12,6 +12,7 @@
 #include "lhat_analysis.h"
 #include "options.h"
 #include "plot.h"
+#include "window_input.h"
 
 namespace hxcli {
 
@@ -19,6 +20,7 @@ namespace {
 
 struct LhatOptions {
   std::string pattern, region, model = "uniform";
+  std::optional<std::string> window;
   std::int32_t nbins = hxpp::analysis::default_nbins;
   std::optional<double> rmax;
   std::int32_t runs = 0;
@@ -35,7 +37,10 @@ struct LhatOptions {
 void run(const LhatOptions &o, const CLI::App &cmd) {
   LhatRequest req;
   req.name = o.pattern;
-  req.region = parse_region(o.region);
+  const StudyArea area = resolve_study_area(o.region, o.window);
+  req.region = area.box;
+  req.window = area.window;
+  req.window_file = area.window_file;
   req.lhat.nbins = o.nbins;
   req.lhat.rmax = o.rmax ? positive(*o.rmax, "--rmax") : hxpp::analysis::default_rmax(req.region.core());
   req.lhat.grid = grid_enabled();
@@ -57,7 +62,7 @@ void run(const LhatOptions &o, const CLI::App &cmd) {
       usage_error("--plot and --output name the same file");
   }
   o.out.check();
-  Pattern pattern = read_pattern_in(o.pattern, req.region, o.clip);
+  Pattern pattern = read_pattern_in(o.pattern, area, o.clip);
   if (pattern.size() < 2)
     fail("{}: L-hat needs at least 2 points, found {}", o.pattern, pattern.size());
   req.model = make_model(o.model, o.params, req.region, static_cast<std::int64_t>(pattern.size()));
@@ -92,7 +97,7 @@ void add_lhat_command(CLI::App &app) {
       "conservative. The pointwise band (lo_pointwise, hi_pointwise) has no overall level and "
       "carries no verdict. ERL at alpha 0.05 wants about 2499 simulations for a stable envelope.");
   cmd->add_option("pattern", o->pattern, "CSV file with columns x and y")->required();
-  add_region_option(*cmd, o->region);
+  add_study_area_options(*cmd, o->region, o->window);
   cmd->add_option("--nbins", o->nbins, "Number of distance bins (default 100)")
       ->check(CLI::Range(1, 1000000));
   cmd->add_option("--rmax", o->rmax, "Largest distance (default: a quarter of the shorter side)");

@@ -1,4 +1,6 @@
 // hxpp simulate MODEL: one pattern of a model, as CSV or JSON.
+#include <fmt/format.h>
+
 #include <memory>
 
 #include "analysis/seeds.h"
@@ -7,7 +9,9 @@
 #include "failure.h"
 #include "model_options.h"
 #include "options.h"
+#include "plot.h"
 #include "progress.h"
+#include "window_input.h"
 
 namespace hxcli {
 
@@ -17,16 +21,45 @@ namespace a = hxpp::analysis;
 
 struct SimulateOptions {
   std::string model, region;
+  std::optional<std::string> window;
   std::int32_t n = 0;
   ModelParams params;
   std::optional<std::int32_t> seed;
+  std::optional<std::string> plot;
   OutputOptions out;
 };
 
+// The pattern in the outline of its rectangle or window.
+PatternPlotData pattern_plot(const StudyArea &area, const a::Model &model,
+                             const std::vector<double> &x, const std::vector<double> &y) {
+  PatternPlotData d;
+  d.title = fmt::format("{}, n = {}", model.describe(), x.size());
+  d.x = x;
+  d.y = y;
+  if (area.window) {
+    d.ring_x = area.window->x;
+    d.ring_y = area.window->y;
+    d.ring_len.assign(area.window->len.begin(), area.window->len.end());
+  } else {
+    const Region &r = area.box;
+    d.ring_x = {r.xl, r.xu, r.xu, r.xl};
+    d.ring_y = {r.yl, r.yl, r.yu, r.yu};
+    d.ring_len = {4};
+  }
+  return d;
+}
+
 void run(const SimulateOptions &o) {
-  Region region = parse_region(o.region);
+  const StudyArea area = resolve_study_area(o.region, o.window);
+  const Region &region = area.box;
   a::Model model = make_model(o.model, o.params, region, o.n);
   o.out.check();
+  if (o.plot) {
+    plot_format(*o.plot);
+    check_writable(*o.plot, "--plot");
+    if (o.out.output && *o.out.output == *o.plot)
+      usage_error("--plot and --output name the same file");
+  }
   std::int32_t seed = resolve_seed(o.seed);
 
   // Uniform, inhibition and Strauss patterns from R's set.seed(seed) stream;
@@ -37,19 +70,31 @@ void run(const SimulateOptions &o) {
   a::Workspace work;
   bool long_strauss = model.kind == a::ModelKind::strauss && model.longrun;
   Progress progress("simulating", long_strauss ? a::strauss_parts : 0);
-  a::simulate_into(model, region.core(), stream, state, o.n, x.data(), y.data(), work,
-                   grid_enabled(), long_strauss ? progress.callback() : a::Progress{});
+  if (area.window) {
+    a::WindowWork wwork;
+    a::simulate_into(model, *area.window, stream, state, o.n, x.data(), y.data(), wwork);
+  } else {
+    a::simulate_into(model, region.core(), stream, state, o.n, x.data(), y.data(), work,
+                     grid_enabled(), long_strauss ? progress.callback() : a::Progress{});
+  }
 
   Document doc;
   doc.summary["model"] = a::model_name(model.kind);
   doc.summary["description"] = model.describe();
   doc.summary["n"] = o.n;
   doc.summary["region"] = region.bounds();
+  if (area.window) doc.summary["window"] = area.window_file;
   doc.summary["seed"] = seed;
   doc.table_name = "points";
   doc.table.columns = {"x", "y"};
   for (std::size_t i = 0; i < x.size(); ++i) doc.table.rows.push_back({x[i], y[i]});
+  std::unique_ptr<AtomicFile> plot_file;
+  if (o.plot) {
+    plot_file = std::make_unique<AtomicFile>(*o.plot);
+    draw_pattern_plot(pattern_plot(area, model, x, y), plot_format(*o.plot), *plot_file);
+  }
   emit(doc, o.out.resolved_format(), o.out.output);
+  if (plot_file) plot_file->commit();
 }
 
 }  // namespace
@@ -62,9 +107,12 @@ void add_simulate_command(CLI::App &app) {
       "(--mean, --radius)");
   cmd->add_option("model", o->model, "uniform, inhibition, strauss or cluster")->required();
   cmd->add_option("--n", o->n, "Number of points")->required()->check(CLI::Range(1, 10000000));
-  add_region_option(*cmd, o->region);
+  add_study_area_options(*cmd, o->region, o->window);
   add_model_options(*cmd, o->params);
   add_seed_option(*cmd, o->seed);
+  cmd->add_option("--plot", o->plot,
+                  "Draw the pattern in the outline of its region or window into FILE (.svg, .png "
+                  "or .pdf)");
   add_output_options(*cmd, o->out);
   cmd->callback([o] { run(*o); });
 }

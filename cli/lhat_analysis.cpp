@@ -61,11 +61,13 @@ LhatResult analyse_lhat(const Pattern &pattern, const LhatRequest &req) {
   res.n = static_cast<std::int32_t>(pattern.size());
   const auto region = req.region.core();
   if (req.runs == 0) {
-    res.observed =
-        a::estimate_lhat(region, pattern.x.data(), pattern.y.data(), res.n, req.lhat, req.threads);
+    res.observed = req.window ? a::estimate_lhat(*req.window, pattern.x.data(), pattern.y.data(),
+                                                 res.n, req.lhat, req.threads)
+                              : a::estimate_lhat(region, pattern.x.data(), pattern.y.data(), res.n,
+                                                 req.lhat, req.threads);
     return res;
   }
-  a::EnvelopeSpec spec{req.model, region, res.n, req.lhat};
+  a::EnvelopeSpec spec{req.model, region, res.n, req.lhat, req.window};
   hxpp::core::MtStream master(req.seed);
   Progress bar("simulating", req.progress ? req.runs : 0);
   res.envelope = a::run_envelope(spec, pattern.x.data(), pattern.y.data(), master, req.runs,
@@ -81,6 +83,11 @@ Document lhat_document(const LhatResult &res, const LhatRequest &req) {
   s["pattern"] = req.name;
   s["n"] = res.n;
   s["region"] = req.region.bounds();
+  if (req.window) {
+    s["window"] = {{"file", req.window_file},
+                   {"rings", req.window->len.size()},
+                   {"area", req.window->area}};
+  }
   s["rmax"] = req.lhat.rmax;
   s["nbins"] = req.lhat.nbins;
   s["bins_used"] = l.t.size();

@@ -4,6 +4,7 @@
 #ifndef HXPP_CLI_LHAT_ANALYSIS_H
 #define HXPP_CLI_LHAT_ANALYSIS_H
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,7 +19,9 @@ namespace hxcli {
 
 struct LhatRequest {
   std::string name;  // shown in the summary and the plot title
-  Region region;
+  Region region;     // the window's bounding box when there is a window
+  std::shared_ptr<const hxpp::analysis::Window> window;
+  std::string window_file;
   hxpp::analysis::LhatSettings lhat;
   std::int32_t runs = 0;  // 0: no envelope
   hxpp::analysis::Model model;

@@ -203,19 +203,69 @@ PlotFormat plot_format(const std::string &path) {
   usage_error("--plot: {}: unknown file type (use .svg, .png or .pdf)", path);
 }
 
-void draw_lhat_plot(const PlotData &data, PlotFormat format, AtomicFile &file) {
+namespace {
+
+// The page drawn by draw(cr) into file in the format.
+template <class Draw>
+void render(PlotFormat format, AtomicFile &file, Draw &&draw_page) {
   Surface surface = make_surface(format, file.stream());
   check(cairo_surface_status(surface.get()), file);
   {
     Context cr(cairo_create(surface.get()));
     if (format == PlotFormat::png) cairo_scale(cr.get(), png_scale, png_scale);
-    draw(cr.get(), data);
+    draw_page(cr.get());
     check(cairo_status(cr.get()), file);
   }
   if (format == PlotFormat::png)
     check(cairo_surface_write_to_png_stream(surface.get(), write_to_file, file.stream()), file);
   cairo_surface_finish(surface.get());
   check(cairo_surface_status(surface.get()), file);
+}
+
+void draw_pattern(cairo_t *cr, const PatternPlotData &d) {
+  double x0 = HUGE_VAL, x1 = -HUGE_VAL, y0 = HUGE_VAL, y1 = -HUGE_VAL;
+  for (std::size_t v = 0; v < d.ring_x.size(); ++v) {
+    x0 = std::min(x0, d.ring_x[v]), x1 = std::max(x1, d.ring_x[v]);
+    y0 = std::min(y0, d.ring_y[v]), y1 = std::max(y1, d.ring_y[v]);
+  }
+  const double w = page_w - left - right, h = page_h - top - bottom;
+  const double scale = std::min(w / (x1 - x0), h / (y1 - y0));
+  const double ox = left + (w - scale * (x1 - x0)) / 2, oy = top + (h - scale * (y1 - y0)) / 2;
+  auto px = [&](double x) { return ox + (x - x0) * scale; };
+  auto py = [&](double y) { return oy + (y1 - y) * scale; };
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  std::size_t v = 0;
+  for (int len : d.ring_len) {
+    for (int k = 0; k < len; ++k, ++v)
+      (k == 0 ? cairo_move_to : cairo_line_to)(cr, px(d.ring_x[v]), py(d.ring_y[v]));
+    cairo_close_path(cr);
+  }
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  cairo_set_source_rgb(cr, 0.92, 0.95, 1.0);
+  cairo_fill_preserve(cr);
+  cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
+  cairo_set_line_width(cr, 1.2);
+  cairo_stroke(cr);
+  cairo_set_source_rgb(cr, 0.05, 0.25, 0.6);
+  for (std::size_t i = 0; i < d.x.size(); ++i) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, px(d.x[i]), py(d.y[i]), 2.0, 0, 2 * 3.141592653589793);
+  }
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  text_at(cr, d.title, page_w / 2, top / 2, 0.5, 0.5, 15);
+}
+
+}  // namespace
+
+void draw_lhat_plot(const PlotData &data, PlotFormat format, AtomicFile &file) {
+  render(format, file, [&](cairo_t *cr) { draw(cr, data); });
+}
+
+void draw_pattern_plot(const PatternPlotData &data, PlotFormat format, AtomicFile &file) {
+  render(format, file, [&](cairo_t *cr) { draw_pattern(cr, data); });
 }
 
 }  // namespace hxcli

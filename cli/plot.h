@@ -1,5 +1,6 @@
 // The L-hat plot: L-hat against t, the line L = t and, when there is one,
-// the envelope band, with axes, labels and a title; drawn with cairo as SVG,
+// the envelope band, with axes, labels and a title; and the pattern plot:
+// the points in the outline of their study area. Drawn with cairo as SVG,
 // PNG or PDF according to the file's extension.
 #ifndef HXPP_CLI_PLOT_H
 #define HXPP_CLI_PLOT_H
@@ -28,6 +29,18 @@ struct PlotData {
 
 // Draws into file (not yet committed); throws Failure when cairo fails.
 void draw_lhat_plot(const PlotData &data, PlotFormat format, AtomicFile &file);
+
+// A pattern in its study area: the points, and the outline of the region
+// (its rectangle, or the rings of its window, ring k of len[k] vertices),
+// the inside shaded by the even-odd rule, at equal scales on both axes.
+struct PatternPlotData {
+  std::string title;
+  std::vector<double> x, y;
+  std::vector<double> ring_x, ring_y;
+  std::vector<int> ring_len;
+};
+
+void draw_pattern_plot(const PatternPlotData &data, PlotFormat format, AtomicFile &file);
 
 }  // namespace hxcli
 

@@ -198,6 +198,106 @@ HXPP_API void hxplike_grid(const double *x, const double *y, const int32_t *n,
                            const double *target, double *res, int32_t *iwork,
                            const int32_t *liwork, double *dwork, const int32_t *ldwork);
 
+/* ---- Windows of any shape ------------------------------------------------ */
+
+/* A window is one or more closed rings of vertices: ring k has wlen[k] >= 3
+ * vertices, stored after those of rings 0 .. k-1 in wx, wy (nrings rings in
+ * all); the last vertex of a ring joins its first. A point lies inside when
+ * the parity of W_point_in_polygon's answers over all rings is odd, so a ring
+ * inside a ring is a hole. Rings are taken not to cross one another or
+ * themselves (they may touch at vertices or share edges); the area is that
+ * of the region the rule encloses. A rectangle is the ring of its four
+ * corners.
+ *
+ * Every window routine takes the window and then a workspace from the
+ * caller, iwork (liwork ints) and dwork (ldwork doubles), builds the window's
+ * index in it (its contents on return are unspecified) and allocates
+ * nothing; none needs a study region. hxwin_work gives the sizes any of them
+ * needs for n points. Errors are reported in this order, before anything is
+ * written or drawn: the rings ("Window needs at least one ring", "Each ring
+ * needs at least 3 vertices", "Window vertices must be finite", "Window has
+ * too many vertices" past 2^26, "Window too large for a workspace"), the
+ * workspace ("Workspace too small: see hxwin_work"), a window without area
+ * ("Window has no area: check its rings"), then the routine's own, as its
+ * rectangle routine reports them. */
+HXPP_API void hxwin_work(const double *wx, const double *wy, const int32_t *wlen,
+                         const int32_t *nrings, const int32_t *n, int32_t *liwork,
+                         int32_t *ldwork);
+
+/* *area of the window and bounds = {xmin, xmax, ymin, ymax} of its vertices. */
+HXPP_API void hxwin_shape(const double *wx, const double *wy, const int32_t *wlen,
+                          const int32_t *nrings, double *area, double *bounds, int32_t *iwork,
+                          const int32_t *liwork, double *dwork, const int32_t *ldwork);
+
+/* inside[i] = 1 when (x[i], y[i]) lies inside the window, else 0, i < n. */
+HXPP_API void hxwin_inside(const double *x, const double *y, const int32_t *n, int32_t *inside,
+                           const double *wx, const double *wy, const int32_t *wlen,
+                           const int32_t *nrings, int32_t *iwork, const int32_t *liwork,
+                           double *dwork, const int32_t *ldwork);
+
+/* hxkhat_rect in the window: the half weight of point i for a pair at
+ * distance d is 1 / (2 - T / pi), T the angle of the circle of radius d
+ * about point i that falls outside the window (found from the circle's
+ * crossings with the edges, the arcs between them classified by the inside
+ * rule at their midpoints): half of 2 pi d over the length of the circle
+ * inside. Where T >= 6.28 (under 0.05 % of the circle inside) the half weight
+ * is 0, not above 1973: the cut-off of hxkhat_rect, which keeps a pair whose
+ * circle barely reaches into the window from outweighing all others. Area,
+ * pair factor, bins, dmin and maxdev as in hxkhat_rect, with the half
+ * diagonal of the window's bounding box in place of the region's; a
+ * rectangle window gives hxkhat_rect's result up to rounding (1e-12
+ * relative). Points with a coordinate that is not finite are left out;
+ * points are expected inside the window. */
+HXPP_API void hxwin_khat(const double *x, const double *y, const int32_t *n, int32_t *nbins,
+                         double *lhat, double *dmin, double *maxdev, const double *rmax,
+                         const double *wx, const double *wy, const int32_t *wlen,
+                         const int32_t *nrings, int32_t *iwork, const int32_t *liwork,
+                         double *dwork, const int32_t *ldwork);
+
+/* hxpdata, hximmat and hximpat in the window, from the host stream: each
+ * point (each proposal of the Strauss chain) is drawn uniformly in the
+ * bounding box of the vertices, x then y as in the rectangle routines, and
+ * drawn again while it lies outside the window. In a rectangle window, whose
+ * inside test rejects no point of the open rectangle, each gives its
+ * rectangle routine's pattern and draws. Besides their rectangle routines'
+ * errors, hxwin_pdata reports "Too many rejected candidates for a point"
+ * when 10 000 000 draws in a row fall outside (a window that fills almost
+ * none of its box), after saving the stream. */
+HXPP_API void hxwin_pdata(const int32_t *n, double *x, double *y, const double *wx,
+                          const double *wy, const int32_t *wlen, const int32_t *nrings,
+                          int32_t *iwork, const int32_t *liwork, double *dwork,
+                          const int32_t *ldwork);
+HXPP_API void hxwin_immat(const int32_t *n, double *x, double *y, const double *r,
+                          const double *wx, const double *wy, const int32_t *wlen,
+                          const int32_t *nrings, int32_t *iwork, const int32_t *liwork,
+                          double *dwork, const int32_t *ldwork);
+HXPP_API void hxwin_impat(const int32_t *n, double *x, double *y, const double *c,
+                          const double *r, const int32_t *longrun, const double *wx,
+                          const double *wy, const int32_t *wlen, const int32_t *nrings,
+                          int32_t *iwork, const int32_t *liwork, double *dwork,
+                          const int32_t *ldwork);
+
+/* hxclust_ in the window, from the built-in generator (ppseeds_): float
+ * arithmetic over the vertices' bounding box rounded to float; parents are
+ * drawn in the box (x, then y) until inside the window, offspring drawn
+ * again while outside it. Errors as hxclust_, and "No parent inside the
+ * window" after 10,000,000 parent draws outside. */
+HXPP_API void hxwin_clust_(const int32_t *n, double *x, double *y, const float *mean,
+                           const float *radius, const double *wx, const double *wy,
+                           const int32_t *wlen, const int32_t *nrings, int32_t *iwork,
+                           const int32_t *liwork, double *dwork, const int32_t *ldwork);
+
+/* hxplike in the window: the ng x ng grid over the vertices' bounding box
+ * shrunk by r, keeping the locations inside the window and at least r from
+ * its boundary (within 1e-12 r, so that a rectangle window keeps every
+ * location and gives hxplike's score). Reports "Grid size ng must be at
+ * least 2" and "No grid location r inside the window". */
+HXPP_API void hxwin_plike(const double *x, const double *y, const int32_t *n, const double *c,
+                          const double *r, const int32_t *ng, const double *target,
+                          double *res, const double *wx, const double *wy,
+                          const int32_t *wlen, const int32_t *nrings, int32_t *iwork,
+                          const int32_t *liwork, double *dwork, const int32_t *ldwork);
+
 /* ---- Vector instructions -------------------------------------------------- */
 
 /* *target = the vector instructions the routines use on this processor:

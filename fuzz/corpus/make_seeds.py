@@ -143,6 +143,45 @@ NAN = float("nan")
 INF = float("inf")
 UNIT = (0, 1, 0, 1)
 
+# ---- Windows (fuzz/support/window.h) ----------------------------------------
+
+def win_rect(xl, xu, yl, yu):
+    return b"\x00" + reals((xl, xu, yl, yu))
+
+
+def win_l(x0, y0, s):
+    return b"\x01" + reals((x0, y0, s))
+
+
+def win_holed(x0, y0, s, hx, hy, hs):
+    return b"\x02" + reals((x0, y0, s, hx, hy, hs))
+
+
+def win_rings(rings, last=0):
+    """Rings given vertex by vertex: [(xs, ys), ...]."""
+    out = b"\x03" + count(len(rings))
+    for xs, ys in rings:
+        out += count(len(xs)) + b"\xc0" + real(0) + real(0)
+        for x, y in zip(xs, ys):
+            out += real(x) + real(y)
+    return out + bytes([last])
+
+
+def win_star(cx, cy, radii):
+    """One star ring about (cx, cy), radius 0.2 + b / 255 per vertex."""
+    return b"\x03" + count(1) + count(len(radii)) + b"\x00" + real(cx) + real(cy) + bytes(radii) + b"\x00"
+
+
+EXACT, SHORT = b"\x00", b"\xe3"
+SPREAD = b"\x00"
+L_WIN = win_l(0, 0, 1)
+HOLED_WIN = win_holed(0, 0, 1, 0.3, 0.4, 0.3)
+
+
+def win_sim(window, n, r, c, longrun, seed, work=EXACT):
+    return window + work + count(n) + real(r) + real(c) + u32(longrun) + SPREAD + stream(seed)
+
+
 SEEDS = {
     "hxrect": {
         "plain_then_equal_x": region(0, 1, 0, 2) + region(1, 1, 0, 2),
@@ -309,6 +348,66 @@ SEEDS = {
         "avx2_diamond": simd_polygon(2, 0.5, 0, *DIAMOND),
         "unset_triangle": simd_polygon(0x7f, 3.5, 1, *TRIANGLE),
         "unknown_name": simd_polygon(0x80, 0.5, 0.5, *SQUARE, name="avx512"),
+    },
+    "hxwin_work": {
+        "l_shape": L_WIN + count(100),
+        "holed_no_points": HOLED_WIN + count(0),
+        "negative_n": win_rect(0, 1, 0, 1) + b"\xe0" + u32(5),
+        "two_vertices": win_rings([([0, 1], [0, 1])]) + count(3),
+        "no_rings": b"\x03" + count(0) + b"\x00" + count(3),
+        "nan_vertex": win_rect(0, float("nan"), 0, 1) + count(3),
+    },
+    "hxwin_shape": {
+        "l_shape": L_WIN + EXACT,
+        "holed": HOLED_WIN + EXACT,
+        "star": win_star(2, 2, [255, 40] * 6) + EXACT,
+        "short_workspace": L_WIN + SHORT,
+        "no_area": win_rect(0, 1, 2, 2) + EXACT,
+        "ring_count_below_given": win_rings([([0, 1, 1], [0, 0, 1]), ([2, 3, 3], [0, 0, 1])], 0xff) + EXACT,
+    },
+    "hxwin_inside": {
+        "l_shape": L_WIN + EXACT + count(64) + SPREAD,
+        "holed": HOLED_WIN + EXACT + count(64) + SPREAD,
+        "star_vertices": win_star(0, 0, [255, 0] * 8) + EXACT + count(3) + b"\x03" + reals((1.2, 0, 0.2)) + reals((0, 0, 0)),
+        "short_workspace": HOLED_WIN + SHORT + count(4) + SPREAD,
+    },
+    "hxwin_khat": {
+        "l_shape": L_WIN + count(60) + count(25) + real(0.25) + EXACT + SPREAD,
+        "holed": HOLED_WIN + count(80) + count(100) + real(0.25) + EXACT + SPREAD,
+        "rectangle_past_half_diagonal": win_rect(0, 2, 0, 1) + count(40) + count(10) + real(3) + EXACT + SPREAD,
+        "no_bins": L_WIN + count(20) + count(0) + real(0.2) + EXACT + SPREAD,
+        "bad_rmax": L_WIN + count(5) + count(5) + real(0) + EXACT + SPREAD,
+        "short_workspace": L_WIN + count(10) + count(5) + real(0.2) + SHORT + SPREAD,
+    },
+    "hxwin_pdata": {
+        "l_shape": win_sim(L_WIN, 40, 0, 0, 0, 1),
+        "holed": win_sim(HOLED_WIN, 40, 0, 0, 0, 2),
+        "star": win_sim(win_star(2, 2, [255, 40] * 6), 30, 0, 0, 0, 3),
+        "no_points": win_sim(L_WIN, 0, 0, 0, 0, 4),
+        "short_workspace": win_sim(L_WIN, 4, 0, 0, 0, 5, SHORT),
+    },
+    "hxwin_immat": {
+        "l_shape": win_sim(L_WIN, 30, 0.05, 0, 0, 1),
+        "holed": win_sim(HOLED_WIN, 30, 0.08, 0, 0, 2),
+        "bad_rings": win_sim(win_rings([([0, 1], [0, 0])]), 3, 0.1, 0, 0, 4),
+    },
+    "hxwin_impat": {
+        "l_shape": win_sim(L_WIN, 30, 0.06, 0.3, 0, 1),
+        "hard_core_long": win_sim(HOLED_WIN, 20, 0.05, 0.0, 1, 2),
+        "uniform_branch": win_sim(L_WIN, 10, 0.06, 1.5, 1, 3),
+        "no_points": win_sim(L_WIN, 0, 0.06, 0.3, 1, 4),
+    },
+    "hxwin_clust_": {
+        "l_shape": L_WIN + EXACT + count(60) + real32(5.0) + real32(0.1) + u32(1274),
+        "holed": HOLED_WIN + EXACT + count(60) + real32(4.0) + real32(0.05) + u32(99),
+        "no_points": L_WIN + EXACT + count(0) + real32(1.0) + real32(0.1) + u32(1274),
+        "short_workspace": L_WIN + SHORT + count(5) + real32(2.0) + real32(0.1) + u32(1274),
+    },
+    "hxwin_plike": {
+        "l_shape": L_WIN + EXACT + count(40) + count(20) + real(0.4) + real(0.05) + b"\x00" + SPREAD,
+        "holed_target": HOLED_WIN + EXACT + count(40) + count(12) + real(0.3) + real(0.04) + b"\x80" + real(0.5) + SPREAD,
+        "no_location": L_WIN + EXACT + count(5) + count(10) + real(0.5) + real(0.3) + b"\x00" + SPREAD,
+        "small_grid": L_WIN + EXACT + count(5) + count(1) + real(0.5) + real(0.1) + b"\x00" + SPREAD,
     },
 }
 

@@ -44,7 +44,7 @@ print.summary.hxpp_pattern <- print_lines
 
 summary.hxpp_lhat <- function(object, ...) {
   a <- attributes(object)
-  structure(list(n = a$n, rect = a$rect, rmax = a$rmax, nbins = a$nbins, used = nrow(object),
+  structure(list(n = a$n, rect = a$rect, rmax = a$rmax, nbins = a$nbins, used = if (is.null(a$used)) nrow(object) else a$used,
                  dmin = a$dmin, maxdev = a$maxdev),
             class = "summary.hxpp_lhat")
 }

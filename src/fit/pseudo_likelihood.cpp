@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/core.h"
+#include "fit/strauss_grid.h"
 #include "grid/cell_grid.h"
 #include "grid/workspace.h"
 #include "simd/dispatch.h"
@@ -15,12 +16,8 @@ namespace {
 using hxpp::core::Region;
 using hxpp::core::Status;
 
-// Location index of an ng-point grid running from lower + r to
-// lower + width - r, both ends included. ng >= 2, so ng - 1 cannot overflow.
-double grid_coordinate(double lower, double width, double r, int32_t index, int32_t ng) {
-  return (lower + r) + ((width - 2.0 * r) * static_cast<double>(index)) /
-                           static_cast<double>(ng - 1);
-}
+using hxpp::fit::grid_coordinate;
+using hxpp::fit::weight;
 
 // Locations and points handled together: bounds the stack buffers.
 constexpr int32_t location_block = 256;
@@ -96,11 +93,6 @@ NearbyPoints sort_into_cells(const hxpp::grid::CellGrid &g, const double *x, con
   return NearbyPoints{hxpp::simd::kernels(), g, start, xs, ys};
 }
 
-// c^t, with pow reached only for a count above 0.
-double weight(double c, int32_t t) {
-  return t > 0 ? std::pow(c, static_cast<double>(t)) : 1.0;
-}
-
 // S1 / S2 over the ng x ng locations, x index outer and y index inner, the
 // counts of each block of locations from `points`.
 template <class Points>
@@ -132,7 +124,7 @@ double weighted_mean(const Region &g, double cc, double radius, int32_t side,
 Status checked(const Region &g, int32_t ng) {
   if (Status s = hxpp::core::check_region(g); !s) return s;
   // One location would sit at 0/0 and none leaves 0/0 as the score.
-  if (ng < 2) return Status::error("Grid size ng must be at least 2");
+  if (ng < 2) return Status::error(hxpp::fit::grid_too_small);
   return {};
 }
 

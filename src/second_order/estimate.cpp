@@ -9,15 +9,20 @@ core::Status derive_checked(const core::Region &g, int32_t count, int32_t reques
   if (!(rmax > 0.0)) return core::Status::error(rmax_not_positive);
   const double wx = g.xu - g.xl;
   const double wy = g.yu - g.yl;
+  b = derive(count, requested, rmax, wx * wy, std::sqrt(wx * wx + wy * wy) * 0.5);
+  return {};
+}
+
+Binning derive(int32_t count, int32_t requested, double rmax, double area, double half_diagonal) {
   const double n = static_cast<double>(count);
-  const double half_diagonal = std::sqrt(wx * wx + wy * wy) * 0.5;
-  b.area_root = std::sqrt(wx * wy);
+  Binning b;
+  b.area_root = std::sqrt(area);
   b.pair_factor = 2.0 / (n * n);
   b.limit = rmax < half_diagonal ? rmax : half_diagonal;
   b.scale = static_cast<double>(requested) / rmax;
   // e <= rmax, so s e exceeds k by at most a rounding that floor absorbs.
   b.used = floor_to_int(b.scale * b.limit, 0);
-  return {};
+  return b;
 }
 
 void start_output(const Binning &bins, int32_t requested, int32_t &nbins, double *lhat) {

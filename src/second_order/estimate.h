@@ -37,6 +37,10 @@ inline constexpr char rmax_not_positive[] = "Distance limit rmax must be positiv
 core::Status derive_checked(const core::Region &g, int32_t count, int32_t requested, double rmax,
                             Binning &bins);
 
+// The values of a call for a region of the given area and half diagonal
+// (the distance binned at most), rmax > 0.
+Binning derive(int32_t count, int32_t requested, double rmax, double area, double half_diagonal);
+
 // Writes the bins used and clears the k requested entries of lhat.
 void start_output(const Binning &bins, int32_t requested, int32_t &nbins, double *lhat);
 

@@ -8,18 +8,10 @@ namespace hxpp::khat {
 
 namespace {
 
-// T at or above this (a little below 2 pi) gives a half weight of 0.
-constexpr double outside_angle_cutoff = 6.28;
-
 constexpr double unset = std::numeric_limits<double>::quiet_NaN();
 
 // p when p < r, otherwise r.
 double smaller(double p, double r) { return p < r ? p : r; }
-
-double weight_of_angle(double t) {
-  if (t < outside_angle_cutoff) return 1.0 / (2.0 - t / pi);
-  return 0.0;
-}
 
 // Angle of the circle of radius dist that falls outside the region, each
 // side counted up to the directions of its two corners.

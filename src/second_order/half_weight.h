@@ -30,6 +30,16 @@ inline double nearest_side(const double ring[6]) {
 // The library's value of the circle constant, not the full-precision one.
 inline constexpr double pi = 3.14159265;
 
+// T at or above this (a little below 2 pi) gives a half weight of 0.
+inline constexpr double outside_angle_cutoff = 6.28;
+
+// The half weight 1 / (2 - T / pi) of a circle whose outside angle is T,
+// or 0 from the cut-off on.
+inline double weight_of_angle(double t) {
+  if (t < outside_angle_cutoff) return 1.0 / (2.0 - t / pi);
+  return 0.0;
+}
+
 // Half the isotropic edge-correction weight of the circle of radius dist
 // about (px, py), in region g. The reference form, step by step.
 double edge(const core::Region &g, double px, double py, double dist);

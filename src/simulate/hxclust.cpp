@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "core/core.h"
+#include "simulate/cluster.h"
 #include "simulate/hxclust_limits.h"
 
 namespace {
@@ -34,17 +35,7 @@ float to_single(double d) {
   return static_cast<float>(d);
 }
 
-struct Rectangle {
-  float xl, xu, yl, yu, width, height;
-};
-
-Rectangle single_bounds(const double *bounds) {
-  Rectangle r{to_single(bounds[0]), to_single(bounds[1]), to_single(bounds[2]),
-              to_single(bounds[3]), 0.0f, 0.0f};
-  r.width = r.xu - r.xl;
-  r.height = r.yu - r.yl;
-  return r;
-}
+using hxpp::cluster::Rectangle;
 
 // A parent count in 0 .. n that leaves every offspring a parent: at least 1
 // when n >= 1.
@@ -82,9 +73,9 @@ double inner_margin(double x, double y, const Rectangle &r) {
 }
 
 // One offspring attempt in slot i from the parents in 0 .. np-1: three draws
-// (angle, distance, parent). True when the point lies in the closed rectangle.
+// (angle, distance, parent). True when `keep` accepts the point.
 bool try_offspring(int32_t &state, int32_t i, double *x, double *y, float radius, float npf,
-                   int32_t np, const Rectangle &r) {
+                   int32_t np, const hxpp::cluster::Acceptance &keep) {
   const float theta = hxpp::core::ranf(state) * two_pi;
   const float rho = radius * sqrtf(hxpp::core::ranf(state));
   const float dx = rho * cosf(theta);
@@ -92,15 +83,37 @@ bool try_offspring(int32_t &state, int32_t i, double *x, double *y, float radius
   const int32_t j = draw_parent_index(state, npf, np);
   x[i] = static_cast<double>(dx) + x[j];
   y[i] = static_cast<double>(dy) + y[j];
-  return !(to_single(inner_margin(x[i], y[i], r)) < 0.0f);
+  return keep.offspring(x[i], y[i]);
 }
 
 bool place_offspring(int32_t &state, int32_t i, double *x, double *y, float radius, float npf,
-                     int32_t np, const Rectangle &r) {
+                     int32_t np, const hxpp::cluster::Acceptance &keep) {
   for (int32_t attempt = 0; attempt < hxpp::cluster::max_offspring_attempts; ++attempt)
-    if (try_offspring(state, i, x, y, radius, npf, np, r)) return true;
+    if (try_offspring(state, i, x, y, radius, npf, np, keep)) return true;
   return false;
 }
+
+// Parent i: x, then y, drawn in the rectangle until `keep` accepts it.
+bool place_parent(int32_t &state, int32_t i, double *x, double *y, const Rectangle &r,
+                  const hxpp::cluster::Acceptance &keep) {
+  for (int32_t attempt = 0; attempt < hxpp::cluster::max_offspring_attempts; ++attempt) {
+    x[i] = static_cast<double>(r.xl + hxpp::core::ranf(state) * r.width);
+    y[i] = static_cast<double>(r.yl + hxpp::core::ranf(state) * r.height);
+    if (keep.parent(x[i], y[i])) return true;
+  }
+  return false;
+}
+
+// The rectangle's own rule: parents anywhere, offspring in the closed
+// rectangle.
+struct InRectangle final : hxpp::cluster::Acceptance {
+  const Rectangle &r;
+  explicit InRectangle(const Rectangle &rect) : r(rect) {}
+  bool parent(double, double) const override { return true; }
+  bool offspring(double x, double y) const override {
+    return !(to_single(inner_margin(x, y, r)) < 0.0f);
+  }
+};
 
 }  // namespace
 
@@ -133,19 +146,34 @@ std::int32_t ipoiss(std::int32_t &state, float mean) {
 
 Status clust(std::int32_t &state, std::int32_t n, double *x, double *y, float mean,
              float radius, const double bounds[4]) {
-  const Rectangle r = single_bounds(bounds);
-  const int32_t np = draw_parent_count(state, mean, n);
-  if (np < 0) return Status::error(cluster::no_parent_count);
-  const float npf = static_cast<float>(np);
-  for (int32_t i = 0; i < np; ++i) {
-    x[i] = static_cast<double>(r.xl + ranf(state) * r.width);
-    y[i] = static_cast<double>(r.yl + ranf(state) * r.height);
-  }
-  if (np == n) return {};
-  for (int32_t i = np; i < n; ++i)
-    if (!place_offspring(state, i, x, y, radius, npf, np, r))
-      return Status::error(cluster::no_offspring_inside);
-  return {};
+  const Rectangle r = cluster::single_bounds(bounds);
+  return cluster::clust(state, n, x, y, mean, radius, r, InRectangle(r));
 }
 
 }  // namespace hxpp::core
+
+namespace hxpp::cluster {
+
+Rectangle single_bounds(const double *bounds) {
+  Rectangle r{to_single(bounds[0]), to_single(bounds[1]), to_single(bounds[2]),
+              to_single(bounds[3]), 0.0f, 0.0f};
+  r.width = r.xu - r.xl;
+  r.height = r.yu - r.yl;
+  return r;
+}
+
+core::Status clust(std::int32_t &state, std::int32_t n, double *x, double *y, float mean,
+                   float radius, const Rectangle &r, const Acceptance &keep) {
+  const int32_t np = draw_parent_count(state, mean, n);
+  if (np < 0) return Status::error(no_parent_count);
+  const float npf = static_cast<float>(np);
+  for (int32_t i = 0; i < np; ++i)
+    if (!place_parent(state, i, x, y, r, keep)) return Status::error(no_parent_inside);
+  if (np == n) return {};
+  for (int32_t i = np; i < n; ++i)
+    if (!place_offspring(state, i, x, y, radius, npf, np, keep))
+      return Status::error(no_offspring_inside);
+  return {};
+}
+
+}  // namespace hxpp::cluster

@@ -24,8 +24,10 @@ inline constexpr std::int32_t max_offspring_attempts = 256;
 
 inline constexpr char no_parent_count[] = "No parent count fits n: check n and mean";
 inline constexpr char no_offspring_inside[] = "No offspring inside: check bounds, radius";
+inline constexpr char no_parent_inside[] = "No parent inside the window";
 
-static_assert(sizeof no_parent_count - 1 <= 42 && sizeof no_offspring_inside - 1 <= 42,
+static_assert(sizeof no_parent_count - 1 <= 42 && sizeof no_offspring_inside - 1 <= 42 &&
+                  sizeof no_parent_inside - 1 <= 42,
               "error lines hold at most 42 characters");
 
 }  // namespace hxpp::cluster

@@ -1,0 +1,127 @@
+#include "window.h"
+
+#include "error.h"
+#include "seeds.h"
+#include "text.h"
+
+namespace hxpp::analysis {
+
+namespace {
+
+void check(const char *routine, const core::Status &status) {
+  if (!status) throw Error(std::string(routine) + ": " + status.message());
+}
+
+}  // namespace
+
+Window make_window(std::vector<double> x, std::vector<double> y, std::vector<std::int32_t> len) {
+  Window w;
+  std::size_t from = 0;
+  for (std::int32_t l : len) {
+    if (l < 0 || from + static_cast<std::size_t>(l) > x.size() || x.size() != y.size())
+      throw Error("window: ring lengths do not match the vertices", "window");
+    std::size_t to = from + static_cast<std::size_t>(l);
+    if (l > 1 && x[from] == x[to - 1] && y[from] == y[to - 1]) --to;  // a closed ring
+    w.x.insert(w.x.end(), x.begin() + from, x.begin() + to);
+    w.y.insert(w.y.end(), y.begin() + from, y.begin() + to);
+    w.len.push_back(static_cast<std::int32_t>(to - from));
+    from += static_cast<std::size_t>(l);
+  }
+  core::WindowBuffers buf;
+  core::Status s = buf.reserve(w.rings(), 0);
+  double box[4] = {0, 0, 0, 0};
+  if (s) s = core::window_shape(w.rings(), w.area, box, buf.work());
+  if (!s) throw Error(std::string("window: ") + s.message(), "window");
+  w.box = {box[0], box[1], box[2], box[3]};
+  return w;
+}
+
+const core::GridWork &WindowWork::get(const Window &w, std::int32_t n) {
+  std::int32_t li = 0, ld = 0;
+  check("hxwin_work", core::window_work(w.rings(), n, li, ld));
+  if (buffers_.iwork.size() < static_cast<std::size_t>(li)) buffers_.iwork.resize(li);
+  if (buffers_.dwork.size() < static_cast<std::size_t>(ld)) buffers_.dwork.resize(ld);
+  work_ = buffers_.work();
+  return work_;
+}
+
+std::vector<bool> inside(const Window &w, const double *x, const double *y, std::int32_t n) {
+  WindowWork work;
+  std::vector<std::int32_t> in(static_cast<std::size_t>(n > 0 ? n : 0));
+  check("hxwin_inside", core::window_inside(w.rings(), x, y, n, in.data(), work.get(w, 0)));
+  return {in.begin(), in.end()};
+}
+
+std::vector<double> boundary_distances(const Window &w, const double *x, const double *y,
+                                       std::int32_t n) {
+  WindowWork work;
+  std::vector<double> d(static_cast<std::size_t>(n > 0 ? n : 0));
+  check("window boundary distances", core::window_boundary_distances(w.rings(), x, y, n, d.data(), work.get(w, 0)));
+  return d;
+}
+
+std::int32_t estimate_lhat_into(const Window &w, const double *x, const double *y,
+                                std::int32_t n, const LhatSettings &s, double *lhat,
+                                WindowWork &work, double *dmin, double *maxdev) {
+  std::int32_t used = s.nbins;
+  double smallest = 0, largest = 0;
+  check("hxwin_khat", core::window_khat(w.rings(), x, y, n, used, lhat, smallest, largest, s.rmax,
+                                        work.get(w, n)));
+  if (dmin) *dmin = smallest;
+  if (maxdev) *maxdev = largest;
+  return used;
+}
+
+Lhat estimate_lhat(const Window &w, const double *x, const double *y, std::int32_t n,
+                   const LhatSettings &s, unsigned threads) {
+  check_lhat_settings(s);
+  if (n < 0) argument_error("n", "must not be negative");
+  Lhat out;
+  out.rmax = s.rmax;
+  out.lhat.assign(static_cast<std::size_t>(s.nbins), 0.0);
+  std::int32_t used = s.nbins;
+  if (threads == 1) {
+    WindowWork work;
+    used = estimate_lhat_into(w, x, y, n, s, out.lhat.data(), work, &out.dmin, &out.maxdev);
+  } else {
+    check("hxwin_khat", core::window_khat_threaded(w.rings(), x, y, n, used, out.lhat.data(),
+                                                   out.dmin, out.maxdev, s.rmax, threads));
+  }
+  out.lhat.resize(static_cast<std::size_t>(used));
+  out.t = bin_ends(s.nbins, s.rmax, used);
+  return out;
+}
+
+void simulate_into(const Model &m, const Window &w, core::Stream &stream,
+                   std::int32_t &builtin_state, std::int32_t n, double *x, double *y,
+                   WindowWork &work) {
+  const core::GridWork &g = work.get(w, 0);
+  const core::WindowRings rings = w.rings();
+  switch (m.kind) {
+    case ModelKind::uniform:
+      check("hxwin_pdata", core::window_pdata(rings, stream, n, x, y, g));
+      break;
+    case ModelKind::inhibition:
+      check("hxwin_immat", core::window_immat(rings, stream, n, x, y, *m.r, g));
+      break;
+    case ModelKind::strauss:
+      check("hxwin_pdata", core::window_pdata(rings, stream, n, x, y, g));  // the chain's start
+      check("hxwin_impat",
+            core::window_impat(rings, stream, n, x, y, *m.c, *m.r, m.longrun ? 1 : 0, g));
+      break;
+    case ModelKind::cluster:
+      check("hxwin_clust_", core::window_clust(rings, builtin_state, n, x, y,
+                                               static_cast<float>(*m.mean),
+                                               static_cast<float>(*m.radius), g));
+      break;
+  }
+}
+
+void simulate_seeded(const Model &m, const Window &w, std::int32_t seed, std::int32_t n,
+                     double *x, double *y, WindowWork &work) {
+  core::MtStream stream(seed);
+  std::int32_t state = builtin_state(seed);
+  simulate_into(m, w, stream, state, n, x, y, work);
+}
+
+}  // namespace hxpp::analysis

@@ -1,0 +1,78 @@
+// Windows of any shape in the analysis layer: the rings (a point inside when
+// the parity over all rings is odd, so a ring inside a ring is a hole) with
+// their area and bounding box, L-hat in a window, patterns of a model in a
+// window. The core's window routines (core/window_core.h) do the work.
+#ifndef HXPP_ANALYSIS_WINDOW_H
+#define HXPP_ANALYSIS_WINDOW_H
+
+#include <cstdint>
+#include <vector>
+
+#include "core/window_core.h"
+#include "estimate.h"
+#include "models.h"
+
+namespace hxpp::analysis {
+
+struct Window {
+  std::vector<double> x, y;        // the vertices, ring after ring
+  std::vector<std::int32_t> len;   // vertices of each ring
+  double area = 0;
+  Region box;                      // the vertices' bounding box
+
+  core::WindowRings rings() const {
+    return {x.data(), y.data(), len.data(), static_cast<std::int32_t>(len.size())};
+  }
+};
+
+// The window of the rings: at least one, each of 3 or more finite vertices,
+// enclosing some area. A ring's last vertex joins its first; a repeated
+// first vertex at the end is dropped. Throws Error (argument "window").
+Window make_window(std::vector<double> x, std::vector<double> y, std::vector<std::int32_t> len);
+
+// The core's workspace for a window and n points, grown as needed.
+class WindowWork {
+ public:
+  const core::GridWork &get(const Window &w, std::int32_t n);
+
+ private:
+  core::WindowBuffers buffers_;
+  core::GridWork work_;
+};
+
+// inside[i]: whether (x[i], y[i]) lies inside the window.
+std::vector<bool> inside(const Window &w, const double *x, const double *y, std::int32_t n);
+
+// The distance of each point to the window's boundary.
+std::vector<double> boundary_distances(const Window &w, const double *x, const double *y,
+                                       std::int32_t n);
+
+// L-hat of the n points in the window (core::window_khat), the bins of
+// bins_used(w.box, settings), on `threads` threads (1: the calling thread;
+// 0: all cores), the same for every thread count. Throws Error.
+Lhat estimate_lhat(const Window &w, const double *x, const double *y, std::int32_t n,
+                   const LhatSettings &settings, unsigned threads = 1);
+
+// The same into lhat (nbins entries) with a caller-kept workspace; returns
+// the bins used. No argument checks: for inner loops.
+std::int32_t estimate_lhat_into(const Window &w, const double *x, const double *y,
+                                std::int32_t n, const LhatSettings &settings, double *lhat,
+                                WindowWork &work, double *dmin = nullptr,
+                                double *maxdev = nullptr);
+
+// A pattern of the model in the window, drawn as simulate_into draws in a
+// rectangle (a Strauss pattern: its uniform start, then the chain, on the
+// one stream; a cluster pattern from the built-in state). The model must
+// have passed check_model for the window's box and n. Throws Error.
+void simulate_into(const Model &model, const Window &w, core::Stream &stream,
+                   std::int32_t &builtin_state, std::int32_t n, double *x, double *y,
+                   WindowWork &work);
+
+// Simulation k of an envelope from its seed, as simulate_seeded does in a
+// rectangle.
+void simulate_seeded(const Model &model, const Window &w, std::int32_t seed, std::int32_t n,
+                     double *x, double *y, WindowWork &work);
+
+}  // namespace hxpp::analysis
+
+#endif

@@ -1,0 +1,141 @@
+// The core entry points of the window routines: sizes, the workspace check
+// and the window's index, then the routine.
+#include <algorithm>
+#include <cmath>
+
+#include "core/window_core.h"
+#include "window/lhat.h"
+#include "window/plike.h"
+#include "window/simulate.h"
+#include "window/window.h"
+
+namespace hxpp::core {
+
+namespace {
+
+constexpr char workspace_short[] = "Workspace too small: see hxwin_work";
+constexpr std::int64_t max_size = 2147483647;
+
+// The window's index, then the largest need of a routine for n points.
+Status sizes_of(const WindowRings &w, std::int32_t n, window::IndexSizes &index,
+                window::IndexSizes &total) {
+  if (Status s = window::Window::index_sizes(w, index); !s) return s;
+  const window::IndexSizes extra = window::khat_sizes(n, index.edges);
+  total.ints = index.ints + extra.ints;
+  total.doubles = index.doubles + extra.doubles;
+  total.edges = index.edges;
+  if (total.ints > max_size || total.doubles > max_size)
+    return Status::error("Window too large for a workspace");
+  return {};
+}
+
+// The window built at the front of the workspace, and the rest of it.
+struct Prepared {
+  window::Window win;
+  std::int32_t *iwork = nullptr;
+  double *dwork = nullptr;
+};
+
+Status prepare(const WindowRings &w, std::int32_t n, const GridWork &work, Prepared &p) {
+  window::IndexSizes index, total;
+  if (Status s = sizes_of(w, n, index, total); !s) return s;
+  if (work.liwork < total.ints || work.ldwork < total.doubles || !work.iwork || !work.dwork)
+    return Status::error(workspace_short);
+  if (Status s = p.win.build(w, work.iwork, work.dwork); !s) return s;
+  p.iwork = work.iwork + index.ints;
+  p.dwork = work.dwork + index.doubles;
+  return {};
+}
+
+}  // namespace
+
+Status window_work(const WindowRings &w, std::int32_t n, std::int32_t &liwork,
+                   std::int32_t &ldwork) {
+  window::IndexSizes index, total;
+  if (Status s = sizes_of(w, n, index, total); !s) return s;
+  liwork = static_cast<std::int32_t>(total.ints);
+  ldwork = static_cast<std::int32_t>(total.doubles);
+  return {};
+}
+
+Status WindowBuffers::reserve(const WindowRings &w, std::int32_t n) {
+  std::int32_t li = 0, ld = 0;
+  if (Status s = window_work(w, n, li, ld); !s) return s;
+  iwork.assign(static_cast<std::size_t>(li), 0);
+  dwork.assign(static_cast<std::size_t>(ld), 0.0);
+  return {};
+}
+
+Status window_shape(const WindowRings &w, double &area, double box[4], const GridWork &work) {
+  Prepared p;
+  if (Status s = prepare(w, 0, work, p); !s) return s;
+  area = p.win.area();
+  const polygon::Box &b = p.win.box();
+  box[0] = b.xmin;
+  box[1] = b.xmax;
+  box[2] = b.ymin;
+  box[3] = b.ymax;
+  return {};
+}
+
+Status window_inside(const WindowRings &w, const double *x, const double *y, std::int32_t n,
+                     std::int32_t *inside, const GridWork &work) {
+  Prepared p;
+  if (Status s = prepare(w, 0, work, p); !s) return s;
+  for (std::int32_t i = 0; i < n; ++i) inside[i] = p.win.contains(x[i], y[i]) ? 1 : 0;
+  return {};
+}
+
+Status window_boundary_distances(const WindowRings &w, const double *x, const double *y,
+                                 std::int32_t n, double *dist, const GridWork &work) {
+  Prepared p;
+  if (Status s = prepare(w, 0, work, p); !s) return s;
+  for (std::int32_t i = 0; i < n; ++i) dist[i] = p.win.boundary_distance(x[i], y[i], HUGE_VAL);
+  return {};
+}
+
+Status window_khat(const WindowRings &w, const double *x, const double *y, std::int32_t n,
+                   std::int32_t &nbins, double *lhat, double &dmin, double &maxdev, double rmax,
+                   const GridWork &work) {
+  Prepared p;
+  if (Status s = prepare(w, n, work, p); !s) return s;
+  return window::khat(p.win, x, y, n, nbins, lhat, dmin, maxdev, rmax, p.iwork, p.dwork);
+}
+
+Status window_pdata(const WindowRings &w, Stream &stream, std::int32_t n, double *x, double *y,
+                    const GridWork &work) {
+  Prepared p;
+  if (Status s = prepare(w, 0, work, p); !s) return s;
+  return window::pdata(p.win, stream, n, x, y);
+}
+
+Status window_immat(const WindowRings &w, Stream &stream, std::int32_t n, double *x, double *y,
+                    double r, const GridWork &work) {
+  Prepared p;
+  if (Status s = prepare(w, 0, work, p); !s) return s;
+  return window::immat(p.win, stream, n, x, y, r);
+}
+
+Status window_impat(const WindowRings &w, Stream &stream, std::int32_t n, double *x, double *y,
+                    double c, double r, std::int32_t longrun, const GridWork &work) {
+  Prepared p;
+  if (Status s = prepare(w, 0, work, p); !s) return s;
+  return window::impat(p.win, stream, n, x, y, c, r, longrun);
+}
+
+Status window_clust(const WindowRings &w, std::int32_t &state, std::int32_t n, double *x,
+                    double *y, float mean, float radius, const GridWork &work) {
+  Prepared p;
+  if (Status s = prepare(w, 0, work, p); !s) return s;
+  return window::clust(p.win, state, n, x, y, mean, radius);
+}
+
+Status window_plike(const WindowRings &w, const double *x, const double *y, std::int32_t n,
+                    double c, double r, std::int32_t ng, double target, double &res,
+                    const GridWork &work) {
+  Prepared p;
+  if (Status s = prepare(w, 0, work, p); !s) return s;
+  return window::plike(p.win, x, y, n, c, r, ng, target, res);
+}
+
+}  // namespace hxpp::core

@@ -1,0 +1,149 @@
+#include "window/simulate.h"
+
+#include <climits>
+#include <cmath>
+
+#include "simulate/bracket.h"
+#include "simulate/cluster.h"
+#include "simulate/retry_limits.h"
+
+namespace hxpp::window {
+
+namespace {
+
+constexpr char no_room_inside[] = "Too many rejected candidates for a point";
+constexpr char no_proposal[] = "Too many rejected proposals in one step";
+
+// Draws of one point in the bounding box, x then y, until one lies inside;
+// each draw counts against `budget`. False when the budget runs out.
+struct BoxDraw {
+  const Window &w;
+  core::Stream &stream;
+  double xl, yl, bw, bh;
+
+  BoxDraw(const Window &win, core::Stream &s)
+      : w(win), stream(s), xl(win.box().xmin), yl(win.box().ymin),
+        bw(win.box().xmax - win.box().xmin), bh(win.box().ymax - win.box().ymin) {}
+
+  bool inside(double &x, double &y, std::int64_t &budget) {
+    while (budget > 0) {
+      --budget;
+      x = stream.next() * bw + xl;
+      y = stream.next() * bh + yl;
+      if (w.contains(x, y)) return true;
+    }
+    return false;
+  }
+};
+
+using simulate::fail_in_bracket;
+
+bool any_closer(const double *x, const double *y, std::int32_t begin, std::int32_t end,
+                double px, double py, double rr) {
+  for (std::int32_t j = begin; j < end; ++j) {
+    const double dx = px - x[j], dy = py - y[j];
+    if (dx * dx + dy * dy < rr) return true;
+  }
+  return false;
+}
+
+// c^t over the points 1 .. n-1 closer than r to the proposal in slot 0,
+// one multiplication per close point, in increasing order.
+double neighbour_factor(const double *x, const double *y, std::int32_t n, double c, double rr) {
+  double d = 1.0;
+  for (std::int32_t j = 1; j < n; ++j) {
+    const double dx = x[j] - x[0], dy = y[j] - y[0];
+    if (dx * dx + dy * dy < rr) d = d * c;
+  }
+  return d;
+}
+
+struct InWindow final : cluster::Acceptance {
+  const Window &w;
+  explicit InWindow(const Window &win) : w(win) {}
+  bool parent(double x, double y) const override { return w.contains(x, y); }
+  bool offspring(double x, double y) const override { return w.contains(x, y); }
+};
+
+}  // namespace
+
+core::Status clust(const Window &w, std::int32_t &state, std::int32_t n, double *x, double *y,
+                   float mean, float radius) {
+  const polygon::Box &b = w.box();
+  const double bounds[4] = {b.xmin, b.xmax, b.ymin, b.ymax};
+  return cluster::clust(state, n, x, y, mean, radius, cluster::single_bounds(bounds), InWindow(w));
+}
+
+core::Status pdata(const Window &w, core::Stream &stream, std::int32_t n, double *x, double *y) {
+  stream.open();
+  BoxDraw draw(w, stream);
+  for (std::int32_t i = 0; i < n; ++i) {
+    std::int64_t budget = max_candidates_per_point;
+    if (!draw.inside(x[i], y[i], budget)) return fail_in_bracket(stream, no_room_inside);
+  }
+  stream.close();
+  return {};
+}
+
+core::Status immat(const Window &w, core::Stream &stream, std::int32_t n, double *x, double *y,
+                   double r) {
+  stream.open();
+  BoxDraw draw(w, stream);
+  const double rr = r * r;
+  for (std::int32_t i = 0; i < n; ++i) {
+    const double x_entry = x[i], y_entry = y[i];
+    std::int64_t budget = max_candidates_per_point;
+    for (;;) {
+      if (!draw.inside(x[i], y[i], budget)) {
+        x[i] = x_entry;
+        y[i] = y_entry;
+        return fail_in_bracket(stream, no_room_inside);
+      }
+      // (x[i] - x[j])^2 as hximmat forms it.
+      if (!any_closer(x, y, 0, i, x[i], y[i], rr)) break;
+    }
+  }
+  stream.close();
+  return {};
+}
+
+core::Status impat(const Window &w, core::Stream &stream, std::int32_t n, double *x, double *y,
+                   double c, double r, std::int32_t longrun) {
+  if (1.0 <= c) return pdata(w, stream, n, x, y);
+  std::int32_t steps = 0;
+  if (n > 0) {
+    const std::int32_t per_point = longrun > 0 ? 40 : 4;
+    if (n > INT32_MAX / per_point)
+      return core::Status::error("n too large: step count above 2147483647");
+    steps = per_point * n;
+  }
+  stream.open();
+  BoxDraw draw(w, stream);
+  const double rr = r * r;
+  for (std::int32_t step = 0; step < steps; ++step) {
+    const double slot = std::floor(stream.next() * static_cast<double>(n));
+    if (!(slot >= 0.0 && slot < static_cast<double>(n)))
+      return fail_in_bracket(stream, "Host stream gave a value outside [0, 1)");
+    const auto s = static_cast<std::int32_t>(slot);
+    const double x0 = x[0], y0 = y[0], xs = x[s], ys = y[s];
+    x[s] = x[0];
+    y[s] = y[0];
+    std::int64_t budget = max_proposals_per_step;
+    bool accepted = false;
+    while (!accepted && draw.inside(x[0], y[0], budget)) {
+      const double a = stream.next();
+      accepted = !(neighbour_factor(x, y, n, c, rr) < a);
+    }
+    if (!accepted) {
+      x[s] = xs;
+      y[s] = ys;
+      x[0] = x0;
+      y[0] = y0;
+      return fail_in_bracket(stream, no_proposal);
+    }
+  }
+  stream.close();
+  return {};
+}
+
+}  // namespace hxpp::window

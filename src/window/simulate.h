@@ -1,0 +1,42 @@
+// Patterns in a window from a stream, in the conventions of the rectangle
+// routines: every point is drawn uniformly in the window's bounding box
+// (x = u w + xmin, then y = u h + ymin, two draws) and drawn again while the
+// window's inside rule rejects it. So in a rectangle window, whose inside
+// test never rejects a point of the open rectangle, each routine draws
+// exactly as its rectangle routine (hxpdata, hximmat, hximpat).
+#ifndef HXPP_WINDOW_SIMULATE_H
+#define HXPP_WINDOW_SIMULATE_H
+
+#include <cstdint>
+
+#include "core/core.h"
+#include "window/window.h"
+
+namespace hxpp::window {
+
+// n uniform points in x, y. One stream bracket.
+core::Status pdata(const Window &w, core::Stream &stream, std::int32_t n, double *x, double *y);
+
+// Simple sequential inhibition at distance |r|: a point inside that lies
+// closer than r to an earlier point is drawn again (points exactly r apart
+// are kept).
+core::Status immat(const Window &w, core::Stream &stream, std::int32_t n, double *x, double *y,
+                   double r);
+
+// The Strauss chain from the pattern in x, y (40 n steps for longrun > 0,
+// else 4 n): the slot draw, point 0 copied into the slot, then proposals
+// inside the window (x, y; drawn again while outside), each followed by the
+// acceptance draw a and accepted when c^t >= a. For c >= 1, pdata.
+core::Status impat(const Window &w, core::Stream &stream, std::int32_t n, double *x, double *y,
+                   double c, double r, std::int32_t longrun);
+
+// The Poisson cluster pattern of hxclust_ from the built-in generator's
+// state, in single precision as hxclust_, over the window's bounding box
+// rounded to float: parents drawn in the box (x, then y) until inside the
+// window, offspring drawn again while outside it.
+core::Status clust(const Window &w, std::int32_t &state, std::int32_t n, double *x, double *y,
+                   float mean, float radius);
+
+}  // namespace hxpp::window
+
+#endif

@@ -1,0 +1,312 @@
+#include "window/window.h"
+
+#include <cmath>
+
+namespace hxpp::window {
+
+namespace {
+
+using polygon::Box;
+using polygon::Edge;
+
+constexpr std::int64_t max_vertices = std::int64_t{1} << 26;
+constexpr std::int64_t max_index = 2147483647;
+constexpr std::int32_t max_slabs = 1 << 20;
+constexpr std::int32_t max_cells_per_axis = 1024;
+
+// Cells of equal width over [lo, hi]; one cell when there is no width.
+grid::Axis make_axis(double lo, double hi, std::int64_t wanted) {
+  const double w = hi - lo;
+  if (!(w > 0.0) || wanted < 2) return grid::Axis{lo, hi, 0.0, 1};
+  const auto cells = static_cast<std::int32_t>(wanted);
+  return grid::Axis{lo, hi, static_cast<double>(cells) / w, cells};
+}
+
+std::int64_t clamp_count(double v, std::int64_t hi) {
+  if (!(v >= 1.0)) return 1;
+  if (v >= static_cast<double>(hi)) return hi;
+  return static_cast<std::int64_t>(std::llround(v));
+}
+
+// The dimensions of a window's index, from its rings alone.
+struct Plan {
+  std::int32_t rings = 0, edges = 0;
+  Box box{};
+  grid::Axis slab, cx, cy;
+  std::int64_t slab_entries = 0, cell_entries = 0;
+
+  std::int64_t ints() const {
+    return (rings + 1) + 2 * std::int64_t{edges} + (slab.cells + 1) + slab_entries +
+           (std::int64_t{cx.cells} * cy.cells + 1) + cell_entries;
+  }
+  std::int64_t doubles() const { return 4 * std::int64_t{rings}; }
+};
+
+core::Status check_rings(const Rings &r, std::int64_t &total) {
+  if (r.count < 1 || r.len == nullptr) return core::Status::error("Window needs at least one ring");
+  total = 0;
+  for (std::int32_t k = 0; k < r.count; ++k) {
+    if (r.len[k] < 3) return core::Status::error("Each ring needs at least 3 vertices");
+    total += r.len[k];
+    if (total >= max_vertices) return core::Status::error("Window has too many vertices");
+  }
+  for (std::int64_t v = 0; v < total; ++v)
+    if (!std::isfinite(r.x[v]) || !std::isfinite(r.y[v]))
+      return core::Status::error("Window vertices must be finite");
+  return {};
+}
+
+Box vertex_box(const double *x, const double *y, std::int64_t lo, std::int64_t hi) {
+  Box b{x[lo], x[lo], y[lo], y[lo]};
+  for (std::int64_t v = lo + 1; v < hi; ++v) {
+    if (x[v] > b.xmax) b.xmax = x[v];
+    if (x[v] < b.xmin) b.xmin = x[v];
+    if (y[v] > b.ymax) b.ymax = y[v];
+    if (y[v] < b.ymin) b.ymin = y[v];
+  }
+  return b;
+}
+
+// Calls f(e, k) for every edge: from vertex e to vertex k, ring by ring.
+template <class F>
+void for_each_edge(const Rings &r, F &&f) {
+  std::int32_t start = 0;
+  for (std::int32_t ring = 0; ring < r.count; ++ring) {
+    const std::int32_t end = start + r.len[ring];
+    for (std::int32_t e = start; e < end; ++e) f(ring, e, e + 1 < end ? e + 1 : start);
+    start = end;
+  }
+}
+
+struct Span {
+  std::int32_t lo, hi;
+};
+
+Span span(const grid::Axis &a, double u, double v) {
+  return u <= v ? Span{a.cell(u), a.cell(v)} : Span{a.cell(v), a.cell(u)};
+}
+
+core::Status make_plan(const Rings &r, Plan &p) {
+  std::int64_t total = 0;
+  if (core::Status s = check_rings(r, total); !s) return s;
+  p.rings = r.count;
+  p.edges = static_cast<std::int32_t>(total);
+  p.box = vertex_box(r.x, r.y, 0, total);
+  const double w = p.box.xmax - p.box.xmin, h = p.box.ymax - p.box.ymin;
+  p.slab = make_axis(p.box.ymin, p.box.ymax, total < max_slabs ? total : max_slabs);
+  // About one cell per edge, square-ish.
+  const double aspect = h > 0.0 ? w / h : 1.0;
+  const std::int64_t gx = clamp_count(std::sqrt(static_cast<double>(total) * aspect), max_cells_per_axis);
+  const std::int64_t gy =
+      clamp_count(static_cast<double>(total) / static_cast<double>(gx), max_cells_per_axis);
+  p.cx = make_axis(p.box.xmin, p.box.xmax, gx);
+  p.cy = make_axis(p.box.ymin, p.box.ymax, gy);
+  p.slab_entries = p.cell_entries = 0;
+  for_each_edge(r, [&](std::int32_t, std::int32_t e, std::int32_t k) {
+    const Span s = span(p.slab, r.y[e], r.y[k]);
+    const Span sx = span(p.cx, r.x[e], r.x[k]), sy = span(p.cy, r.y[e], r.y[k]);
+    p.slab_entries += s.hi - s.lo + 1;
+    p.cell_entries += std::int64_t{sx.hi - sx.lo + 1} * (sy.hi - sy.lo + 1);
+  });
+  if (p.ints() > max_index) return core::Status::error("Window too large for a workspace");
+  return {};
+}
+
+// Counting sort of the edges into the lists of a CSR table: start[0 .. m]
+// and entries, the edges of each list in increasing order. lists(e, k, f)
+// calls f(list) for each list edge (e, k) belongs to.
+template <class Lists>
+void fill_table(const Rings &r, std::int32_t m, std::int32_t *start, std::int32_t *entries,
+                Lists &&lists) {
+  for (std::int32_t c = 0; c <= m; ++c) start[c] = 0;
+  for_each_edge(r, [&](std::int32_t, std::int32_t e, std::int32_t k) {
+    lists(e, k, [&](std::int32_t c) { ++start[c + 1]; });
+  });
+  for (std::int32_t c = 0; c < m; ++c) start[c + 1] += start[c];
+  for_each_edge(r, [&](std::int32_t, std::int32_t e, std::int32_t k) {
+    lists(e, k, [&](std::int32_t c) { entries[start[c]++] = e; });
+  });
+  for (std::int32_t c = m; c > 0; --c) start[c] = start[c - 1];
+  start[0] = 0;
+}
+
+// Signed area of a ring by the shoelace formula about its first vertex.
+double ring_area(const Rings &r, std::int32_t begin, std::int32_t len) {
+  const double x0 = r.x[begin], y0 = r.y[begin];
+  double twice = 0.0;
+  for (std::int32_t j = 1; j + 1 < len; ++j) {
+    const std::int32_t e = begin + j;
+    twice += (r.x[e] - x0) * (r.y[e + 1] - y0) - (r.x[e + 1] - x0) * (r.y[e] - y0);
+  }
+  return 0.5 * twice;
+}
+
+}  // namespace
+
+core::Status Window::index_sizes(const Rings &rings, IndexSizes &sizes) {
+  Plan p;
+  if (core::Status s = make_plan(rings, p); !s) return s;
+  sizes.ints = p.ints();
+  sizes.doubles = p.doubles();
+  sizes.edges = p.edges;
+  return {};
+}
+
+core::Status Window::build(const Rings &r, std::int32_t *iwork, double *dwork) {
+  Plan p;
+  if (core::Status s = make_plan(r, p); !s) return s;
+  x_ = r.x;
+  y_ = r.y;
+  rings_ = p.rings;
+  edges_ = p.edges;
+  box_ = p.box;
+  slab_ = p.slab;
+  cx_ = p.cx;
+  cy_ = p.cy;
+  std::int32_t *ring_start = iwork, *next = ring_start + (rings_ + 1), *ring_of = next + edges_;
+  std::int32_t *slab_start = ring_of + edges_, *slab_edge = slab_start + (slab_.cells + 1);
+  std::int32_t *cell_start = slab_edge + p.slab_entries;
+  const std::int32_t cells = cx_.cells * cy_.cells;
+  std::int32_t *cell_edge = cell_start + (cells + 1);
+  double *ring_box = dwork;
+  ring_start[0] = 0;
+  for (std::int32_t k = 0; k < rings_; ++k) {
+    ring_start[k + 1] = ring_start[k] + r.len[k];
+    const Box b = vertex_box(r.x, r.y, ring_start[k], ring_start[k + 1]);
+    ring_box[4 * k] = b.xmin;
+    ring_box[4 * k + 1] = b.xmax;
+    ring_box[4 * k + 2] = b.ymin;
+    ring_box[4 * k + 3] = b.ymax;
+  }
+  for_each_edge(r, [&](std::int32_t ring, std::int32_t e, std::int32_t k) {
+    next[e] = k;
+    ring_of[e] = ring;
+  });
+  fill_table(r, slab_.cells, slab_start, slab_edge, [&](std::int32_t e, std::int32_t k, auto &&add) {
+    const Span s = span(slab_, r.y[e], r.y[k]);
+    for (std::int32_t c = s.lo; c <= s.hi; ++c) add(c);
+  });
+  fill_table(r, cells, cell_start, cell_edge, [&](std::int32_t e, std::int32_t k, auto &&add) {
+    const Span sx = span(cx_, r.x[e], r.x[k]), sy = span(cy_, r.y[e], r.y[k]);
+    for (std::int32_t cy = sy.lo; cy <= sy.hi; ++cy)
+      for (std::int32_t cx = sx.lo; cx <= sx.hi; ++cx) add(cx + cx_.cells * cy);
+  });
+  ring_start_ = ring_start;
+  next_ = next;
+  ring_of_ = ring_of;
+  slab_start_ = slab_start;
+  slab_edge_ = slab_edge;
+  cell_start_ = cell_start;
+  cell_edge_ = cell_edge;
+  ring_box_ = ring_box;
+  // A ring enclosed by an odd number of others is a hole; nesting is read at
+  // a point of each ring's boundary away from its vertices and off the
+  // other rings (rings may share edges, as neighbouring polygons do).
+  area_ = 0.0;
+  for (std::int32_t k = 0; k < rings_; ++k) {
+    double px, py;
+    probe_point(k, px, py);
+    std::int32_t depth = 0;
+    for (std::int32_t s = 0; s < rings_; ++s)
+      if (s != k) depth += ring_parity(s, px, py);
+    const double a = std::fabs(ring_area(r, ring_start[k], r.len[k]));
+    area_ += depth % 2 == 0 ? a : -a;
+  }
+  if (!(area_ > 0.0)) return core::Status::error("Window has no area: check its rings");
+  return {};
+}
+
+bool Window::on_other_ring(std::int32_t k, double px, double py) const {
+  const double tol = 1e-12 * ((box_.xmax - box_.xmin) + (box_.ymax - box_.ymin));
+  bool on = false;
+  edges_near(px - tol, px + tol, py - tol, py + tol, [&](std::int32_t e) {
+    if (ring_of_[e] != k && segment_distance(edge(e), px, py) <= tol) on = true;
+  });
+  return on;
+}
+
+void Window::probe_point(std::int32_t k, double &px, double &py) const {
+  bool found = false;
+  for (std::int32_t e = ring_start_[k]; e < ring_start_[k + 1] && !found; ++e) {
+    const polygon::Edge ed = edge(e);
+    if (ed.xj == ed.xk && ed.yj == ed.yk) continue;
+    px = 0.5 * (ed.xj + ed.xk);
+    py = 0.5 * (ed.yj + ed.yk);
+    found = !on_other_ring(k, px, py);
+  }
+  if (!found) {
+    const polygon::Edge ed = edge(ring_start_[k]);
+    px = 0.5 * (ed.xj + ed.xk);
+    py = 0.5 * (ed.yj + ed.yk);
+  }
+}
+
+std::int32_t Window::ring_parity(std::int32_t r, double x, double y) const {
+  const Box b = ring_box(r);
+  if (polygon::outside_box(b, x, y)) return 0;
+  std::int32_t parity = 0;
+  for (std::int32_t e = ring_start_[r]; e < ring_start_[r + 1]; ++e)
+    parity ^= polygon::edge_crossing(edge(e), x, y, b.xmin);
+  return parity;
+}
+
+bool Window::contains(double x, double y) const {
+  if (std::isnan(x) || std::isnan(y)) {
+    std::int32_t parity = 0;
+    for (std::int32_t r = 0; r < rings_; ++r) parity ^= ring_parity(r, x, y);
+    return parity != 0;
+  }
+  // Every edge that is not skipped for (x, y) has y in its closed height
+  // range, so it is listed in the slab of y.
+  const std::int32_t s = slab_.cell(y);
+  std::int32_t parity = 0;
+  for (std::int32_t k = slab_start_[s]; k < slab_start_[s + 1]; ++k) {
+    const std::int32_t e = slab_edge_[k];
+    const Box b = ring_box(ring_of_[e]);
+    if (polygon::outside_box(b, x, y)) continue;
+    parity ^= polygon::edge_crossing(edge(e), x, y, b.xmin);
+  }
+  return parity != 0;
+}
+
+double segment_distance(const Edge &e, double px, double py) {
+  const double ex = e.xk - e.xj, ey = e.yk - e.yj;
+  const double fx = px - e.xj, fy = py - e.yj;
+  const double len2 = ex * ex + ey * ey;
+  double t = len2 > 0.0 ? (fx * ex + fy * ey) / len2 : 0.0;
+  if (!(t > 0.0)) t = 0.0;
+  if (t > 1.0) t = 1.0;
+  const double dx = fx - t * ex, dy = fy - t * ey;
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+double Window::boundary_distance(double x, double y, double limit) const {
+  double best = limit;
+  if (!(std::isfinite(x) && std::isfinite(y))) return best;
+  // Rings of cells about the point's cell; a cell outside the block of
+  // radius k lies at least k cell widths away.
+  const std::int32_t ci = cx_.cell(x), cj = cy_.cell(y);
+  const double wx = cx_.scale > 0.0 ? 1.0 / cx_.scale : HUGE_VAL;
+  const double wy = cy_.scale > 0.0 ? 1.0 / cy_.scale : HUGE_VAL;
+  const double step = (wx < wy ? wx : wy) * (1.0 - 1e-9);
+  const std::int32_t widest = cx_.cells > cy_.cells ? cx_.cells : cy_.cells;
+  for (std::int32_t k = 0; k <= widest; ++k) {
+    // Cells not visited yet lie beyond the block of radius k - 1.
+    if (k > 0 && best <= static_cast<double>(k - 1) * step) break;
+    for (std::int32_t cy = cj - k; cy <= cj + k; ++cy) {
+      if (cy < 0 || cy >= cy_.cells) continue;
+      const bool edge_row = cy == cj - k || cy == cj + k;
+      for (std::int32_t cx = ci - k; cx <= ci + k; cx += edge_row || k == 0 ? 1 : 2 * k) {
+        if (cx < 0 || cx >= cx_.cells) continue;
+        const std::int32_t c = cx + cx_.cells * cy;
+        for (std::int32_t m = cell_start_[c]; m < cell_start_[c + 1]; ++m) {
+          const double d = segment_distance(edge(cell_edge_[m]), x, y);
+          if (d < best) best = d;
+        }
+      }
+    }
+  }
+  return best;
+}
+
+}  // namespace hxpp::window

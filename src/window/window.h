@@ -1,0 +1,98 @@
+// A study region of any shape: one or more closed rings of vertices, a point
+// inside when the parity of W_point_in_polygon's answers over all rings is
+// odd (so a ring inside a ring is a hole). The window views the caller's
+// vertex arrays and keeps its index (edges by horizontal slab for the inside
+// test, edges by cell for distance queries) in caller-owned memory; it
+// allocates nothing.
+#ifndef HXPP_WINDOW_WINDOW_H
+#define HXPP_WINDOW_WINDOW_H
+
+#include <cstdint>
+
+#include "core/core.h"
+#include "core/window_core.h"
+#include "grid/cell_grid.h"
+#include "polygon/edge_rules.h"
+
+namespace hxpp::window {
+
+// The rings of a window, as the core's entry points take them.
+using Rings = core::WindowRings;
+
+// Ints and doubles of a window's index (or of a workspace), and the
+// window's edge count.
+struct IndexSizes {
+  std::int64_t ints = 0, doubles = 0;
+  std::int32_t edges = 0;
+};
+
+class Window {
+ public:
+  // Checks the rings (at least one, each of 3 or more finite vertices, fewer
+  // than 2^26 vertices in all) and gives the size of their index.
+  static core::Status index_sizes(const Rings &rings, IndexSizes &sizes);
+
+  // Builds the index in iwork and dwork, at least index_sizes() long; also
+  // reports a window without area. The rings must outlive the window.
+  core::Status build(const Rings &rings, std::int32_t *iwork, double *dwork);
+
+  // The even-odd rule over all rings, exactly as W_point_in_polygon decides
+  // each ring.
+  bool contains(double x, double y) const;
+
+  // Area of the region the rule encloses, rings taken as not crossing one
+  // another or themselves (they may touch at vertices or share edges).
+  double area() const { return area_; }
+  const polygon::Box &box() const { return box_; }
+
+  // The distance of (x, y) to the nearest edge, or limit when none is closer.
+  double boundary_distance(double x, double y, double limit) const;
+
+  std::int32_t edges() const { return edges_; }
+  polygon::Edge edge(std::int32_t e) const {
+    const std::int32_t k = next_[e];
+    return {x_[e], y_[e], x_[k], y_[k]};
+  }
+
+  // Calls f(e) for every edge listed in a cell that meets the box
+  // [x0, x1] x [y0, y1]; an edge may come more than once.
+  template <class F>
+  void edges_near(double x0, double x1, double y0, double y1, F &&f) const {
+    const std::int32_t cx0 = cx_.cell(x0), cx1 = cx_.cell(x1);
+    const std::int32_t cy0 = cy_.cell(y0), cy1 = cy_.cell(y1);
+    for (std::int32_t cy = cy0; cy <= cy1; ++cy)
+      for (std::int32_t cx = cx0; cx <= cx1; ++cx) {
+        const std::int32_t c = cx + cx_.cells * cy;
+        for (std::int32_t k = cell_start_[c]; k < cell_start_[c + 1]; ++k) f(cell_edge_[k]);
+      }
+  }
+
+ private:
+  std::int32_t ring_parity(std::int32_t r, double x, double y) const;
+  // Whether (px, py) lies on an edge of a ring other than k.
+  bool on_other_ring(std::int32_t k, double px, double py) const;
+  // A point of ring k's boundary off its vertices and, where it has one,
+  // off the other rings: where the nesting of ring k is read.
+  void probe_point(std::int32_t k, double &px, double &py) const;
+  polygon::Box ring_box(std::int32_t r) const {
+    const double *b = ring_box_ + 4 * r;
+    return {b[0], b[1], b[2], b[3]};
+  }
+
+  const double *x_ = nullptr, *y_ = nullptr;
+  std::int32_t rings_ = 0, edges_ = 0;
+  polygon::Box box_{};
+  double area_ = 0;
+  grid::Axis slab_{}, cx_{}, cy_{};
+  const std::int32_t *ring_start_ = nullptr, *next_ = nullptr, *ring_of_ = nullptr;
+  const std::int32_t *slab_start_ = nullptr, *slab_edge_ = nullptr;
+  const std::int32_t *cell_start_ = nullptr, *cell_edge_ = nullptr;
+  const double *ring_box_ = nullptr;
+};
+
+// Distance from (px, py) to the segment of edge e.
+double segment_distance(const polygon::Edge &e, double px, double py);
+
+}  // namespace hxpp::window
+
+#endif

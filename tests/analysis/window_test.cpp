@@ -1,0 +1,85 @@
+// Windows in the analysis layer: the rings' checks, and envelopes in a
+// window: a rectangle window gives the rectangle's envelope, and the curves
+// do not depend on the number of threads.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "analysis/analysis.h"
+
+namespace {
+
+namespace a = hxpp::analysis;
+
+a::Window l_window() {
+  return a::make_window({0, 1, 1, 0.5, 0.5, 0, 0}, {0, 0, 0.5, 0.5, 1, 1, 0}, {7});
+}
+
+TEST(AnalysisWindow, RingsAreClosedAndChecked) {
+  const a::Window w = l_window();
+  EXPECT_EQ(w.len, std::vector<std::int32_t>{6});  // the repeated first vertex dropped
+  EXPECT_DOUBLE_EQ(w.area, 0.75);
+  EXPECT_EQ(w.box.xu, 1.0);
+  struct Case {
+    std::vector<double> x, y;
+    std::vector<std::int32_t> len;
+    const char *message;
+  } cases[] = {
+      {{0, 1}, {0, 1}, {2}, "window: Each ring needs at least 3 vertices"},
+      {{0, 1, 1}, {0, 0, 1}, {4}, "window: ring lengths do not match the vertices"},
+      {{0, 1, 2}, {0, 1, 2}, {3}, "window: Window has no area: check its rings"},
+      {{}, {}, {}, "window: Window needs at least one ring"},
+  };
+  for (const Case &c : cases) {
+    try {
+      a::make_window(c.x, c.y, c.len);
+      ADD_FAILURE() << c.message;
+    } catch (const a::Error &e) {
+      EXPECT_STREQ(e.what(), c.message);
+      EXPECT_EQ(e.argument(), "window");
+    }
+  }
+}
+
+a::EnvelopeResult envelope(const a::EnvelopeSpec &spec, const a::Pattern &p, unsigned threads) {
+  hxpp::core::MtStream master(2024);
+  return a::run_envelope(spec, p.x.data(), p.y.data(), master, 19, a::TestOptions{}, threads);
+}
+
+TEST(AnalysisWindow, RectangleWindowGivesTheRectangleEnvelope) {
+  const a::Region unit{0, 1, 0, 1};
+  a::Model inhibition;
+  inhibition.kind = a::ModelKind::inhibition;
+  inhibition.r = 0.03;
+  const a::Pattern p = a::simulate_seeded(a::Model{}, unit, 5, 60);
+  for (const a::Model &m : {a::Model{}, inhibition}) {
+    a::EnvelopeSpec rect{m, unit, 60, {a::default_nbins, 0.25, true}};
+    a::EnvelopeSpec win = rect;
+    win.window = std::make_shared<const a::Window>(a::make_window({0, 1, 1, 0}, {0, 0, 1, 1}, {4}));
+    const a::EnvelopeResult r = envelope(rect, p, 1), w = envelope(win, p, 1);
+    ASSERT_EQ(r.curves.values.size(), w.curves.values.size());
+    for (std::size_t k = 0; k < r.curves.values.size(); ++k)
+      ASSERT_NEAR(w.curves.values[k], r.curves.values[k], 1e-12 * r.curves.values[k]) << k;
+    EXPECT_EQ(w.verdict.text, r.verdict.text);
+  }
+}
+
+TEST(AnalysisWindow, EnvelopeInAWindowDoesNotDependOnThreads) {
+  auto w = std::make_shared<const a::Window>(l_window());
+  a::Model strauss;
+  strauss.kind = a::ModelKind::strauss;
+  strauss.c = 0.3;
+  strauss.r = 0.05;
+  strauss.longrun = false;
+  a::EnvelopeSpec spec{strauss, w->box, 40, {a::default_nbins, 0.2, true}, w};
+  a::Pattern p{std::vector<double>(40), std::vector<double>(40)};
+  a::WindowWork work;
+  a::simulate_seeded(a::Model{}, *w, 9, 40, p.x.data(), p.y.data(), work);
+  for (std::size_t i = 0; i < p.x.size(); ++i) ASSERT_TRUE(a::inside(*w, &p.x[i], &p.y[i], 1)[0]);
+  const a::EnvelopeResult one = envelope(spec, p, 1), four = envelope(spec, p, 4);
+  EXPECT_EQ(one.curves.values, four.curves.values);
+  EXPECT_EQ(one.observed.lhat, four.observed.lhat);
+}
+
+}  // namespace

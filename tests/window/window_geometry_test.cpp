@@ -1,0 +1,240 @@
+// A window's geometry: its inside rule against W_point_in_polygon, its area,
+// its boundary distance, and the angle of a circle outside it against an
+// independent integration along the circle.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "shapes.h"
+#include "window/circle.h"
+
+namespace {
+
+using shapes::Pt;
+using shapes::Ring;
+using shapes::Shape;
+
+constexpr double two_pi = 6.283185307179586;
+
+std::vector<Shape> all_shapes() {
+  Shape reversed = shapes::l_shape();
+  reversed.name = "L reversed, closing vertex repeated";
+  std::reverse(reversed.rings[0].begin(), reversed.rings[0].end());
+  reversed.rings[0].push_back(reversed.rings[0].front());
+  return {shapes::l_shape(), shapes::holed(), shapes::hexagon(), shapes::star_and_island(),
+          reversed};
+}
+
+// Points that meet the boundary rules: random ones in and about the box,
+// every vertex, points on edges, and points level with vertices.
+std::vector<Pt> probe_points(const Shape &s, std::mt19937_64 &rng) {
+  std::vector<Pt> pts;
+  double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+  for (const Ring &r : s.rings)
+    for (Pt p : r) {
+      x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+  std::uniform_real_distribution<double> ux(x0 - 0.1, x1 + 0.1), uy(y0 - 0.1, y1 + 0.1), u(0, 1);
+  for (int k = 0; k < 4000; ++k) pts.push_back({ux(rng), uy(rng)});
+  for (const Ring &r : s.rings)
+    for (std::size_t k = 0; k < r.size(); ++k) {
+      const Pt a = r[k], b = r[(k + 1) % r.size()];
+      pts.push_back(a);
+      const double t = u(rng);
+      pts.push_back({a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)});
+      pts.push_back({0.5 * (a.x + b.x), 0.5 * (a.y + b.y)});
+      for (int m = 0; m < 5; ++m) pts.push_back({ux(rng), a.y});
+      pts.push_back({x0, a.y});
+      pts.push_back({a.x, uy(rng)});
+    }
+  return pts;
+}
+
+TEST(WindowGeometry, InsideRuleIsTheParityOfThePolygonTestOverTheRings) {
+  std::mt19937_64 rng(17);
+  for (const Shape &s : all_shapes()) {
+    shapes::Built b;
+    shapes::build(s.rings, b);
+    const shapes::Reference ref(s.rings);
+    for (Pt p : probe_points(s, rng))
+      ASSERT_EQ(b.win.contains(p.x, p.y), ref.inside(p.x, p.y))
+          << s.name << " at (" << p.x << ", " << p.y << ")";
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double xmin = b.win.box().xmin;
+    for (Pt p : {Pt{nan, 0.5}, Pt{0.5, nan}, Pt{xmin, nan}})
+      EXPECT_EQ(b.win.contains(p.x, p.y), shapes::reference_inside(s.rings, p.x, p.y)) << s.name;
+  }
+}
+
+TEST(WindowGeometry, AreaOfTheRegionTheRuleEncloses) {
+  Shape hole_first = shapes::holed();
+  std::swap(hole_first.rings[0], hole_first.rings[1]);
+  hole_first.name = "holed, hole listed first";
+  Shape island_in_hole = shapes::holed();
+  island_in_hole.rings.push_back(shapes::rectangle(0.4, 0.5, 0.5, 0.6));
+  island_in_hole.area += 0.01;
+  island_in_hole.name = "island in the hole";
+  // Neighbours sharing a side, the second listed from a vertex on it.
+  Shape neighbours{"squares sharing a side",
+                   {shapes::rectangle(0, 1, 0, 1), {{1, 1}, {1, 0}, {2, 0}, {2, 1}}}, 2};
+  std::vector<Shape> cases = all_shapes();
+  cases.push_back(neighbours);
+  cases.push_back(hole_first);
+  cases.push_back(island_in_hole);
+  for (const Shape &s : cases) {
+    shapes::Built b;
+    shapes::build(s.rings, b);
+    EXPECT_NEAR(b.win.area(), s.area, 1e-12) << s.name;
+  }
+}
+
+TEST(WindowGeometry, RingsThatMakeNoWindowAreReported) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    std::vector<Ring> rings;
+    const char *error;
+  } cases[] = {
+      {{}, "Window needs at least one ring"},
+      {{{{0, 0}, {1, 0}}}, "Each ring needs at least 3 vertices"},
+      {{{{0, 0}, {1, nan}, {1, 1}}}, "Window vertices must be finite"},
+      {{{{0, 0}, {1, 1}, {2, 2}}}, "Window has no area: check its rings"},
+      {{{{1, 1}, {1, 1}, {1, 1}}}, "Window has no area: check its rings"},
+  };
+  for (const Case &c : cases) {
+    std::vector<double> x, y;
+    std::vector<std::int32_t> len;
+    for (const Ring &r : c.rings) {
+      for (Pt p : r) x.push_back(p.x), y.push_back(p.y);
+      len.push_back(static_cast<std::int32_t>(r.size()));
+    }
+    const hxpp::core::WindowRings rings{x.data(), y.data(), len.data(),
+                                        static_cast<std::int32_t>(len.size())};
+    hxpp::core::WindowBuffers buf;
+    hxpp::core::Status s = buf.reserve(rings, 0);
+    if (s.ok()) {
+      double area = 0, box[4];
+      s = hxpp::core::window_shape(rings, area, box, buf.work());
+    }
+    EXPECT_STREQ(s.message(), c.error);
+  }
+}
+
+TEST(WindowGeometry, BoundaryDistanceIsTheNearestEdge) {
+  std::mt19937_64 rng(5);
+  for (const Shape &s : all_shapes()) {
+    shapes::Built b;
+    shapes::build(s.rings, b);
+    for (Pt p : probe_points(s, rng)) {
+      double best = HUGE_VAL;
+      for (std::int32_t e = 0; e < b.win.edges(); ++e)
+        best = std::min(best, hxpp::window::segment_distance(b.win.edge(e), p.x, p.y));
+      ASSERT_EQ(b.win.boundary_distance(p.x, p.y, HUGE_VAL), best) << s.name;
+      ASSERT_EQ(b.win.boundary_distance(p.x, p.y, 0.05), std::min(best, 0.05)) << s.name;
+    }
+  }
+}
+
+// The angle of the circle inside, integrated independently: the inside rule
+// (W_point_in_polygon over the rings) at many points on the circle, each
+// change between neighbouring points bisected down to rounding.
+double integrated_inside(const Shape &s, double px, double py, double d) {
+  constexpr int samples = 2048;
+  const shapes::Reference ref(s.rings);
+  auto in = [&](double a) { return ref.inside(px + d * std::cos(a), py + d * std::sin(a)); };
+  std::vector<double> cuts;
+  bool prev = in(0.0);
+  const bool first = prev;
+  for (int k = 1; k <= samples; ++k) {
+    const double a = two_pi * k / samples;
+    const bool now = in(a);
+    if (now != prev) {
+      double lo = two_pi * (k - 1) / samples, hi = a;
+      for (int it = 0; it < 60; ++it) {
+        const double mid = 0.5 * (lo + hi);
+        (in(mid) == prev ? lo : hi) = mid;
+      }
+      cuts.push_back(0.5 * (lo + hi));
+    }
+    prev = now;
+  }
+  double inside = 0, from = 0;
+  bool state = first;
+  for (double c : cuts) {
+    if (state) inside += c - from;
+    from = c;
+    state = !state;
+  }
+  if (state) inside += two_pi - from;
+  return inside;
+}
+
+// Whether a vertex or a tangency lies so near the circle that an arc could
+// hide between the integration's samples.
+bool near_degenerate(const shapes::Built &b, double px, double py, double d) {
+  const double margin = 0.01 * d;
+  for (std::int32_t e = 0; e < b.win.edges(); ++e) {
+    const auto ed = b.win.edge(e);
+    if (std::fabs(std::hypot(ed.xj - px, ed.yj - py) - d) < margin) return true;
+    if (std::fabs(hxpp::window::segment_distance(ed, px, py) - d) < margin) return true;
+  }
+  return false;
+}
+
+TEST(WindowGeometry, CircleOutsideAngleAgreesWithIntegration) {
+  std::mt19937_64 rng(99);
+  for (const Shape &s : all_shapes()) {
+    shapes::Built b;
+    shapes::build(s.rings, b);
+    const auto &box = b.win.box();
+    std::uniform_real_distribution<double> ux(box.xmin, box.xmax), uy(box.ymin, box.ymax);
+    std::uniform_real_distribution<double> ud(0.01, 0.6 * (box.xmax - box.xmin));
+    std::vector<double> angles(2 * b.win.edges() + 1);
+    int compared = 0;
+    while (compared < 200) {
+      const double px = ux(rng), py = uy(rng), d = ud(rng);
+      if (!b.win.contains(px, py) || near_degenerate(b, px, py, d)) continue;
+      ++compared;
+      const double inside =
+          two_pi - hxpp::window::outside_angle(b.win, px, py, d, angles.data());
+      const double expected = integrated_inside(s, px, py, d);
+      ASSERT_NEAR(inside, expected, 1e-9 * std::max(expected, 1e-3))
+          << s.name << " about (" << px << ", " << py << ") radius " << d;
+    }
+  }
+}
+
+// Tangencies, vertices on the circle and arcs meeting at vertices, with
+// their exact inside angles.
+TEST(WindowGeometry, CircleThroughVerticesAndTangentToEdges) {
+  const double pi = 3.141592653589793;
+  struct Case {
+    Shape shape;
+    double px, py, d, inside;
+  } cases[] = {
+      {{"square", {shapes::rectangle(0, 1, 0, 1)}, 1}, 0.5, 0.5, 0.5, two_pi},  // tangent to all
+      {{"square", {shapes::rectangle(0, 1, 0, 1)}, 1}, 0.5, 0.5, std::sqrt(0.5), 0},  // corners
+      {{"square", {shapes::rectangle(0, 1, 0, 1)}, 1}, 0.5, 0.5, 0.6, two_pi - 8 * std::acos(5.0 / 6)},
+      {{"square", {shapes::rectangle(0, 1, 0, 1)}, 1}, 0.0, 0.0, 0.3, pi / 2},  // at a corner
+      {{"square", {shapes::rectangle(0, 1, 0, 1)}, 1}, 0.25, 0.5, 0.25, two_pi},  // tangent left
+      // Through the corner (0, 0) and the reflex vertex (0.5, 0.5).
+      {shapes::l_shape(), 0.25, 0.25, std::sqrt(0.125), pi},
+      // About the hole's centre: wholly in the hole, then four arcs.
+      {shapes::holed(), 0.45, 0.55, 0.1, 0},
+      {shapes::holed(), 0.45, 0.55, 0.2, 8 * std::acos(0.75)},
+      {shapes::holed(), 0.45, 0.55, 0.15, 0},  // tangent to the hole's sides from inside it
+  };
+  for (const Case &c : cases) {
+    shapes::Built b;
+    shapes::build(c.shape.rings, b);
+    std::vector<double> angles(2 * b.win.edges() + 1);
+    const double inside = two_pi - hxpp::window::outside_angle(b.win, c.px, c.py, c.d, angles.data());
+    EXPECT_NEAR(inside, c.inside, 1e-9) << c.shape.name << " about (" << c.px << ", " << c.py
+                                         << ") radius " << c.d;
+  }
+}
+
+}  // namespace

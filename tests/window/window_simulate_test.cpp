@@ -1,0 +1,185 @@
+// Simulations in a window: in a rectangle window they draw exactly as the
+// rectangle routines, in any window every point lies inside, and a request
+// the window has no room for is reported.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "shapes.h"
+#include "support/region_fixture.h"
+
+namespace {
+
+// MtStream that counts its draws and brackets.
+class Counting final : public hxpp::core::Stream {
+ public:
+  explicit Counting(std::int32_t seed) : mt_(seed) {}
+  void open() override { ++opened; }
+  double next() override {
+    ++draws;
+    return mt_.next();
+  }
+  void close() override { ++closed; }
+  int opened = 0, closed = 0;
+  std::size_t draws = 0;
+
+ private:
+  hxpp::core::MtStream mt_;
+};
+
+struct Pattern {
+  std::vector<double> x, y;
+  explicit Pattern(std::int32_t n) : x(n), y(n) {}
+};
+
+// One model: the window call and the rectangle routine for the same
+// request, each on the pattern it is given.
+struct Model {
+  const char *name;
+  std::function<hxpp::core::Status(shapes::Built &, hxpp::core::Stream &, Pattern &)> window;
+  std::function<void(Pattern &)> rectangle;
+};
+
+constexpr std::int32_t n = 120;
+
+std::vector<Model> models() {
+  auto uniform_start = [](shapes::Built &b, hxpp::core::Stream &s, Pattern &p) {
+    return hxpp::core::window_pdata(b.rings(), s, n, p.x.data(), p.y.data(), b.buffers.work());
+  };
+  return {
+      {"uniform", uniform_start,
+       [](Pattern &p) {
+         std::int32_t m = n;
+         hxpdata(&m, p.x.data(), p.y.data());
+       }},
+      {"inhibition",
+       [](shapes::Built &b, hxpp::core::Stream &s, Pattern &p) {
+         return hxpp::core::window_immat(b.rings(), s, n, p.x.data(), p.y.data(), 0.04, b.buffers.work());
+       },
+       [](Pattern &p) {
+         std::int32_t m = n;
+         const double r = 0.04;
+         hximmat(&m, p.x.data(), p.y.data(), &r);
+       }},
+      {"strauss from a uniform start",
+       [=](shapes::Built &b, hxpp::core::Stream &s, Pattern &p) {
+         if (auto st = uniform_start(b, s, p); !st) return st;
+         return hxpp::core::window_impat(b.rings(), s, n, p.x.data(), p.y.data(), 0.2, 0.06, 0,
+                                         b.buffers.work());
+       },
+       [](Pattern &p) {
+         std::int32_t m = n, longrun = 0;
+         const double c = 0.2, r = 0.06;
+         hxpdata(&m, p.x.data(), p.y.data());
+         hximpat(&m, p.x.data(), p.y.data(), &c, &r, &longrun);
+       }},
+      {"strauss with c >= 1",
+       [](shapes::Built &b, hxpp::core::Stream &s, Pattern &p) {
+         return hxpp::core::window_impat(b.rings(), s, n, p.x.data(), p.y.data(), 1.0, 0.06, 1,
+                                         b.buffers.work());
+       },
+       [](Pattern &p) {
+         std::int32_t m = n, longrun = 1;
+         const double c = 1.0, r = 0.06;
+         hximpat(&m, p.x.data(), p.y.data(), &c, &r, &longrun);
+       }},
+  };
+}
+
+TEST(WindowSimulate, RectangleWindowDrawsAsTheRectangleRoutines) {
+  const std::array<double, 4> regions[] = {{0, 1, 0, 1}, {10, 12.5, -1, 1}};
+  for (const Model &m : models()) {
+    for (const auto &reg : regions) {
+      for (std::int32_t seed : {1, 42}) {
+        shapes::Built b;
+        shapes::build({shapes::rectangle(reg[0], reg[1], reg[2], reg[3])}, b);
+        Counting stream(seed);
+        Pattern w(n), r(n);
+        ASSERT_TRUE(m.window(b, stream, w).ok()) << m.name;
+        ASSERT_EQ(fixture::set_region(reg), std::nullopt);
+        scripted::seed(seed);
+        ASSERT_EQ(scripted::call([&] { m.rectangle(r); }), std::nullopt) << m.name;
+        EXPECT_EQ(w.x, r.x) << m.name << " seed " << seed;
+        EXPECT_EQ(w.y, r.y) << m.name << " seed " << seed;
+        EXPECT_EQ(stream.draws, scripted::draws()) << m.name;
+        EXPECT_EQ(stream.opened, stream.closed) << m.name;
+      }
+    }
+  }
+}
+
+TEST(WindowSimulate, EveryPointLiesInside) {
+  for (const shapes::Shape &s : {shapes::l_shape(), shapes::holed(), shapes::star_and_island()}) {
+    shapes::Built b;
+    shapes::build(s.rings, b);
+    for (const Model &m : models()) {
+      Counting stream(7);
+      Pattern p(n);
+      ASSERT_TRUE(m.window(b, stream, p).ok()) << m.name << " in " << s.name;
+      EXPECT_EQ(stream.opened, stream.closed);
+      for (std::int32_t i = 0; i < n; ++i)
+        ASSERT_TRUE(shapes::reference_inside(s.rings, p.x[i], p.y[i])) << m.name << " in " << s.name;
+    }
+  }
+}
+
+hxpp::core::Status window_cluster(shapes::Built &b, std::int32_t &state, Pattern &p) {
+  return hxpp::core::window_clust(b.rings(), state, n, p.x.data(), p.y.data(), 8.0f, 0.05f,
+                                  b.buffers.work());
+}
+
+// Parents kept in the box rounded to float (no draw rejected in the unit
+// square), offspring in the window: the draws of hxclust_.
+TEST(WindowSimulate, ClusterInTheUnitSquareDrawsAsTheRectangleRoutine) {
+  shapes::Built b;
+  shapes::build({shapes::rectangle(0, 1, 0, 1)}, b);
+  for (std::int32_t seed : {1274, 99}) {
+    std::int32_t ws = seed, rs = seed;
+    Pattern w(n), r(n);
+    ASSERT_TRUE(window_cluster(b, ws, w).ok());
+    const double bounds[4] = {0, 1, 0, 1};
+    ASSERT_TRUE(hxpp::core::clust(rs, n, r.x.data(), r.y.data(), 8.0f, 0.05f, bounds).ok());
+    EXPECT_EQ(w.x, r.x);
+    EXPECT_EQ(w.y, r.y);
+    EXPECT_EQ(ws, rs);
+  }
+}
+
+TEST(WindowSimulate, ClusterPointsLieInside) {
+  for (const shapes::Shape &s : {shapes::l_shape(), shapes::holed(), shapes::star_and_island()}) {
+    shapes::Built b;
+    shapes::build(s.rings, b);
+    std::int32_t state = 1274;
+    Pattern p(n);
+    ASSERT_TRUE(window_cluster(b, state, p).ok()) << s.name;
+    for (std::int32_t i = 0; i < n; ++i)
+      ASSERT_TRUE(shapes::reference_inside(s.rings, p.x[i], p.y[i])) << s.name;
+  }
+}
+
+TEST(WindowSimulate, InhibitionKeepsItsDistanceInTheWindow) {
+  shapes::Built b;
+  shapes::build(shapes::holed().rings, b);
+  Counting stream(3);
+  Pattern p(n);
+  ASSERT_TRUE(hxpp::core::window_immat(b.rings(), stream, n, p.x.data(), p.y.data(), 0.05, b.buffers.work()).ok());
+  for (std::int32_t i = 0; i < n; ++i)
+    for (std::int32_t j = 0; j < i; ++j)
+      ASSERT_GE(std::hypot(p.x[i] - p.x[j], p.y[i] - p.y[j]), 0.05);
+}
+
+TEST(WindowSimulate, NoRoomIsReportedWithTheStreamClosed) {
+  shapes::Built b;
+  shapes::build(shapes::l_shape().rings, b);
+  Counting stream(1);
+  Pattern p(50);
+  const hxpp::core::Status s =
+      hxpp::core::window_immat(b.rings(), stream, 50, p.x.data(), p.y.data(), 0.5, b.buffers.work());
+  EXPECT_STREQ(s.message(), "Too many rejected candidates for a point");
+  EXPECT_EQ(stream.opened, 1);
+  EXPECT_EQ(stream.closed, 1);
+}
+
+}  // namespace
