@@ -22,6 +22,7 @@ from hxpp.lhat import LHat, lhat
 from hxpp.pattern import Pattern
 from hxpp.polygon import in_polygon
 from hxpp.simulate import sim_cluster, sim_inhibition, sim_strauss, sim_uniform
+from hxpp.window import Window
 
 
 def plot(result: Any, ax: Optional[Any] = None, **kwargs: Any) -> Any:
@@ -33,7 +34,7 @@ def plot(result: Any, ax: Optional[Any] = None, **kwargs: Any) -> Any:
 
 
 __all__ = [
-    "Envelope", "Excursion", "LHat", "MtStream", "Pattern", "StraussFit", "TestStatistic",
+    "Envelope", "Excursion", "LHat", "MtStream", "Pattern", "StraussFit", "TestStatistic", "Window",
     "datasets", "in_polygon", "lhat", "lhat_envelope", "plot", "sim_cluster", "sim_inhibition",
     "sim_strauss", "sim_uniform", "simulate_chunk", "strauss_fit", "strauss_score",
     "__version__",

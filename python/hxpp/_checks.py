@@ -86,3 +86,13 @@ def as_optional_real(value: Any, name: str) -> Optional[float]:
 def as_int32(value: Any, name: str) -> int:
     """A whole number that fits 32 bits; its range is for the compiled layer to check."""
     return check_count(value, name, lower=INT32_MIN, upper=INT32_MAX)
+
+
+def as_vertices(value: Any, name: str) -> tuple[np.ndarray, np.ndarray]:
+    """The x and y coordinates of vertices given as an ``(m, 2)`` array."""
+    a = np.asarray(value)
+    if a.dtype.kind not in "iuf":
+        raise arg_error(name, "must be numeric", TypeError)
+    if a.ndim != 2 or a.shape[1] != 2:
+        raise arg_error(name, f"must be an (m, 2) array of vertices (got shape {a.shape})")
+    return as_coordinates(a[:, 0], name), as_coordinates(a[:, 1], name)

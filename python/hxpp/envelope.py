@@ -23,8 +23,9 @@ from hxpp._checks import as_real, check_choice, check_count
 from hxpp._options import threads_arg, use_grid
 from hxpp._seeds import SeedLike, resolve_seed
 from hxpp.lhat import DEFAULT_NBINS, LHat, estimate, lhat_settings
-from hxpp.pattern import Rect, RectLike, as_pattern
+from hxpp.pattern import Rect, RectLike, as_pattern, native_window
 from hxpp.simulate import model_spec
+from hxpp.window import Window
 
 MODELS = ("uniform", "inhibition", "strauss", "cluster")
 TESTS = ("erl", "mad", "dclf")
@@ -85,6 +86,8 @@ class Envelope:
         The simulated L-hat curves, one row a simulation.
     seed : int
         The master seed: ``lhat_envelope(..., seed=seed)`` repeats the result.
+    window : Window or None
+        The window of the pattern and the simulations; None in a rectangle.
 
     Notes
     -----
@@ -119,6 +122,7 @@ class Envelope:
     seed: int
     n: int
     rect: Rect
+    window: Optional[Window]
     observed: LHat = field(repr=False)
     curves: np.ndarray = field(repr=False)
 
@@ -157,8 +161,10 @@ def simulate_chunk(job: Dict[str, Any], seeds: np.ndarray) -> np.ndarray:
     """The L-hat curves of the simulations with these seeds, one row each, on
     one thread: the unit of work that `lhat_envelope` hands to an executor.
     A module-level function of plain arguments, so process pools can pickle it."""
+    window = job.get("window")
     return _hxpp.simulate_curves(job["model"], job["rect"], job["n"], job["nbins"], job["rmax"],
-                                 job["grid"], seeds, 0, len(seeds), 1, None)
+                                 job["grid"], seeds, 0, len(seeds), 1, None,
+                                 None if window is None else window._native)
 
 
 def _chunks(nsim: int, chunk_size: Optional[int], executor: cf.Executor) -> List[range]:
@@ -197,7 +203,7 @@ def _alternative(value: Any) -> str:
 
 
 def lhat_envelope(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
-                  rmax: Optional[float] = None, nbins: int = DEFAULT_NBINS, nsim: int = 99,
+                  window: Optional[Window] = None, rmax: Optional[float] = None, nbins: int = DEFAULT_NBINS, nsim: int = 99,
                   model: str = "uniform", r: Optional[float] = None, c: Optional[float] = None,
                   longrun: bool = False, mean: Optional[float] = None,
                   radius: Optional[float] = None, test: str = "erl",
@@ -226,8 +232,13 @@ def lhat_envelope(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
         array.
     rect : tuple of 4 floats, optional
         ``(xl, xu, yl, yu)``; taken from a `Pattern` when not given.
+    window : Window, optional
+        Instead of `rect`, a window of any shape: the model's patterns are
+        simulated in it and their L-hat estimated in it; the models' checks
+        refer to its bounding box.
     rmax : float, optional
-        The distance limit, a quarter of the shorter side by default.
+        The distance limit, a quarter of the shorter side (of the rectangle
+        or the window's box) by default.
     nbins : int
         The number of distance bins (100).
     nsim : int
@@ -276,7 +287,7 @@ def lhat_envelope(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
     TypeError, ValueError
         For arguments that cannot be used, before any simulation runs.
     """
-    p = as_pattern(x, y, rect)
+    p = as_pattern(x, y, rect, window=window)
     rmax_, nbins_ = lhat_settings(p, rmax, nbins)
     nsim_ = check_count(nsim, "nsim", lower=1, upper=NSIM_MAX)
     spec = model_spec(check_choice(model, "model", MODELS), r=r, c=c, mean=mean, radius=radius,
@@ -288,7 +299,8 @@ def lhat_envelope(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
     if chunk_size is not None:
         chunk_size = check_count(chunk_size, "chunk_size", lower=1, upper=NSIM_MAX)
     grid = use_grid()
-    _hxpp.check_envelope(spec, p.rect, p.n, nbins_, rmax_, grid, options)
+    native = native_window(p)
+    _hxpp.check_envelope(spec, p.rect, p.n, nbins_, rmax_, grid, options, native)
     nthreads = threads_arg(threads)
     master = resolve_seed(seed)
 
@@ -296,10 +308,10 @@ def lhat_envelope(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
     seeds = _hxpp.simulation_seeds(master, nsim_)
     if executor is None:
         curves = _hxpp.simulate_curves(spec, p.rect, p.n, nbins_, rmax_, grid, seeds, 0, nsim_,
-                                       nthreads, progress)
+                                       nthreads, progress, native)
     else:
         job = {"model": spec, "rect": p.rect, "n": p.n, "nbins": nbins_, "rmax": rmax_,
-               "grid": grid}
+               "grid": grid, "window": p.window}
         curves = _curves_on(executor, job, seeds, chunk_size, progress)
     return _result(p, observed, curves, spec, options, nsim_, master)
 
@@ -326,4 +338,4 @@ def _result(p: Any, observed: LHat, curves: np.ndarray, spec: Dict[str, Any],
         excursions=[Excursion(e["side"], e["t_from"], e["t_to"], e["largest"])
                     for e in v["excursions"]],
         model=spec["kind"], params=params, nsim=nsim, seed=master, n=p.n, rect=p.rect,
-        observed=observed, curves=curves)
+        window=p.window, observed=observed, curves=curves)

@@ -10,7 +10,8 @@ import numpy as np
 from hxpp import _hxpp
 from hxpp._checks import arg_error, as_int32, as_optional_real, as_real
 from hxpp._options import use_grid
-from hxpp.pattern import RectLike, as_pattern
+from hxpp.pattern import RectLike, as_pattern, native_window
+from hxpp.window import Window
 
 
 @dataclass(frozen=True)
@@ -62,8 +63,9 @@ def _score_args(r: Any, ng: Any) -> tuple[float, int]:
     return as_real(r, "r"), as_int32(ng, "ng")
 
 
-def strauss_score(x: Any, y: Any = None, *, rect: Optional[RectLike] = None, c: Any, r: float,
-                  ng: int = 20, target: Optional[float] = None) -> Union[float, np.ndarray]:
+def strauss_score(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
+                  window: Optional[Window] = None, c: Any, r: float, ng: int = 20,
+                  target: Optional[float] = None) -> Union[float, np.ndarray]:
     """The Strauss pseudo-likelihood score at trial values of c.
 
     Parameters
@@ -72,6 +74,10 @@ def strauss_score(x: Any, y: Any = None, *, rect: Optional[RectLike] = None, c: 
         The points: a `Pattern`, x and y vectors, or an ``(n, 2)`` array.
     rect : tuple of 4 floats, optional
         ``(xl, xu, yl, yu)``; taken from a `Pattern` when not given.
+    window : Window, optional
+        Instead of `rect`, a window of any shape: the target counts the
+        points at least r from its boundary, the score the grid locations
+        inside it and at least r from its boundary.
     c : float or array_like
         Trial interaction parameters, each >= 0.
     r : float
@@ -90,7 +96,7 @@ def strauss_score(x: Any, y: Any = None, *, rect: Optional[RectLike] = None, c: 
         shape of `c`); it increases with c, and its
         zero in [0, 1] is the estimate (see `strauss_fit`).
     """
-    p = as_pattern(x, y, rect)
+    p = as_pattern(x, y, rect, window=window)
     rr, k = _score_args(r, ng)
     cs = np.asarray(c)
     if cs.dtype.kind not in "iuf":
@@ -99,12 +105,13 @@ def strauss_score(x: Any, y: Any = None, *, rect: Optional[RectLike] = None, c: 
     if not (np.isfinite(flat).all() and (flat >= 0).all()):
         raise arg_error("c", "must be finite numbers >= 0")
     scores, _ = _hxpp.strauss_score(p.rect, p.x, p.y, flat, rr, k,
-                                    as_optional_real(target, "target"), use_grid())
+                                    as_optional_real(target, "target"), use_grid(),
+                                    native_window(p))
     return float(scores[0]) if cs.ndim == 0 else scores.reshape(cs.shape)
 
 
-def strauss_fit(x: Any, y: Any = None, *, rect: Optional[RectLike] = None, r: float,
-                ng: int = 20) -> StraussFit:
+def strauss_fit(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
+                window: Optional[Window] = None, r: float, ng: int = 20) -> StraussFit:
     """Fit the Strauss interaction parameter c by pseudo-likelihood.
 
     Parameters
@@ -113,6 +120,10 @@ def strauss_fit(x: Any, y: Any = None, *, rect: Optional[RectLike] = None, r: fl
         The points: a `Pattern`, x and y vectors, or an ``(n, 2)`` array.
     rect : tuple of 4 floats, optional
         ``(xl, xu, yl, yu)``; taken from a `Pattern` when not given.
+    window : Window, optional
+        Instead of `rect`, a window of any shape: the target counts the
+        points at least r from its boundary, the score the grid locations
+        inside it and at least r from its boundary.
     r : float
         The interaction radius (fixed, not estimated), > 0 and below half the
         shorter side.
@@ -123,6 +134,6 @@ def strauss_fit(x: Any, y: Any = None, *, rect: Optional[RectLike] = None, r: fl
     -------
     StraussFit
     """
-    p = as_pattern(x, y, rect)
+    p = as_pattern(x, y, rect, window=window)
     rr, k = _score_args(r, ng)
-    return StraussFit(**_hxpp.fit_strauss(p.rect, p.x, p.y, rr, k, use_grid()))
+    return StraussFit(**_hxpp.fit_strauss(p.rect, p.x, p.y, rr, k, use_grid(), native_window(p)))

@@ -10,7 +10,8 @@ import numpy as np
 from hxpp import _hxpp
 from hxpp._checks import as_int32, as_real
 from hxpp._options import threads_arg, use_grid
-from hxpp.pattern import Pattern, Rect, RectLike, as_pattern
+from hxpp.pattern import Pattern, Rect, RectLike, as_pattern, native_window
+from hxpp.window import Window
 
 DEFAULT_NBINS: int = _hxpp.default_nbins
 
@@ -40,6 +41,7 @@ class LHat:
     n : int
         The number of points.
     rect : tuple of 4 floats
+        The rectangle, or the window's bounding box.
     """
 
     t: np.ndarray
@@ -76,13 +78,14 @@ def lhat_settings(p: Pattern, rmax: Any, nbins: Any) -> tuple[float, int]:
 
 
 def estimate(p: Pattern, rmax: float, nbins: int, threads: int) -> LHat:
-    d = _hxpp.lhat(p.rect, p.x, p.y, nbins, rmax, use_grid(), threads)
+    d = _hxpp.lhat(p.rect, p.x, p.y, nbins, rmax, use_grid(), threads, native_window(p))
     for a in (d["t"], d["lhat"]):
         a.flags.writeable = False
     return LHat(d["t"], d["lhat"], d["dmin"], d["maxdev"], d["rmax"], nbins, p.n, p.rect)
 
 
-def lhat(x: Any, y: Any = None, *, rect: Optional[RectLike] = None, rmax: Optional[float] = None,
+def lhat(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
+         window: Optional[Window] = None, rmax: Optional[float] = None,
          nbins: int = DEFAULT_NBINS, threads: Optional[int] = None) -> LHat:
     """L-hat of a pattern: the K-function estimate with isotropic edge
     correction, as ``sqrt(K-hat / pi)``.
@@ -94,15 +97,18 @@ def lhat(x: Any, y: Any = None, *, rect: Optional[RectLike] = None, rmax: Option
     rect : tuple of 4 floats, optional
         The rectangle ``(xl, xu, yl, yu)``; taken from a `Pattern` when not
         given. Every point must lie in it.
+    window : Window, optional
+        Instead of `rect`, a window of any shape: the edge correction then
+        uses the arcs of the circles inside the window.
     rmax : float, optional
-        The distance limit, > 0; a quarter of the rectangle's shorter side
-        by default.
+        The distance limit, > 0; a quarter of the shorter side of the
+        rectangle (or of the window's bounding box) by default.
     nbins : int
         The number of distance bins, 1 to 10^6 (100 by default, as in the
         CLI and the R package).
     threads : int, optional
         Threads to use, all cores by default; the result is the same, bit
-        for bit, for any count.
+        for bit, for any count. (L-hat in a window runs on one thread.)
 
     Returns
     -------
@@ -121,6 +127,6 @@ def lhat(x: Any, y: Any = None, *, rect: Optional[RectLike] = None, rmax: Option
     >>> l.t[-1], l.lhat.size
     (0.25, 100)
     """
-    p = as_pattern(x, y, rect)
+    p = as_pattern(x, y, rect, window=window)
     r, k = lhat_settings(p, rmax, nbins)
     return estimate(p, r, k, threads_arg(threads))

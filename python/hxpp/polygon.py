@@ -7,21 +7,17 @@ from typing import Any, Optional
 import numpy as np
 
 from hxpp import _hxpp
-from hxpp._checks import arg_error, as_coordinates
+from hxpp._checks import arg_error, as_vertices
 from hxpp._options import threads_arg
 from hxpp.pattern import pattern_xy
 
 
 def as_polygon(poly: Any) -> tuple[np.ndarray, np.ndarray]:
     """The vertex coordinates of a polygon given as an ``(m, 2)`` array."""
-    a = np.asarray(poly)
-    if a.dtype.kind not in "iuf":
-        raise arg_error("poly", "must be numeric", TypeError)
-    if a.ndim != 2 or a.shape[1] != 2:
-        raise arg_error("poly", f"must be an (m, 2) array of vertices (got shape {a.shape})")
-    if a.shape[0] < 3:
+    vx, vy = as_vertices(poly, "poly")
+    if vx.size < 3:
         raise arg_error("poly", "must have at least 3 vertices")
-    return as_coordinates(a[:, 0], "poly"), as_coordinates(a[:, 1], "poly")
+    return vx, vy
 
 
 def in_polygon(x: Any, y: Any = None, *, poly: Any, threads: Optional[int] = None) -> np.ndarray:

@@ -19,6 +19,7 @@ from hxpp._checks import as_optional_real, check_count, check_flag, check_rect
 from hxpp._options import use_grid
 from hxpp._seeds import SeedLike, resolve_seed
 from hxpp.pattern import UNIT_SQUARE, Pattern, RectLike, as_pattern
+from hxpp.window import Window
 
 Progress = Optional[Callable[[int, int], Any]]
 
@@ -34,12 +35,27 @@ def model_spec(model: str, r: Any = None, c: Any = None, mean: Any = None, radiu
             "longrun": check_flag(longrun, "longrun")}
 
 
-def _simulate(spec: dict, n: Any, rect: RectLike, seed: SeedLike, progress: Progress) -> Pattern:
+def _simulate(spec: dict, n: Any, rect: Optional[RectLike], window: Optional[Window],
+              seed: SeedLike, progress: Progress) -> Pattern:
     count = check_count(n, "n")
-    bounds = check_rect(rect)
-    x, y = _hxpp.simulate(spec, bounds, count, resolve_seed(seed), use_grid(), progress)
+    if window is not None:
+        if not isinstance(window, Window):
+            raise TypeError("`window` must be a Window")
+        if rect is not None:
+            raise TypeError("`rect` must not be given with `window`")
+        x, y = _hxpp.simulate(spec, window.rect, count, resolve_seed(seed), use_grid(), progress,
+                              window._native)
+        return Pattern(x, y, window=window)
+    bounds = check_rect(UNIT_SQUARE if rect is None else rect)
+    x, y = _hxpp.simulate(spec, bounds, count, resolve_seed(seed), use_grid(), progress, None)
     return Pattern(x, y, bounds)
 
+
+_WHERE_DOC = """rect : tuple of 4 floats, optional
+        ``(xl, xu, yl, yu)``, the unit square by default.
+    window : Window, optional
+        Instead of `rect`, a window of any shape: each point is drawn in its
+        bounding box until it lies inside."""
 
 _SEED_DOC = """seed : int, numpy.random.Generator or None
         An int gives the numbers of R's ``set.seed(seed)`` and the CLI's
@@ -48,26 +64,26 @@ _SEED_DOC = """seed : int, numpy.random.Generator or None
         draws a fresh seed."""
 
 
-def sim_uniform(n: int, *, rect: RectLike = UNIT_SQUARE, seed: SeedLike = None) -> Pattern:
+def sim_uniform(n: int, *, rect: Optional[RectLike] = None, window: Optional[Window] = None,
+                seed: SeedLike = None) -> Pattern:
     """n independent uniform points in a rectangle.
 
     Parameters
     ----------
     n : int
         The number of points, >= 0.
-    rect : tuple of 4 floats
-        ``(xl, xu, yl, yu)``, the unit square by default.
+    {where}
     {seed}
 
     Returns
     -------
     Pattern
     """
-    return _simulate(model_spec("uniform"), n, rect, seed, None)
+    return _simulate(model_spec("uniform"), n, rect, window, seed, None)
 
 
-def sim_inhibition(n: int, *, r: float, rect: RectLike = UNIT_SQUARE,
-                   seed: SeedLike = None) -> Pattern:
+def sim_inhibition(n: int, *, r: float, rect: Optional[RectLike] = None,
+                   window: Optional[Window] = None, seed: SeedLike = None) -> Pattern:
     """Simple sequential inhibition: n points placed one after another, each
     uniform among the places at least r from every earlier point.
 
@@ -79,20 +95,20 @@ def sim_inhibition(n: int, *, r: float, rect: RectLike = UNIT_SQUARE,
         The inhibition distance, >= 0. Discs of diameter r may cover at most
         45% of the rectangle (grown by r / 2 on every side): beyond that
         sequential placement all but stalls, and the call is refused.
-    rect : tuple of 4 floats
-        ``(xl, xu, yl, yu)``, the unit square by default.
+    {where}
     {seed}
 
     Returns
     -------
     Pattern
     """
-    return _simulate(model_spec("inhibition", r=r), n, rect, seed, None)
+    return _simulate(model_spec("inhibition", r=r), n, rect, window, seed, None)
 
 
 def sim_strauss(n: Optional[int] = None, *, c: float, r: float,
-                rect: Optional[RectLike] = None, start: Any = None, longrun: bool = False,
-                seed: SeedLike = None, progress: Progress = None) -> Pattern:
+                rect: Optional[RectLike] = None, window: Optional[Window] = None,
+                start: Any = None, longrun: bool = False, seed: SeedLike = None,
+                progress: Progress = None) -> Pattern:
     """A Strauss pattern of n points by repeated single-point replacement.
 
     Parameters
@@ -105,8 +121,8 @@ def sim_strauss(n: Optional[int] = None, *, c: float, r: float,
         distance r.
     r : float
         The interaction radius, >= 0.
-    rect : tuple of 4 floats, optional
-        ``(xl, xu, yl, yu)``; the unit square, or the rectangle of `start`.
+    {where}
+        With `start`: its rectangle by default.
     start : Pattern or array_like, optional
         The chain's starting pattern; by default n uniform points drawn first
         from the same stream.
@@ -126,7 +142,10 @@ def sim_strauss(n: Optional[int] = None, *, c: float, r: float,
     if start is None:
         if n is None:
             raise TypeError("`n` is needed without `start`")
-        return _simulate(spec, n, UNIT_SQUARE if rect is None else rect, seed, progress)
+        return _simulate(spec, n, rect, window, seed, progress)
+    if window is not None or isinstance(start, Pattern) and start.window is not None:
+        raise ValueError("`start` is not supported in a window: the chain starts from uniform"
+                         " points there")
     if rect is None and not isinstance(start, Pattern):
         rect = UNIT_SQUARE
     p = as_pattern(start, None, rect, name="start")
@@ -136,8 +155,8 @@ def sim_strauss(n: Optional[int] = None, *, c: float, r: float,
     return Pattern(x, y, p.rect)
 
 
-def sim_cluster(n: int, *, mean: float, radius: float, rect: RectLike = UNIT_SQUARE,
-                seed: SeedLike = None) -> Pattern:
+def sim_cluster(n: int, *, mean: float, radius: float, rect: Optional[RectLike] = None,
+                window: Optional[Window] = None, seed: SeedLike = None) -> Pattern:
     """A Poisson cluster pattern of n points in a rectangle, from the
     library's built-in generator (in single precision).
 
@@ -150,8 +169,7 @@ def sim_cluster(n: int, *, mean: float, radius: float, rect: RectLike = UNIT_SQU
         1 and n reachable.
     radius : float
         The radius of a cluster, >= 0.
-    rect : tuple of 4 floats
-        ``(xl, xu, yl, yu)``, the unit square by default.
+    {where}
     seed : int, numpy.random.Generator or None
         The built-in generator's starting state: an int from 1 to
         2147483646 is the state itself, as R's ``ppseeds(seed)``; any other
@@ -162,9 +180,10 @@ def sim_cluster(n: int, *, mean: float, radius: float, rect: RectLike = UNIT_SQU
     -------
     Pattern
     """
-    return _simulate(model_spec("cluster", mean=mean, radius=radius), n, rect, seed, None)
+    return _simulate(model_spec("cluster", mean=mean, radius=radius), n, rect, window, seed,
+                     None)
 
 
-for _f in (sim_uniform, sim_inhibition, sim_strauss):
-    _f.__doc__ = _f.__doc__.replace("{seed}", _SEED_DOC)
+for _f in (sim_uniform, sim_inhibition, sim_strauss, sim_cluster):
+    _f.__doc__ = _f.__doc__.replace("{seed}", _SEED_DOC).replace("{where}", _WHERE_DOC)
 del _f

@@ -59,6 +59,10 @@ void bind_simulate(py::module_ &m);
 void bind_envelope(py::module_ &m);
 void bind_fit(py::module_ &m);
 void bind_polygon(py::module_ &m);
+void bind_window(py::module_ &m);
+
+// A window argument: None, or the compiled window.
+using WindowArg = std::shared_ptr<an::Window>;
 
 }  // namespace hxpy
 

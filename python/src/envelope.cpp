@@ -9,11 +9,14 @@ namespace hxpy {
 
 namespace {
 
+// With a window, the region is its box.
 an::EnvelopeSpec spec_of(const py::dict &model, const std::vector<double> &bounds,
-                         std::int32_t n, std::int32_t nbins, double rmax, bool grid) {
+                         std::int32_t n, std::int32_t nbins, double rmax, bool grid,
+                         const WindowArg &window) {
   an::EnvelopeSpec spec;
   spec.model = model_of(model);
-  spec.region = region_of(bounds);
+  spec.region = window ? window->box : region_of(bounds);
+  spec.window = window;
   spec.n = n;
   spec.lhat = {nbins, rmax, grid};
   an::check_envelope_spec(spec);
@@ -97,8 +100,9 @@ void bind_envelope(py::module_ &m) {
   m.def(
       "check_envelope",
       [](const py::dict &model, const std::vector<double> &bounds, std::int32_t n,
-         std::int32_t nbins, double rmax, bool grid, const py::dict &options) {
-        const an::EnvelopeSpec spec = spec_of(model, bounds, n, nbins, rmax, grid);
+         std::int32_t nbins, double rmax, bool grid, const py::dict &options,
+         const WindowArg &window) {
+        const an::EnvelopeSpec spec = spec_of(model, bounds, n, nbins, rmax, grid, window);
         const an::TestOptions opts = options_of(options);
         // The tests check the distance range against the bins only when they
         // run: a trial on one curve of zeros raises that error now, before
@@ -109,7 +113,7 @@ void bind_envelope(py::module_ &m) {
         an::global_tests(t, zeros, zeros, 1, spec.model.kind == an::ModelKind::uniform, opts);
       },
       py::arg("model"), py::arg("rect"), py::arg("n"), py::arg("nbins"), py::arg("rmax"),
-      py::arg("grid"), py::arg("options"),
+      py::arg("grid"), py::arg("options"), py::arg("window"),
       "Raises ValueError unless the envelope can be run as asked.");
   m.def(
       "simulation_seeds",
@@ -123,8 +127,9 @@ void bind_envelope(py::module_ &m) {
       "simulate_curves",
       [](const py::dict &model, const std::vector<double> &bounds, std::int32_t n,
          std::int32_t nbins, double rmax, bool grid, const std::vector<std::int32_t> &seeds,
-         std::int64_t k0, std::int64_t k1, unsigned threads, const py::object &progress) {
-        const an::EnvelopeSpec spec = spec_of(model, bounds, n, nbins, rmax, grid);
+         std::int64_t k0, std::int64_t k1, unsigned threads, const py::object &progress,
+         const WindowArg &window) {
+        const an::EnvelopeSpec spec = spec_of(model, bounds, n, nbins, rmax, grid, window);
         if (!(0 <= k0 && k0 <= k1 && k1 <= static_cast<std::int64_t>(seeds.size())))
           throw py::value_error("simulations k0 .. k1 - 1 must lie within the seeds");
         const an::Progress report = progress_of(progress);
@@ -143,7 +148,7 @@ void bind_envelope(py::module_ &m) {
       },
       py::arg("model"), py::arg("rect"), py::arg("n"), py::arg("nbins"), py::arg("rmax"),
       py::arg("grid"), py::arg("seeds"), py::arg("k0"), py::arg("k1"), py::arg("threads"),
-      py::arg("progress"),
+      py::arg("progress"), py::arg("window"),
       "The L-hat curves of simulations k0 .. k1 - 1 from their seeds, as a (k1 - k0, bins)\n"
       "array, on threads worker threads (0: all cores).");
   m.def(

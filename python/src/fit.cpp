@@ -7,8 +7,9 @@ void bind_fit(py::module_ &m) {
   m.def(
       "strauss_score",
       [](const std::vector<double> &bounds, const Doubles &x, const Doubles &y,
-         const Doubles &c, double r, std::int32_t ng, std::optional<double> target, bool grid) {
-        const an::Region region = region_of(bounds);
+         const Doubles &c, double r, std::int32_t ng, std::optional<double> target, bool grid,
+         const WindowArg &window) {
+        const an::Region region = window ? window->box : region_of(bounds);
         const std::int32_t n = count_of(x, "x");
         an::check_score_args(region, r, ng);
         auto out = new_array<double>(c.size());
@@ -16,28 +17,35 @@ void bind_fit(py::module_ &m) {
         double goal = 0;
         {
           py::gil_scoped_release unlocked;
-          goal = target ? *target : an::neighbour_target(region, x.data(), y.data(), n, r);
+          if (target)
+            goal = *target;
+          else
+            goal = window ? an::neighbour_target(*window, x.data(), y.data(), n, r)
+                          : an::neighbour_target(region, x.data(), y.data(), n, r);
           for (py::ssize_t i = 0; i < c.size(); ++i)
-            res[i] = an::strauss_score(region, x.data(), y.data(), n, c.data()[i], r, ng, goal,
-                                       grid);
+            res[i] = window ? an::strauss_score(*window, x.data(), y.data(), n, c.data()[i], r,
+                                                ng, goal)
+                            : an::strauss_score(region, x.data(), y.data(), n, c.data()[i], r,
+                                                ng, goal, grid);
         }
         return py::make_tuple(out, goal);
       },
       py::arg("rect"), py::arg("x"), py::arg("y"), py::arg("c"), py::arg("r"), py::arg("ng"),
-      py::arg("target"), py::arg("grid"),
+      py::arg("target"), py::arg("grid"), py::arg("window"),
       "The score at every c; target None: the neighbour target of the pattern.\n"
       "Returns (scores, target).");
   m.def(
       "fit_strauss",
       [](const std::vector<double> &bounds, const Doubles &x, const Doubles &y, double r,
-         std::int32_t ng, bool grid) {
-        const an::Region region = region_of(bounds);
+         std::int32_t ng, bool grid, const WindowArg &window) {
+        const an::Region region = window ? window->box : region_of(bounds);
         const std::int32_t n = count_of(x, "x");
         an::check_score_args(region, r, ng);
         an::StraussFit f;
         {
           py::gil_scoped_release unlocked;
-          f = an::fit_strauss(region, x.data(), y.data(), n, r, ng, grid);
+          f = window ? an::fit_strauss(*window, x.data(), y.data(), n, r, ng)
+                     : an::fit_strauss(region, x.data(), y.data(), n, r, ng, grid);
         }
         py::dict d;
         d["c"] = f.c;
@@ -53,7 +61,7 @@ void bind_fit(py::module_ &m) {
         return d;
       },
       py::arg("rect"), py::arg("x"), py::arg("y"), py::arg("r"), py::arg("ng"), py::arg("grid"),
-      "The pseudo-likelihood estimate of c in [0, 1], as a dict.");
+      py::arg("window"), "The pseudo-likelihood estimate of c in [0, 1], as a dict.");
 }
 
 }  // namespace hxpy

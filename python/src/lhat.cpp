@@ -28,7 +28,7 @@ void bind_lhat(py::module_ &m) {
   m.def(
       "lhat",
       [](const std::vector<double> &bounds, const Doubles &x, const Doubles &y,
-         std::int32_t nbins, double rmax, bool grid, unsigned threads) {
+         std::int32_t nbins, double rmax, bool grid, unsigned threads, const WindowArg &window) {
         const an::Region region = region_of(bounds);
         const std::int32_t n = count_of(x, "x");
         if (count_of(y, "y") != n) throw py::value_error("x and y differ in length");
@@ -37,13 +37,15 @@ void bind_lhat(py::module_ &m) {
         an::Lhat l;
         {
           py::gil_scoped_release unlocked;
-          l = an::estimate_lhat(region, x.data(), y.data(), n, settings, threads);
+          l = window ? an::estimate_lhat(*window, x.data(), y.data(), n, settings)
+                     : an::estimate_lhat(region, x.data(), y.data(), n, settings, threads);
         }
         return lhat_dict(l);
       },
       py::arg("rect"), py::arg("x"), py::arg("y"), py::arg("nbins"), py::arg("rmax"),
-      py::arg("grid"), py::arg("threads"),
-      "L-hat of the points in rect: dict of t, lhat, dmin, maxdev, rmax, any_pair.");
+      py::arg("grid"), py::arg("threads"), py::arg("window"),
+      "L-hat of the points in rect, or in the window (None: rect alone; rect is then its\n"
+      "box): dict of t, lhat, dmin, maxdev, rmax, any_pair.");
 }
 
 }  // namespace hxpy

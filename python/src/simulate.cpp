@@ -21,22 +21,30 @@ void bind_simulate(py::module_ &m) {
   m.def(
       "simulate",
       [](const py::dict &spec, const std::vector<double> &bounds, std::int32_t n,
-         std::int32_t seed, bool grid, const py::object &progress) {
+         std::int32_t seed, bool grid, const py::object &progress, const WindowArg &window) {
         const an::Model model = model_of(spec);
-        const an::Region region = region_of(bounds);
+        const an::Region region = window ? window->box : region_of(bounds);
         an::check_model(model, region, n);
         const an::Progress report = progress_of(progress);
         an::Pattern p;
         {
           py::gil_scoped_release unlocked;
-          p = an::simulate_seeded(model, region, seed, n, grid, report);
+          if (window) {
+            p.x.resize(n);
+            p.y.resize(n);
+            an::WindowWork work;
+            an::simulate_seeded(model, *window, seed, n, p.x.data(), p.y.data(), work);
+          } else {
+            p = an::simulate_seeded(model, region, seed, n, grid, report);
+          }
         }
         return xy_of(p);
       },
       py::arg("model"), py::arg("rect"), py::arg("n"), py::arg("seed"), py::arg("grid"),
-      py::arg("progress"),
-      "n points of the model: R's stream from seed (uniform, inhibition, Strauss) or the\n"
-      "built-in generator from state seed (cluster). Returns (x, y).");
+      py::arg("progress"), py::arg("window"),
+      "n points of the model in rect or in the window: R's stream from seed (uniform,\n"
+      "inhibition, Strauss) or the built-in generator from state seed (cluster).\n"
+      "Returns (x, y).");
   m.def(
       "strauss_chain",
       [](const py::dict &spec, const std::vector<double> &bounds, const Doubles &x0,
