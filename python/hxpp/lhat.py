@@ -108,7 +108,7 @@ def lhat(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
         CLI and the R package).
     threads : int, optional
         Threads to use, all cores by default; the result is the same, bit
-        for bit, for any count. (L-hat in a window runs on one thread.)
+        for bit, for any count.
 
     Returns
     -------

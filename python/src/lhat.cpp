@@ -37,7 +37,7 @@ void bind_lhat(py::module_ &m) {
         an::Lhat l;
         {
           py::gil_scoped_release unlocked;
-          l = window ? an::estimate_lhat(*window, x.data(), y.data(), n, settings)
+          l = window ? an::estimate_lhat(*window, x.data(), y.data(), n, settings, threads)
                      : an::estimate_lhat(region, x.data(), y.data(), n, settings, threads);
         }
         return lhat_dict(l);

@@ -44,8 +44,9 @@ def test_bad_windows_raise(rings, error, words):
 def test_rectangle_window_gives_the_rectangles_results():
     w = hxpp.Window.from_rect((0, 1, 0, 1))
     p = hxpp.datasets.japanesepines()
-    a, b = hxpp.lhat(p), hxpp.lhat(p.x, p.y, window=w)
+    a, b = hxpp.lhat(p), hxpp.lhat(p.x, p.y, window=w, threads=1)
     assert np.allclose(a.lhat, b.lhat, rtol=1e-12, atol=0) and a.dmin == b.dmin
+    assert np.array_equal(b.lhat, hxpp.lhat(p.x, p.y, window=w, threads=4).lhat)
     # simulations draw in the box until inside: in a rectangle, the same draws
     for sim in (lambda **k: hxpp.sim_uniform(50, seed=3, **k),
                 lambda **k: hxpp.sim_inhibition(50, r=0.05, seed=3, **k),
