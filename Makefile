@@ -76,7 +76,7 @@ bench-lest: build
 	@tools/ensure-deps $(LEST_DEPS)
 	Rscript bench/lest_comparison.R $(RELEASE)/bench/hxpp_lhat_time
 
-check: test test-sanitize test-tsan r-check bench-smoke
+check: test test-sanitize test-tsan r-check python-check bench-smoke
 
 $(FUZZ)/CMakeCache.txt: | deps fuzz-deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -119,3 +119,42 @@ bench-r-envelope: r-package
 
 # The CTest host_stream_matches_r compares the host substitute with Rscript.
 test test-sanitize: r-deps
+
+# ---- Python package ------------------------------------------------------------
+#   make python        build the extension module and lay the package out in build/python
+#   make python-check  make python, then pytest on python/tests
+# Always Debian's interpreter: the python3 first on PATH may be another one
+# that does not see Debian's pybind11, NumPy and pytest.
+PYTHON  ?= /usr/bin/python3
+# python3-venv, -pip, -setuptools, -wheel: the test of pip install --no-build-isolation.
+PY_DEPS := python3-dev python3-pybind11 pybind11-dev python3-numpy python3-pytest \
+           python3-hypothesis python3-matplotlib python3-venv python3-pip python3-setuptools \
+           python3-wheel
+PY_BUILD := $(BUILD)/pyext
+
+.PHONY: python-deps python python-check python-bench
+
+python-deps: deps
+	@tools/ensure-deps $(PY_DEPS)
+
+$(PY_BUILD)/CMakeCache.txt: | python-deps
+	cmake -S . -B $(PY_BUILD) -DCMAKE_BUILD_TYPE=Release -DHXPP_PYTHON=ON \
+	  -DHXPP_BUILD_TESTS=OFF -DHXPP_BUILD_BENCH=OFF -DPython_EXECUTABLE=$(PYTHON)
+
+python: $(PY_BUILD)/CMakeCache.txt
+	cmake --build $(PY_BUILD) -j $(JOBS) --target _hxpp
+	rm -rf $(BUILD)/python/hxpp
+	cmake --install $(PY_BUILD) --component python --prefix $(BUILD)/python
+
+# The seed identity tests run the CLI of the release build; the docstrings'
+# examples run too. pytest's exit status 5 (no tests collected) fails the
+# target like any other failure.
+python-check: python build
+	PYTHONPATH=$(BUILD)/python HXPP_CLI=$(RELEASE)/cli/hxpp \
+	  $(PYTHON) -m pytest -q -p no:cacheprovider python/tests
+	PYTHONPATH=$(BUILD)/python $(PYTHON) -m pytest -q -p no:cacheprovider --doctest-modules \
+	  $(BUILD)/python/hxpp
+
+# The Python figures of docs/performance.md.
+python-bench: python
+	PYTHONPATH=$(BUILD)/python $(PYTHON) python/bench/bench_python.py

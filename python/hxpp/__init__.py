@@ -1,0 +1,41 @@
+"""hxpp: exact numerical routines for planar spatial point patterns.
+
+L-hat (the edge-corrected K-function), envelope tests with global envelopes,
+simulation of uniform, inhibition, Strauss and cluster patterns, the Strauss
+pseudo-likelihood fit and point in polygon: the same numbers as hxpp's R
+package and command-line tool, bit for bit, for the same seed.
+
+>>> import hxpp
+>>> env = hxpp.lhat_envelope(hxpp.datasets.redwood(), nsim=99, seed=1)
+>>> env.verdict
+'clustered'
+"""
+
+from typing import Any, Optional
+
+from hxpp import datasets
+from hxpp._hxpp import MtStream
+from hxpp._version import __version__
+from hxpp.envelope import Envelope, Excursion, TestStatistic, lhat_envelope, simulate_chunk
+from hxpp.fit import StraussFit, strauss_fit, strauss_score
+from hxpp.lhat import LHat, lhat
+from hxpp.pattern import Pattern
+from hxpp.polygon import in_polygon
+from hxpp.simulate import sim_cluster, sim_inhibition, sim_strauss, sim_uniform
+from hxpp.window import Window
+
+
+def plot(result: Any, ax: Optional[Any] = None, **kwargs: Any) -> Any:
+    """Draw an `LHat` or an `Envelope` with matplotlib (see their ``plot``
+    methods); returns the Axes."""
+    if not isinstance(result, (LHat, Envelope)):
+        raise TypeError("`result` must be an LHat or an Envelope")
+    return result.plot(ax=ax, **kwargs)
+
+
+__all__ = [
+    "Envelope", "Excursion", "LHat", "MtStream", "Pattern", "StraussFit", "TestStatistic", "Window",
+    "datasets", "in_polygon", "lhat", "lhat_envelope", "plot", "sim_cluster", "sim_inhibition",
+    "sim_strauss", "sim_uniform", "simulate_chunk", "strauss_fit", "strauss_score",
+    "__version__",
+]

@@ -1,0 +1,341 @@
+"""Monte Carlo envelope tests of L-hat against a point-process model.
+
+An envelope runs in three steps: the seeds of the s simulations from the
+master stream (R's Mersenne Twister from `seed`, the same seeds as R's
+``set.seed(seed); lhat_envelope(...)`` and the CLI's ``--seed``), the L-hat
+curves of the simulations (each from its own seed, so the curves do not
+depend on threads, chunks or machines), and the tests of the observed curve
+against them. The second step runs on this machine's threads, or in chunks
+on any ``concurrent.futures.Executor``.
+"""
+
+from __future__ import annotations
+
+import concurrent.futures as cf
+import math
+from dataclasses import dataclass, field
+from typing import Any, Callable, Dict, List, NamedTuple, Optional
+
+import numpy as np
+
+from hxpp import _hxpp
+from hxpp._checks import as_real, check_choice, check_count
+from hxpp._options import threads_arg, use_grid
+from hxpp._seeds import SeedLike, resolve_seed
+from hxpp.lhat import DEFAULT_NBINS, LHat, estimate, lhat_settings
+from hxpp.pattern import Rect, RectLike, as_pattern, native_window
+from hxpp.simulate import model_spec
+from hxpp.window import Window
+
+MODELS = ("uniform", "inhibition", "strauss", "cluster")
+TESTS = ("erl", "mad", "dclf")
+ALTERNATIVES = ("two-sided", "less", "greater")
+DEVIATIONS = ("t", "mean")
+NSIM_MAX = 10_000_000
+
+
+class TestStatistic(NamedTuple):
+    """One Monte Carlo test: its statistic (None for ERL, whose measure is
+    the p-value itself) and p-value."""
+
+    statistic: Optional[float]
+    pvalue: float
+
+
+class Excursion(NamedTuple):
+    """A stretch of t, ``t_from < t <= t_to``, where the observed L-hat lies
+    outside the global envelope; `largest` is how far outside it gets."""
+
+    side: str  # "above" (clustered) or "below" (regular)
+    t_from: float
+    t_to: float
+    largest: float
+
+
+@dataclass(frozen=True, eq=False)
+class Envelope:
+    """An envelope test of L-hat, as `lhat_envelope` returns it.
+
+    Attributes
+    ----------
+    t, lhat : numpy.ndarray
+        The bin ends and the observed L-hat.
+    lo, hi : numpy.ndarray
+        The ``100 (1 - alpha)%`` global envelope: where L-hat leaves it,
+        the chosen global test rejects at `alpha`. NaN outside the tested
+        range; -inf or +inf on the untested side of a one-sided test.
+    lo_pointwise, hi_pointwise : numpy.ndarray
+        The pointwise band. At each t alone it tests at about level alpha;
+        as a whole it has no level and carries no verdict.
+    outside : numpy.ndarray of int
+        Per bin: -1 below the global envelope, 1 above, 0 not outside.
+    tests : dict of TestStatistic
+        ``"erl"``, ``"mad"`` and ``"dclf"``.
+    test : str
+        The test that carries the verdict; `pvalue` is its p-value.
+    verdict : str
+        ``"consistent with <model>"``, ``"regular"``, ``"clustered"`` (against
+        other models: ``"more regular than <model>"``, ...), or a statement
+        that `nsim` is too small for `alpha`.
+    verdict_kind : str
+        ``"consistent"``, ``"regular"``, ``"clustered"`` or ``"too_few_simulations"``.
+    detail : str
+        The test, p-value, range and where L-hat leaves the envelope, one line.
+    excursions : list of Excursion
+    curves : numpy.ndarray
+        The simulated L-hat curves, one row a simulation.
+    seed : int
+        The master seed: ``lhat_envelope(..., seed=seed)`` repeats the result.
+    window : Window or None
+        The window of the pattern and the simulations; None in a rectangle.
+
+    Notes
+    -----
+    The tests hold their level for a model fixed in advance; for a model
+    whose parameters were fitted to the same data they are conservative.
+    "consistent with" means the test found no departure at this level and
+    range, not that the model is right.
+    """
+
+    t: np.ndarray
+    lhat: np.ndarray
+    lo: np.ndarray
+    hi: np.ndarray
+    lo_pointwise: np.ndarray
+    hi_pointwise: np.ndarray
+    outside: np.ndarray
+    tests: Dict[str, TestStatistic]
+    test: str
+    pvalue: float
+    alternative: str
+    deviation: str
+    alpha: float
+    rmin: float
+    rmax: float
+    verdict: str
+    verdict_kind: str
+    detail: str
+    excursions: List[Excursion]
+    model: str
+    params: Dict[str, Any]
+    nsim: int
+    seed: int
+    n: int
+    rect: Rect
+    window: Optional[Window]
+    observed: LHat = field(repr=False)
+    curves: np.ndarray = field(repr=False)
+
+    def plot(self, ax: Optional[Any] = None, pointwise: bool = False,
+             title: Optional[str] = None) -> Any:
+        """Draw L-hat with the global envelope and, with ``pointwise=True``,
+        the pointwise band, lighter (matplotlib); returns the Axes."""
+        from hxpp.plot import plot_envelope
+        return plot_envelope(self, ax=ax, pointwise=pointwise, title=title)
+
+    def summary(self) -> str:
+        """What was tested and what came out, in a few lines."""
+        params = ", ".join(f"{k} = {v}" if isinstance(v, bool) else f"{k} = {v:g}"
+                           for k, v in self.params.items())
+        lines = [f"L-hat envelope test: {self.n} points against the {self.model} model"
+                 + (f" ({params})" if params else ""),
+                 f"{self.nsim} simulations, seed {self.seed}; tested {self.rmin:g} <= t <= "
+                 f"{self.rmax:g}, {self.alternative}, alpha = {self.alpha:g}"]
+        for name in TESTS:
+            s = self.tests[name]
+            stat = "" if s.statistic is None else f"statistic {s.statistic:.6g}, "
+            mark = "  (carries the verdict)" if name == self.test else ""
+            lines.append(f"  {name.upper():5s} {stat}p = {s.pvalue:.6g}{mark}")
+        lines.append(f"verdict: {self.verdict}")
+        lines.append(self.detail)
+        return "\n".join(lines)
+
+    def __repr__(self) -> str:
+        return (f"<Envelope: {self.verdict} ({self.test.upper()} p = {self.pvalue:.6g}, "
+                f"{self.nsim} {self.model} simulations)>")
+
+    __str__ = summary
+
+
+def simulate_chunk(job: Dict[str, Any], seeds: np.ndarray) -> np.ndarray:
+    """The L-hat curves of the simulations with these seeds, one row each, on
+    one thread: the unit of work that `lhat_envelope` hands to an executor.
+    A module-level function of plain arguments, so process pools can pickle it."""
+    window = job.get("window")
+    return _hxpp.simulate_curves(job["model"], job["rect"], job["n"], job["nbins"], job["rmax"],
+                                 job["grid"], seeds, 0, len(seeds), 1, None,
+                                 None if window is None else window._native)
+
+
+def _chunks(nsim: int, chunk_size: Optional[int], executor: cf.Executor) -> List[range]:
+    if chunk_size is None:
+        workers = getattr(executor, "_max_workers", None) or 8
+        chunk_size = max(1, math.ceil(nsim / (4 * workers)))
+    return [range(k0, min(k0 + chunk_size, nsim)) for k0 in range(0, nsim, chunk_size)]
+
+
+def _curves_on(executor: cf.Executor, job: Dict[str, Any], seeds: np.ndarray,
+               chunk_size: Optional[int], progress: Any) -> np.ndarray:
+    chunks = _chunks(len(seeds), chunk_size, executor)
+    futures = {executor.submit(simulate_chunk, job, seeds[c.start:c.stop]): i
+               for i, c in enumerate(chunks)}
+    parts: List[Optional[np.ndarray]] = [None] * len(chunks)
+    done = 0
+    try:
+        for f in cf.as_completed(futures):
+            i = futures[f]
+            parts[i] = f.result()
+            done += len(chunks[i])
+            if progress is not None and progress(done, len(seeds)) is False:
+                raise KeyboardInterrupt("interrupted")
+    except BaseException:
+        for f in futures:
+            f.cancel()
+        raise
+    return np.vstack(parts)
+
+
+def _alternative(value: Any) -> str:
+    # Python's spelling, and R's (the compiled layer's).
+    name = check_choice("two-sided" if value == "two.sided" else value, "alternative",
+                        ALTERNATIVES)
+    return "two.sided" if name == "two-sided" else name
+
+
+def lhat_envelope(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
+                  window: Optional[Window] = None, rmax: Optional[float] = None, nbins: int = DEFAULT_NBINS, nsim: int = 99,
+                  model: str = "uniform", r: Optional[float] = None, c: Optional[float] = None,
+                  longrun: bool = False, mean: Optional[float] = None,
+                  radius: Optional[float] = None, test: str = "erl",
+                  alternative: str = "two-sided", alpha: float = 0.05, rmin: float = 0.0,
+                  deviation: Optional[str] = None, seed: SeedLike = None,
+                  threads: Optional[int] = None, executor: Optional[cf.Executor] = None,
+                  chunk_size: Optional[int] = None,
+                  progress: Optional[Callable[[int, int], Any]] = None) -> Envelope:
+    """Test the pattern's L-hat against `nsim` simulations of a model.
+
+    The observed L-hat is compared with the L-hat curves of `nsim` patterns
+    of the model, each of the observed size in the observed rectangle, by
+    three Monte Carlo tests over the bins with ``rmin <= t <= rmax``:
+
+    - ERL, the global rank envelope test with extreme rank length ordering
+      (Myllymäki et al. 2017, JRSS B 79), with its global envelope: the
+      observed curve leaves the envelope somewhere exactly when p <= alpha;
+    - MAD, the largest absolute deviation, and DCLF, the integrated squared
+      deviation, from t (uniform model) or from the mean of the simulated
+      curves (other models), each with p = (1 + #{T_i >= T_obs}) / (s + 1).
+
+    Parameters
+    ----------
+    x, y : array_like or Pattern
+        The observed points: a `Pattern`, x and y vectors, or an ``(n, 2)``
+        array.
+    rect : tuple of 4 floats, optional
+        ``(xl, xu, yl, yu)``; taken from a `Pattern` when not given.
+    window : Window, optional
+        Instead of `rect`, a window of any shape: the model's patterns are
+        simulated in it and their L-hat estimated in it; the models' checks
+        refer to its bounding box.
+    rmax : float, optional
+        The distance limit, a quarter of the shorter side (of the rectangle
+        or the window's box) by default.
+    nbins : int
+        The number of distance bins (100).
+    nsim : int
+        The number of simulations s (99); with ``alpha (s + 1) < 1`` no
+        verdict is possible, and the result says so.
+    model : {"uniform", "inhibition", "strauss", "cluster"}
+        The model; "inhibition" needs `r`, "strauss" `c` and `r` (and
+        `longrun`), "cluster" `mean` and `radius` (see the ``sim_*``
+        functions).
+    test : {"erl", "mad", "dclf"}
+        The test that carries the verdict (ERL by default).
+    alternative : {"two-sided", "less", "greater"}
+        "less": L-hat below the model (regularity); "greater": above
+        (clustering).
+    alpha : float
+        The level, in (0, 1).
+    rmin : float
+        The smallest t tested (0: every bin).
+    deviation : {"t", "mean"}, optional
+        The centre of MAD and DCLF; by default t for the uniform model and
+        the mean of the simulated curves for the others.
+    seed : int, numpy.random.Generator or None
+        An int gives R's ``set.seed(seed)`` envelope and the CLI's
+        ``--seed``, bit for bit. A Generator supplies one master seed by a
+        single draw (reproducible, but not R's); None draws a fresh one. The
+        master seed used is in the result's `seed`.
+    threads : int, optional
+        Threads for the observed L-hat and, without `executor`, for the
+        simulations; all cores by default.
+    executor : concurrent.futures.Executor, optional
+        Run the simulations in chunks on this executor (a process pool, or a
+        dask.distributed client's executor) instead; the result is the same.
+    chunk_size : int, optional
+        Simulations per chunk on an executor; by default about a quarter of
+        the simulations per worker.
+    progress : callable, optional
+        ``progress(done, total)`` as simulations finish; returning False
+        stops the run with KeyboardInterrupt.
+
+    Returns
+    -------
+    Envelope
+
+    Raises
+    ------
+    TypeError, ValueError
+        For arguments that cannot be used, before any simulation runs.
+    """
+    p = as_pattern(x, y, rect, window=window)
+    rmax_, nbins_ = lhat_settings(p, rmax, nbins)
+    nsim_ = check_count(nsim, "nsim", lower=1, upper=NSIM_MAX)
+    spec = model_spec(check_choice(model, "model", MODELS), r=r, c=c, mean=mean, radius=radius,
+                      longrun=longrun)
+    options = {"test": check_choice(test, "test", TESTS), "alternative": _alternative(alternative),
+               "alpha": as_real(alpha, "alpha"), "rmin": as_real(rmin, "rmin"),
+               "deviation": None if deviation is None else
+               check_choice(deviation, "deviation", DEVIATIONS)}
+    if chunk_size is not None:
+        chunk_size = check_count(chunk_size, "chunk_size", lower=1, upper=NSIM_MAX)
+    grid = use_grid()
+    native = native_window(p)
+    _hxpp.check_envelope(spec, p.rect, p.n, nbins_, rmax_, grid, options, native)
+    nthreads = threads_arg(threads)
+    master = resolve_seed(seed)
+
+    observed = estimate(p, rmax_, nbins_, nthreads)
+    seeds = _hxpp.simulation_seeds(master, nsim_)
+    if executor is None:
+        curves = _hxpp.simulate_curves(spec, p.rect, p.n, nbins_, rmax_, grid, seeds, 0, nsim_,
+                                       nthreads, progress, native)
+    else:
+        job = {"model": spec, "rect": p.rect, "n": p.n, "nbins": nbins_, "rmax": rmax_,
+               "grid": grid, "window": p.window}
+        curves = _curves_on(executor, job, seeds, chunk_size, progress)
+    return _result(p, observed, curves, spec, options, nsim_, master)
+
+
+def _result(p: Any, observed: LHat, curves: np.ndarray, spec: Dict[str, Any],
+            options: Dict[str, Any], nsim: int, master: int) -> Envelope:
+    d = _hxpp.envelope_tests(observed.t, observed.lhat, curves, spec, options)
+    v = d["verdict"]
+    for a in (d["lo_global"], d["hi_global"], d["lo_pointwise"], d["hi_pointwise"], d["outside"],
+              curves):
+        a.flags.writeable = False
+    params = {k: spec[k] for k in ("r", "c", "mean", "radius") if spec[k] is not None}
+    if spec["kind"] == "strauss":
+        params["longrun"] = spec["longrun"]
+    return Envelope(
+        t=observed.t, lhat=observed.lhat, lo=d["lo_global"], hi=d["hi_global"],
+        lo_pointwise=d["lo_pointwise"], hi_pointwise=d["hi_pointwise"], outside=d["outside"],
+        tests={"erl": TestStatistic(None, d["p_erl"]), "mad": TestStatistic(d["mad"], d["p_mad"]),
+               "dclf": TestStatistic(d["dclf"], d["p_dclf"])},
+        test=d["test"], pvalue=d["p"],
+        alternative="two-sided" if d["alternative"] == "two.sided" else d["alternative"],
+        deviation=d["deviation"], alpha=d["alpha"], rmin=d["rmin"], rmax=observed.rmax,
+        verdict=v["text"], verdict_kind=v["kind"], detail=v["detail"],
+        excursions=[Excursion(e["side"], e["t_from"], e["t_to"], e["largest"])
+                    for e in v["excursions"]],
+        model=spec["kind"], params=params, nsim=nsim, seed=master, n=p.n, rect=p.rect,
+        window=p.window, observed=observed, curves=curves)

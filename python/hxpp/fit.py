@@ -1,0 +1,139 @@
+"""The Strauss model by pseudo-likelihood."""
+
+from __future__ import annotations
+
+from dataclasses import dataclass
+from typing import Any, Optional, Union
+
+import numpy as np
+
+from hxpp import _hxpp
+from hxpp._checks import arg_error, as_int32, as_optional_real, as_real
+from hxpp._options import use_grid
+from hxpp.pattern import RectLike, as_pattern, native_window
+from hxpp.window import Window
+
+
+@dataclass(frozen=True)
+class StraussFit:
+    """The pseudo-likelihood estimate of the Strauss interaction parameter.
+
+    Attributes
+    ----------
+    c : float
+        The estimate in [0, 1]: the zero of the score where it changes sign
+        in the bracket; otherwise the end with the larger pseudo-likelihood
+        (0 when no point has a neighbour closer than r, 1 when the pattern
+        has more close pairs than a Strauss model allows, i.e. is clustered).
+    r : float
+        The interaction radius.
+    ng : int
+        The score's grid has ng x ng locations.
+    target : float
+        The mean number of other points closer than r, over the points at
+        least r from every side.
+    lower : float
+        The bracket's lower end: 0, or a little above when the score is 0/0
+        at 0 (every grid location has a neighbour).
+    score_lower, score_upper : float
+        The score at `lower` and at 1.
+    sign_change : bool
+        Whether the score changes sign in the bracket.
+    note : str
+        How c was found, one line.
+    """
+
+    c: float
+    r: float
+    ng: int
+    target: float
+    lower: float
+    score_lower: float
+    score_upper: float
+    sign_change: bool
+    evaluations: int
+    note: str
+
+    def __str__(self) -> str:
+        return (f"Strauss pseudo-likelihood fit: c = {self.c:.6g} (r = {self.r:g}, "
+                f"grid {self.ng} x {self.ng}); {self.note}")
+
+
+def _score_args(r: Any, ng: Any) -> tuple[float, int]:
+    return as_real(r, "r"), as_int32(ng, "ng")
+
+
+def strauss_score(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
+                  window: Optional[Window] = None, c: Any, r: float, ng: int = 20,
+                  target: Optional[float] = None) -> Union[float, np.ndarray]:
+    """The Strauss pseudo-likelihood score at trial values of c.
+
+    Parameters
+    ----------
+    x, y : array_like or Pattern
+        The points: a `Pattern`, x and y vectors, or an ``(n, 2)`` array.
+    rect : tuple of 4 floats, optional
+        ``(xl, xu, yl, yu)``; taken from a `Pattern` when not given.
+    window : Window, optional
+        Instead of `rect`, a window of any shape: the target counts the
+        points at least r from its boundary, the score the grid locations
+        inside it and at least r from its boundary.
+    c : float or array_like
+        Trial interaction parameters, each >= 0.
+    r : float
+        The interaction radius, > 0 and below half the shorter side.
+    ng : int
+        The grid has ng x ng locations, 2 to 10000 (20 by default).
+    target : float, optional
+        The value the weighted mean neighbour count is compared with; by
+        default the pattern's mean number of neighbours closer than r over
+        the points at least r from every side.
+
+    Returns
+    -------
+    float or numpy.ndarray
+        The score at each c (a float for a single c, else an array of the
+        shape of `c`); it increases with c, and its
+        zero in [0, 1] is the estimate (see `strauss_fit`).
+    """
+    p = as_pattern(x, y, rect, window=window)
+    rr, k = _score_args(r, ng)
+    cs = np.asarray(c)
+    if cs.dtype.kind not in "iuf":
+        raise arg_error("c", "must be numeric", TypeError)
+    flat = np.ascontiguousarray(cs, dtype=np.float64).ravel()
+    if not (np.isfinite(flat).all() and (flat >= 0).all()):
+        raise arg_error("c", "must be finite numbers >= 0")
+    scores, _ = _hxpp.strauss_score(p.rect, p.x, p.y, flat, rr, k,
+                                    as_optional_real(target, "target"), use_grid(),
+                                    native_window(p))
+    return float(scores[0]) if cs.ndim == 0 else scores.reshape(cs.shape)
+
+
+def strauss_fit(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
+                window: Optional[Window] = None, r: float, ng: int = 20) -> StraussFit:
+    """Fit the Strauss interaction parameter c by pseudo-likelihood.
+
+    Parameters
+    ----------
+    x, y : array_like or Pattern
+        The points: a `Pattern`, x and y vectors, or an ``(n, 2)`` array.
+    rect : tuple of 4 floats, optional
+        ``(xl, xu, yl, yu)``; taken from a `Pattern` when not given.
+    window : Window, optional
+        Instead of `rect`, a window of any shape: the target counts the
+        points at least r from its boundary, the score the grid locations
+        inside it and at least r from its boundary.
+    r : float
+        The interaction radius (fixed, not estimated), > 0 and below half the
+        shorter side.
+    ng : int
+        The score's grid has ng x ng locations, 2 to 10000 (20 by default).
+
+    Returns
+    -------
+    StraussFit
+    """
+    p = as_pattern(x, y, rect, window=window)
+    rr, k = _score_args(r, ng)
+    return StraussFit(**_hxpp.fit_strauss(p.rect, p.x, p.y, rr, k, use_grid(), native_window(p)))

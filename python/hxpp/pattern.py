@@ -1,0 +1,158 @@
+"""Point patterns in a rectangle, as the package takes and returns them."""
+
+from __future__ import annotations
+
+from typing import Any, Optional, Sequence, Tuple, Union
+
+import numpy as np
+
+from hxpp._checks import arg_error, as_coordinates, check_rect
+from hxpp.window import Window
+
+Rect = Tuple[float, float, float, float]
+RectLike = Union[Rect, Sequence[float], np.ndarray]
+UNIT_SQUARE: Rect = (0.0, 1.0, 0.0, 1.0)
+
+
+class Pattern:
+    """A planar point pattern in a rectangle or in a window of any shape.
+
+    Parameters
+    ----------
+    x, y : array_like
+        Coordinates, one entry a point.
+    rect : tuple of 4 floats, optional
+        The rectangle ``(xl, xu, yl, yu)``; every point lies in it (boundary
+        included).
+    window : Window, optional
+        Instead of `rect`: a window of any shape holding every point.
+
+    Attributes
+    ----------
+    x, y : numpy.ndarray
+        Read-only float64 coordinates.
+    rect : tuple of 4 floats
+        The rectangle, or the window's bounding box.
+    window : Window or None
+    points : numpy.ndarray
+        The coordinates as an ``(n, 2)`` array (a copy).
+
+    Notes
+    -----
+    The package's functions take a `Pattern` wherever they take points, and
+    then use its rectangle or window unless another is given.
+    """
+
+    __slots__ = ("x", "y", "rect", "window")
+
+    def __init__(self, x: Any, y: Any, rect: Optional[RectLike] = None, *,
+                 window: Optional[Window] = None):
+        px, py = pattern_xy(x, y)
+        r, w = study_area(px, py, rect, window, "x")
+        for name, v in (("x", px), ("y", py)):
+            v = v.copy()
+            v.flags.writeable = False
+            object.__setattr__(self, name, v)
+        object.__setattr__(self, "rect", r)
+        object.__setattr__(self, "window", w)
+
+    def __setattr__(self, name: str, value: Any) -> None:
+        raise AttributeError("Pattern is immutable")
+
+    def __len__(self) -> int:
+        return self.x.shape[0]
+
+    @property
+    def n(self) -> int:
+        """The number of points."""
+        return self.x.shape[0]
+
+    @property
+    def points(self) -> np.ndarray:
+        return np.column_stack((self.x, self.y))
+
+    def __eq__(self, other: object) -> bool:
+        if not isinstance(other, Pattern):
+            return NotImplemented
+        return (self.rect == other.rect and self.window == other.window
+                and np.array_equal(self.x, other.x) and np.array_equal(self.y, other.y))
+
+    __hash__ = None  # type: ignore[assignment]
+
+    def __repr__(self) -> str:
+        where = f"window={self.window!r}" if self.window is not None else f"rect={self.rect}"
+        return f"Pattern({self.n} points in {where})"
+
+    def __reduce__(self):
+        return (_rebuild, (np.array(self.x), np.array(self.y), self.rect, self.window))
+
+
+def _rebuild(x: np.ndarray, y: np.ndarray, rect: Rect, window: Optional[Window]) -> Pattern:
+    return Pattern(x, y, window=window) if window is not None else Pattern(x, y, rect)
+
+
+def study_area(px: np.ndarray, py: np.ndarray, rect: Optional[RectLike],
+               window: Optional[Window], name: str) -> Tuple[Rect, Optional[Window]]:
+    """The rectangle (the window's box) and the window of points that must
+    lie in them; raises naming the argument `name` otherwise."""
+    if window is None:
+        if rect is None:
+            raise arg_error("rect", "is missing: give the rectangle as (xl, xu, yl, yu)",
+                            TypeError)
+        r = check_rect(rect)
+        check_inside(px, py, r, name)
+        return r, None
+    if not isinstance(window, Window):
+        raise arg_error("window", "must be a Window", TypeError)
+    if rect is not None:
+        raise arg_error("rect", "must not be given with `window`", TypeError)
+    if not window.contains(px, py).all():
+        raise arg_error(name, "has points outside `window`")
+    return window.rect, window
+
+
+def native_window(p: "Pattern") -> Any:
+    """The compiled window of a pattern, None in a rectangle."""
+    return None if p.window is None else p.window._native
+
+
+def check_inside(px: np.ndarray, py: np.ndarray, r: Rect, name: str) -> None:
+    if ((px < r[0]) | (px > r[1]) | (py < r[2]) | (py > r[3])).any():
+        raise arg_error(name, "has points outside `rect`")
+
+
+def pattern_xy(x: Any, y: Any = None, name: str = "x") -> Tuple[np.ndarray, np.ndarray]:
+    """The coordinates of points given as a Pattern, x and y vectors, or an
+    ``(n, 2)`` array."""
+    if isinstance(x, Pattern):
+        if y is not None:
+            raise arg_error("y", "must not be given with a Pattern", TypeError)
+        return x.x, x.y
+    if y is not None:
+        px = as_coordinates(x, name)
+        py = as_coordinates(y, "y")
+        if px.shape != py.shape:
+            raise arg_error("y", f"must have the same length as `{name}`")
+        return px, py
+    a = np.asarray(x)
+    if a.shape == (0,):  # no points, given as an empty sequence
+        a = a.reshape(0, 2)
+    if a.ndim != 2 or a.shape[1] != 2:
+        raise arg_error(name, "must be a Pattern, x and y vectors, or an (n, 2) array"
+                        f" (got shape {a.shape})")
+    return as_coordinates(a[:, 0], name), as_coordinates(a[:, 1], name)
+
+
+def as_pattern(x: Any, y: Any = None, rect: Optional[RectLike] = None, name: str = "x",
+               window: Optional[Window] = None) -> Pattern:
+    """A Pattern from the ways the package's functions take points; the
+    rectangle or window from `rect` or `window`, else from a Pattern given
+    as `x`."""
+    if rect is None and window is None:
+        if not isinstance(x, Pattern):
+            raise arg_error("rect", "is missing: give the rectangle as (xl, xu, yl, yu)",
+                            TypeError)
+        return x
+    px, py = pattern_xy(x, y, name)
+    r, w = study_area(px, py, rect, window, name)
+    return Pattern(px, py, window=w) if w is not None else Pattern(px, py, r)

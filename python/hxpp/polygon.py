@@ -1,0 +1,46 @@
+"""Point in polygon for whole arrays of points."""
+
+from __future__ import annotations
+
+from typing import Any, Optional
+
+import numpy as np
+
+from hxpp import _hxpp
+from hxpp._checks import arg_error, as_vertices
+from hxpp._options import threads_arg
+from hxpp.pattern import pattern_xy
+
+
+def as_polygon(poly: Any) -> tuple[np.ndarray, np.ndarray]:
+    """The vertex coordinates of a polygon given as an ``(m, 2)`` array."""
+    vx, vy = as_vertices(poly, "poly")
+    if vx.size < 3:
+        raise arg_error("poly", "must have at least 3 vertices")
+    return vx, vy
+
+
+def in_polygon(x: Any, y: Any = None, *, poly: Any, threads: Optional[int] = None) -> np.ndarray:
+    """Whether points lie inside a polygon.
+
+    Parameters
+    ----------
+    x, y : array_like or Pattern
+        The points: a `Pattern`, x and y vectors, or an ``(n, 2)`` array.
+    poly : array_like
+        The polygon's vertices in order, an ``(m, 2)`` array, ``m >= 3``; it
+        is closed from the last vertex back to the first.
+    threads : int, optional
+        Threads to use; all cores by default. The answer is the same for any
+        count.
+
+    Returns
+    -------
+    numpy.ndarray of bool
+        One entry a point: True inside, False outside, as the library's
+        ``W_point_in_polygon`` decides (points on an edge fall on one side by
+        its rule).
+    """
+    px, py = pattern_xy(x, y)
+    vx, vy = as_polygon(poly)
+    return _hxpp.points_in_polygon(px, py, vx, vy, threads_arg(threads)).astype(bool)

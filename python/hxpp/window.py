@@ -1,0 +1,116 @@
+"""Study regions of any shape."""
+
+from __future__ import annotations
+
+from typing import Any, Sequence, Tuple
+
+import numpy as np
+
+from hxpp import _hxpp
+from hxpp._checks import arg_error, as_vertices
+
+
+def _rings(rings: Any) -> list:
+    # One (m, 2) array, or a sequence of them (of equal or differing lengths).
+    try:
+        a = np.asarray(rings, dtype=np.float64)
+    except (TypeError, ValueError):
+        return [as_vertices(r, "window") for r in rings]
+    if a.ndim == 2:
+        return [as_vertices(a, "window")]
+    if a.ndim == 3:
+        return [as_vertices(r, "window") for r in a]
+    raise arg_error("window", "must be a ring of vertices (an (m, 2) array) or a sequence of rings")
+
+
+class Window:
+    """A study region of any shape: one or more closed rings of vertices.
+
+    A point lies inside when it lies inside an odd number of rings, each
+    decided as `in_polygon` decides it: a ring inside a ring is a hole (a
+    plot with a pond cut out), separate rings are islands. Rings must not
+    cross one another or themselves; they may touch at vertices.
+
+    Parameters
+    ----------
+    rings : array_like or sequence of array_like
+        One ``(m, 2)`` array of vertices (a single ring), or a sequence of
+        them; each ring is closed from its last vertex back to its first (a
+        repeated first vertex at the end is dropped).
+
+    Attributes
+    ----------
+    rings : tuple of numpy.ndarray
+        The rings as ``(m, 2)`` arrays.
+    area : float
+        The area the rings enclose.
+    rect : tuple of 4 floats
+        The bounding box ``(xl, xu, yl, yu)``; the distance limits and the
+        models' checks refer to it.
+
+    Notes
+    -----
+    L-hat in a window uses the isotropic correction with the circle's arc
+    inside the window, so a rectangle given as a window gives the
+    rectangle's L-hat to rounding (not bit for bit: use the rectangle
+    there). Simulations draw each point in the bounding box until it lies
+    inside.
+    """
+
+    __slots__ = ("_native",)
+
+    def __init__(self, rings: Any):
+        parts = _rings(rings)
+        if not parts:
+            raise arg_error("window", "needs at least one ring")
+        x = np.concatenate([p[0] for p in parts])
+        y = np.concatenate([p[1] for p in parts])
+        object.__setattr__(self, "_native", _hxpp.Window(x, y, [p[0].size for p in parts]))
+
+    @classmethod
+    def from_rect(cls, rect: Sequence[float]) -> "Window":
+        """The rectangle ``(xl, xu, yl, yu)`` as a window."""
+        xl, xu, yl, yu = (float(v) for v in rect)
+        return cls([(xl, yl), (xu, yl), (xu, yu), (xl, yu)])
+
+    def __setattr__(self, name: str, value: Any) -> None:
+        raise AttributeError("Window is immutable")
+
+    @property
+    def rings(self) -> Tuple[np.ndarray, ...]:
+        w = self._native
+        ends = np.cumsum(w.len)
+        xy = np.column_stack((w.x, w.y))
+        return tuple(np.split(xy, ends[:-1]))
+
+    @property
+    def area(self) -> float:
+        return self._native.area
+
+    @property
+    def rect(self) -> Tuple[float, float, float, float]:
+        return tuple(self._native.box)
+
+    def contains(self, x: Any, y: Any = None) -> np.ndarray:
+        """Whether points lie inside: a bool array, one entry a point; the
+        points as x and y arrays or an ``(n, 2)`` array."""
+        from hxpp.pattern import pattern_xy
+        px, py = pattern_xy(x, y)
+        return self._native.inside(px, py)
+
+    def __eq__(self, other: object) -> bool:
+        if not isinstance(other, Window):
+            return NotImplemented
+        a, b = self._native, other._native
+        return (np.array_equal(a.len, b.len) and np.array_equal(a.x, b.x)
+                and np.array_equal(a.y, b.y))
+
+    __hash__ = None  # type: ignore[assignment]
+
+    def __reduce__(self):
+        return (Window, (list(self.rings),))
+
+    def __repr__(self) -> str:
+        w = self._native
+        return (f"Window({len(w.len)} ring(s), {w.x.size} vertices, area {w.area:.6g}, "
+                f"box {self.rect})")
