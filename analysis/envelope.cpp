@@ -128,6 +128,11 @@ static void check_curve_memory(std::int64_t count, std::int32_t bins) {
 }
 
 void check_envelope_spec(const EnvelopeSpec &spec) {
+  // With fewer than 2 points L-hat is 0 everywhere, for the pattern and for
+  // every simulation alike: a test would report p = 1 and mean nothing.
+  if (spec.n < 2)
+    argument_error("x", "an envelope test needs at least 2 points, found " +
+                            std::to_string(spec.n));
   check_model(spec.model, spec.region, spec.n);
   check_lhat_settings(spec.lhat);
 }

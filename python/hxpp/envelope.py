@@ -205,7 +205,7 @@ def _alternative(value: Any) -> str:
 def lhat_envelope(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
                   window: Optional[Window] = None, rmax: Optional[float] = None, nbins: int = DEFAULT_NBINS, nsim: int = 99,
                   model: str = "uniform", r: Optional[float] = None, c: Optional[float] = None,
-                  longrun: bool = False, mean: Optional[float] = None,
+                  longrun: bool = True, mean: Optional[float] = None,
                   radius: Optional[float] = None, test: str = "erl",
                   alternative: str = "two-sided", alpha: float = 0.05, rmin: float = 0.0,
                   deviation: Optional[str] = None, seed: SeedLike = None,

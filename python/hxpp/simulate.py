@@ -25,7 +25,7 @@ Progress = Optional[Callable[[int, int], Any]]
 
 
 def model_spec(model: str, r: Any = None, c: Any = None, mean: Any = None, radius: Any = None,
-               longrun: Any = False) -> dict:
+               longrun: Any = True) -> dict:
     """A model with its parameters as the compiled layer takes it (a plain,
     picklable dict); the layer checks the values."""
     if not isinstance(model, str):
@@ -107,7 +107,7 @@ def sim_inhibition(n: int, *, r: float, rect: Optional[RectLike] = None,
 
 def sim_strauss(n: Optional[int] = None, *, c: float, r: float,
                 rect: Optional[RectLike] = None, window: Optional[Window] = None,
-                start: Any = None, longrun: bool = False, seed: SeedLike = None,
+                start: Any = None, longrun: bool = True, seed: SeedLike = None,
                 progress: Progress = None) -> Pattern:
     """A Strauss pattern of n points by repeated single-point replacement.
 
@@ -127,8 +127,8 @@ def sim_strauss(n: Optional[int] = None, *, c: float, r: float,
         The chain's starting pattern; by default n uniform points drawn first
         from the same stream.
     longrun : bool
-        40 n replacement steps instead of 4 n (the R package's default is
-        the short run, the CLI's the long one).
+        40 n replacement steps (the default, as in the CLI and the R
+        package); False: 4 n.
     {seed}
     progress : callable, optional
         ``progress(done, total)`` during a long run; returning False stops it

@@ -49,13 +49,13 @@ def test_executors_give_the_threaded_envelope(model, process_pool):
                                                  **model))
 
 
-# (Python arguments, CLI arguments) of the same envelope; Python's Strauss
-# default is the short run, the CLI's the long one.
+# (Python arguments, CLI arguments) of the same envelope; the Strauss default
+# is the long run in both.
 CLI_CASES = [
     ({}, []),
     ({"model": "inhibition", "r": 0.05, "test": "mad", "alternative": "less"},
      ["--model", "inhibition", "--r", 0.05, "--test", "mad", "--alternative", "less"]),
-    ({"model": "strauss", "c": 0.3, "r": 0.06, "deviation": "t"},
+    ({"model": "strauss", "c": 0.3, "r": 0.06, "longrun": False, "deviation": "t"},
      ["--model", "strauss", "--c", 0.3, "--r", 0.06, "--short", "--deviation-from", "t"]),
     ({"model": "strauss", "c": 0.3, "r": 0.06, "longrun": True, "nbins": 40, "rmax": 0.2},
      ["--model", "strauss", "--c", 0.3, "--r", 0.06, "--nbins", 40, "--rmax", 0.2]),

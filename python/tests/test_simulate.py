@@ -14,7 +14,7 @@ MODELS = [
      ["uniform", "--n", 7, "--region", "-2,3,10,11"]),
     (lambda seed: hxpp.sim_inhibition(80, r=0.05, seed=seed),
      ["inhibition", "--n", 80, "--r", 0.05]),
-    (lambda seed: hxpp.sim_strauss(60, c=0.2, r=0.08, seed=seed),
+    (lambda seed: hxpp.sim_strauss(60, c=0.2, r=0.08, longrun=False, seed=seed),
      ["strauss", "--n", 60, "--c", 0.2, "--r", 0.08, "--short"]),
     (lambda seed: hxpp.sim_strauss(60, c=0.2, r=0.08, longrun=True, seed=seed),
      ["strauss", "--n", 60, "--c", 0.2, "--r", 0.08]),

@@ -103,4 +103,15 @@ TEST(ParallelRun, RefusesCurvesBeyondMemory) {
   EXPECT_THROW(simulate_curves(spec, seeds, 0, 3000, 1), Error);
 }
 
+// A pattern of fewer than 2 points has L-hat 0 everywhere, as every
+// simulation has: no test of it means anything.
+TEST(ParallelRun, RefusesPatternsOfFewerThanTwoPoints) {
+  std::vector<std::int32_t> seeds(5, 5);
+  for (std::int32_t n : {0, 1}) {
+    EnvelopeSpec spec{Model{}, {0, 1, 0, 1}, n, {}};
+    spec.lhat.rmax = 0.25;
+    EXPECT_THROW(simulate_curves(spec, seeds, 0, 5, 1), Error) << n;
+  }
+}
+
 }  // namespace
