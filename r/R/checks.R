@@ -87,10 +87,13 @@ pattern_xy <- function(x, y, name = "x") {
                         "frame, or a ppp object"))
 }
 
-# The rectangle of a spatstat window (an owin, or the window of a ppp).
+# The rectangle of a spatstat window (an owin, or the window of a ppp);
+# polygonal windows go to as_window.
 window_rect <- function(w, name) {
   if (inherits(w, "ppp")) w <- w$window
-  if (!identical(w$type, "rectangle")) arg_error(name, "must have a rectangular window")
+  if (!identical(w$type, "rectangle")) {
+    arg_error(name, "must have a rectangular or polygonal window, not a mask")
+  }
   check_rect(c(w$xrange, w$yrange), name)
 }
 

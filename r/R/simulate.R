@@ -33,8 +33,10 @@ sim_strauss <- function(n, rect = c(0, 1, 0, 1), c, r, start = NULL, longrun = T
   model <- model_spec("strauss", r = r, c = c, longrun = longrun)
   if (is.null(start)) return(simulate_pattern(model, n, sim_region(rect, window)))
   given <- if (missing(rect) && is.null(window)) NULL else sim_region(rect, window)
-  p <- as_pattern(start, NULL, given$rect, name = "start", window = given$window)
-  if (!is.null(p$window)) arg_error("start", "must lie in a rectangle: a chain from a start pattern runs in rectangles only")
+  p <- as_pattern(start, NULL, given$rect, name = "start")
+  if (!is.null(given$window) || !is.null(p$window)) {
+    arg_error("start", "must lie in a rectangle: a chain from a start pattern runs in rectangles only")
+  }
   if (!missing(n) && !identical(check_count(n, "n"), p$n)) {
     arg_error("n", "must equal the number of points of `start`")
   }
