@@ -87,10 +87,13 @@ pattern_xy <- function(x, y, name = "x") {
                         "frame, or a ppp object"))
 }
 
-# The rectangle of a spatstat window (an owin, or the window of a ppp).
+# The rectangle of a spatstat window (an owin, or the window of a ppp);
+# polygonal windows go to as_window.
 window_rect <- function(w, name) {
   if (inherits(w, "ppp")) w <- w$window
-  if (!identical(w$type, "rectangle")) arg_error(name, "must have a rectangular window")
+  if (!identical(w$type, "rectangle")) {
+    arg_error(name, "must have a rectangular or polygonal window, not a mask")
+  }
   check_rect(c(w$xrange, w$yrange), name)
 }
 
@@ -103,43 +106,57 @@ pattern_rect <- function(x, rect) {
   arg_error("rect", "is missing: give the rectangle as c(xl, xu, yl, yu)")
 }
 
-# A pattern with its rectangle, every point inside the closed rectangle.
-as_pattern <- function(x, y = NULL, rect = NULL, name = "x") {
+# A pattern with its rectangle and window (NULL for a rectangle; rect is
+# then the window's bounding box), every point inside the closed rectangle
+# or inside the window.
+as_pattern <- function(x, y = NULL, rect = NULL, name = "x", window = NULL) {
   xy <- pattern_xy(x, y, name)
-  rect <- pattern_rect(x, rect)
-  if (any(xy$x < rect[1L] | xy$x > rect[2L] | xy$y < rect[3L] | xy$y > rect[4L])) {
+  w <- pattern_window(x, rect, window)
+  rect <- if (is.null(w)) pattern_rect(x, rect) else w$rect
+  if (length(xy$x) > .Machine$integer.max) arg_error(name, "has too many points")
+  if (!is.null(w)) {
+    if (!all(window_inside(w, xy$x, xy$y))) arg_error(name, "has points outside `window`")
+  } else if (any(xy$x < rect[1L] | xy$x > rect[2L] | xy$y < rect[3L] | xy$y > rect[4L])) {
     arg_error(name, "has points outside `rect`")
   }
-  if (length(xy$x) > .Machine$integer.max) arg_error(name, "has too many points")
-  list(x = xy$x, y = xy$y, n = length(xy$x), rect = rect)
+  list(x = xy$x, y = xy$y, n = length(xy$x), rect = rect, window = w)
 }
 
-# The rectangle of a simulation, given as c(xl, xu, yl, yu) or as a spatstat
-# ppp or owin whose window is a rectangle; like keeps the spatstat object so
-# that the result can be returned in its kind.
-sim_region <- function(rect) {
-  if (inherits(rect, c("ppp", "owin"))) {
-    return(list(rect = window_rect(rect, "rect"), like = rect))
+# The study area of a simulation: the rectangle c(xl, xu, yl, yu) or a
+# spatstat ppp or owin whose window is a rectangle, or a window of any shape
+# (see as_window; a polygonal ppp or owin as rect is taken as the window);
+# like keeps the spatstat object so that the result can be returned in its
+# kind.
+sim_region <- function(rect, window = NULL) {
+  if (is.null(window) && inherits(rect, c("ppp", "owin"))) {
+    type <- (if (inherits(rect, "ppp")) rect$window else rect)$type
+    if (!identical(type, "polygonal")) {
+      return(list(rect = window_rect(rect, "rect"), like = rect))
+    }
+    window <- rect
   }
-  list(rect = check_rect(rect), like = NULL)
+  if (is.null(window)) return(list(rect = check_rect(rect), like = NULL))
+  w <- as_window(window)
+  list(rect = w$rect, window = w, like = if (inherits(window, c("ppp", "owin"))) window)
 }
 
 # A simulated or observed pattern as the package returns it: a data frame of
-# class "hxpp_pattern" carrying its rectangle, or, when like is a spatstat
-# ppp or owin, a ppp in like's window.
-pattern_frame <- function(x, y, rect, like = NULL) {
+# class "hxpp_pattern" carrying its rectangle (and its window, if any), or,
+# when like is a spatstat ppp or owin, a ppp in like's window.
+pattern_frame <- function(x, y, rect, like = NULL, window = NULL) {
   if (!is.null(like)) {
     w <- if (inherits(like, "ppp")) like$window else like
     return(spatstat.geom::ppp(x, y, window = w))
   }
-  structure(data.frame(x = x, y = y), rect = rect, class = c("hxpp_pattern", "data.frame"))
+  structure(data.frame(x = x, y = y), rect = rect, window = window,
+            class = c("hxpp_pattern", "data.frame"))
 }
 
-# Rows of a pattern are a pattern in the same rectangle; anything without
+# Rows of a pattern are a pattern in the same rectangle or window; anything without
 # both coordinates is a plain data frame.
 `[.hxpp_pattern` <- function(x, ...) {
   out <- NextMethod()
   if (!is.data.frame(out)) return(out)
   if (!all(c("x", "y") %in% names(out))) return(as.data.frame(out))
-  structure(out, rect = attr(x, "rect"))
+  structure(out, rect = attr(x, "rect"), window = attr(x, "window"))
 }

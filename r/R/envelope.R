@@ -41,13 +41,13 @@ lhat_envelope <- function(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100, ns
                           r = NULL, c = NULL, longrun = TRUE, mean = NULL, radius = NULL,
                           test = c("erl", "mad", "dclf"),
                           alternative = c("two.sided", "less", "greater"), alpha = 0.05,
-                          rmin = 0, deviation = NULL, cores = NULL) {
-  p <- as_pattern(x, y, rect)
+                          rmin = 0, deviation = NULL, cores = NULL, window = NULL) {
+  p <- as_pattern(x, y, rect, window = window)
   la <- lhat_args(rmax, nbins, p$rect)
   nsim <- check_count(nsim, "nsim", lower = 1, upper = 1e6)
   model <- match.arg(model)
   spec <- list(model = model_spec(model, r, c, mean, radius, longrun), rect = p$rect, n = p$n,
-               nbins = la$nbins, rmax = la$rmax, grid = use_grid())
+               nbins = la$nbins, rmax = la$rmax, grid = use_grid(), window = p$window)
   options <- list(test = match.arg(test), alternative = match.arg(alternative),
                   alpha = check_number(alpha, "alpha"), rmin = check_number(rmin, "rmin"),
                   deviation = if (!is.null(deviation)) match.arg(deviation, c("t", "mean")))
@@ -66,7 +66,7 @@ lhat_envelope <- function(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100, ns
                outside = tests$outside),
     class = c("hxpp_envelope", "data.frame"),
     model = model, model_text = tests$model, params = spec$model[-1L], nsim = nsim,
-    rmin = tests$rmin, rmax = la$rmax, nbins = la$nbins, n = p$n, rect = p$rect,
+    rmin = tests$rmin, rmax = la$rmax, nbins = la$nbins, n = p$n, rect = p$rect, window = p$window,
     tested = observed$t[c(tests$first_bin + 1L, tests$end_bin)],
     test = tests$test, alternative = tests$alternative, alpha = tests$alpha,
     deviation = tests$deviation,

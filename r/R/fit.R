@@ -2,22 +2,24 @@
 # score at trial values of c, and the fit that solves it for its zero in
 # [0, 1].
 
-strauss_score <- function(x, y = NULL, rect = NULL, c, r, ng = 20, target = NULL) {
-  p <- as_pattern(x, y, rect)
+strauss_score <- function(x, y = NULL, rect = NULL, c, r, ng = 20, target = NULL,
+                          window = NULL) {
+  p <- as_pattern(x, y, rect, window = window)
   if (!is.numeric(c) || length(c) == 0L || any(!is.finite(c)) || any(c < 0)) {
     arg_error("c", "must be finite numbers >= 0")
   }
   if (!is.null(target)) target <- check_number(target, "target")
-  layer("hxpp_strauss_score", p$x, p$y, p$rect, as.double(c), check_number(r, "r"),
+  layer("hxpp_strauss_score", p$x, p$y, p$rect, p$window, as.double(c), check_number(r, "r"),
         check_count(ng, "ng"), target, use_grid())
 }
 
-strauss_fit <- function(x, y = NULL, rect = NULL, r, ng = 20) {
-  p <- as_pattern(x, y, rect)
-  f <- layer("hxpp_fit_strauss", p$x, p$y, p$rect, check_number(r, "r"), check_count(ng, "ng"),
-             use_grid())
+strauss_fit <- function(x, y = NULL, rect = NULL, r, ng = 20, window = NULL) {
+  p <- as_pattern(x, y, rect, window = window)
+  f <- layer("hxpp_fit_strauss", p$x, p$y, p$rect, p$window, check_number(r, "r"),
+             check_count(ng, "ng"), use_grid())
   structure(c(f[c("c", "r", "ng", "target", "sign_change")],
               list(score = c(lower = f$score_lower, upper = f$score_upper), lower = f$lower,
-                   evaluations = f$evaluations, note = f$note, n = p$n, rect = p$rect)),
+                   evaluations = f$evaluations, note = f$note, n = p$n, rect = p$rect,
+                   window = p$window)),
             class = "hxpp_strauss_fit")
 }

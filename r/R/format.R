@@ -13,22 +13,30 @@ rect_text <- function(rect) {
 
 num <- function(x) vapply(x, function(v) format(signif(v, 4L)), "")
 
+# The study area of a result: its window, else its rectangle.
+area_text <- function(rect, window) {
+  if (is.null(window)) rect_text(rect) else window_text(window)
+}
+
 # ---- patterns -----------------------------------------------------------------
 
 summary.hxpp_pattern <- function(object, ...) {
   rect <- attr(object, "rect")
-  area <- (rect[2L] - rect[1L]) * (rect[4L] - rect[3L])
-  structure(list(n = nrow(object), rect = rect, intensity = nrow(object) / area),
+  w <- attr(object, "window")
+  area <- if (is.null(w)) (rect[2L] - rect[1L]) * (rect[4L] - rect[3L]) else w$area
+  structure(list(n = nrow(object), rect = rect, window = w, area = area,
+                 intensity = nrow(object) / area),
             class = "summary.hxpp_pattern")
 }
 
 format.summary.hxpp_pattern <- function(x, ...) {
-  sprintf("point pattern: %d points in %s, %s points per unit area", x$n, rect_text(x$rect),
-          num(x$intensity))
+  sprintf("point pattern: %d points in %s, %s points per unit area", x$n,
+          area_text(x$rect, x$window), num(x$intensity))
 }
 
 format.hxpp_pattern <- function(x, ...) {
-  sprintf("point pattern: %d points in %s", nrow(x), rect_text(attr(x, "rect")))
+  sprintf("point pattern: %d points in %s", nrow(x),
+          area_text(attr(x, "rect"), attr(x, "window")))
 }
 
 print.hxpp_pattern <- function(x, n = 6L, ...) {
@@ -44,7 +52,7 @@ print.summary.hxpp_pattern <- print_lines
 
 summary.hxpp_lhat <- function(object, ...) {
   a <- attributes(object)
-  structure(list(n = a$n, rect = a$rect, rmax = a$rmax, nbins = a$nbins, used = if (is.null(a$used)) nrow(object) else a$used,
+  structure(list(n = a$n, rect = a$rect, window = a$window, rmax = a$rmax, nbins = a$nbins, used = if (is.null(a$used)) nrow(object) else a$used,
                  dmin = a$dmin, maxdev = a$maxdev),
             class = "summary.hxpp_lhat")
 }
@@ -55,7 +63,7 @@ format.summary.hxpp_lhat <- function(x, ...) {
   # The routine reports dmin = rmax when no pair is closer than rmax.
   pairs <- if (x$dmin >= x$rmax) sprintf("no pair closer than rmax = %s", num(x$rmax)) else
     sprintf("smallest pair distance %s", num(x$dmin))
-  c(sprintf("L-hat of %d points in %s, t up to %s in %s", x$n, rect_text(x$rect),
+  c(sprintf("L-hat of %d points in %s, t up to %s in %s", x$n, area_text(x$rect, x$window),
             num(x$rmax), bins),
     sprintf("%s; largest |L-hat(t) - t| = %s", pairs, num(x$maxdev)))
 }
@@ -74,7 +82,12 @@ plot.hxpp_pattern <- function(x, main = NULL, xlab = "x", ylab = "y", asp = 1, .
   if (is.null(main)) main <- sprintf("%d points", nrow(x))
   plot(x$x, x$y, xlim = rect[1:2], ylim = rect[3:4], asp = asp, main = main, xlab = xlab,
        ylab = ylab, ...)
-  graphics::rect(rect[1L], rect[3L], rect[2L], rect[4L])
+  w <- attr(x, "window")
+  if (is.null(w)) {
+    graphics::rect(rect[1L], rect[3L], rect[2L], rect[4L])
+  } else {
+    for (ring in window_ring_list(w)) polygon(ring$x, ring$y)
+  }
   invisible(x)
 }
 
@@ -93,7 +106,7 @@ format.hxpp_envelope <- function(x, ...) {
                  if (a$deviation == "t") "t" else "the mean of the simulations")
   v <- a$verdict
   c(sprintf("L-hat envelope test: %d points in %s against %s, %d simulations", a$n,
-            rect_text(a$rect), a$model_text, a$nsim),
+            area_text(a$rect, a$window), a$model_text, a$nsim),
     sprintf("t up to %s in %d bins, tested for %s <= t <= %s; %s, alpha = %s", num(a$rmax),
             nrow(x), num(a$tested[1L]), num(a$tested[2L]), a$alternative, num(a$alpha)),
     rows, sprintf("  (%s)", dev),
@@ -133,6 +146,7 @@ print.summary.hxpp_envelope <- print_lines
 format.hxpp_strauss_fit <- function(x, ...) {
   c(sprintf("Strauss pseudo-likelihood fit: c = %s (r = %s, %d points, grid %d x %d)",
             format(signif(x$c, 6L)), num(x$r), x$n, x$ng, x$ng),
+    if (!is.null(x$window)) sprintf("in %s", window_text(x$window)),
     x$note)
 }
 

@@ -1,23 +1,25 @@
 # L-hat of one pattern through the analysis layer.
 estimate <- function(p, a, threads) {
-  layer("hxpp_lhat", p$x, p$y, p$rect, a$nbins, a$rmax, use_grid(), threads)
+  layer("hxpp_lhat", p$x, p$y, p$rect, p$window, a$nbins, a$rmax, use_grid(), threads)
 }
 
-# rmax defaults to the layer's: a quarter of the rectangle's shorter side.
+# rmax defaults to the layer's: a quarter of the rectangle's shorter side
+# (of a window: of its bounding box).
 lhat_args <- function(rmax, nbins, rect) {
   if (is.null(rmax)) rmax <- layer("hxpp_defaults", rect)$rmax
   list(rmax = check_number(rmax, "rmax"), nbins = check_count(nbins, "nbins"))
 }
 
-lhat <- function(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100, threads = NULL) {
-  p <- as_pattern(x, y, rect)
+lhat <- function(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100, threads = NULL,
+                 window = NULL) {
+  p <- as_pattern(x, y, rect, window = window)
   a <- lhat_args(rmax, nbins, p$rect)
   k <- estimate(p, a, threads_arg(threads))
   structure(data.frame(t = k$t, lhat = k$lhat),
             class = c("hxpp_lhat", "data.frame"),
             dmin = k$dmin, maxdev = k$maxdev, rmax = a$rmax, nbins = a$nbins, used = length(k$t),
             n = p$n,
-            rect = p$rect)
+            rect = p$rect, window = p$window)
 }
 
 plot.hxpp_lhat <- function(x, main = "L-hat", xlab = "t", ylab = "L-hat(t)", ...) {

@@ -12,26 +12,31 @@ model_spec <- function(kind, r = NULL, c = NULL, mean = NULL, radius = NULL, lon
        radius = given(radius, "radius"), longrun = check_flag(longrun, "longrun"))
 }
 
-# n points of the model in the rectangle of region (see sim_region), from
+# n points of the model in the rectangle or window of region (see sim_region), from
 # R's stream or, for clusters, the built-in generator.
 simulate_pattern <- function(model, n, region) {
-  p <- layer("hxpp_simulate", model, region$rect, check_count(n, "n"), use_grid())
-  pattern_frame(p$x, p$y, region$rect, region$like)
+  p <- layer("hxpp_simulate", model, region$rect, region$window, check_count(n, "n"),
+             use_grid())
+  pattern_frame(p$x, p$y, region$rect, region$like, region$window)
 }
 
-sim_uniform <- function(n, rect = c(0, 1, 0, 1)) {
-  simulate_pattern(model_spec("uniform"), n, sim_region(rect))
+sim_uniform <- function(n, rect = c(0, 1, 0, 1), window = NULL) {
+  simulate_pattern(model_spec("uniform"), n, sim_region(rect, window))
 }
 
-sim_inhibition <- function(n, rect = c(0, 1, 0, 1), r) {
-  simulate_pattern(model_spec("inhibition", r = r), n, sim_region(rect))
+sim_inhibition <- function(n, rect = c(0, 1, 0, 1), r, window = NULL) {
+  simulate_pattern(model_spec("inhibition", r = r), n, sim_region(rect, window))
 }
 
-sim_strauss <- function(n, rect = c(0, 1, 0, 1), c, r, start = NULL, longrun = TRUE) {
+sim_strauss <- function(n, rect = c(0, 1, 0, 1), c, r, start = NULL, longrun = TRUE,
+                        window = NULL) {
   model <- model_spec("strauss", r = r, c = c, longrun = longrun)
-  if (is.null(start)) return(simulate_pattern(model, n, sim_region(rect)))
-  given <- if (missing(rect)) NULL else sim_region(rect)
+  if (is.null(start)) return(simulate_pattern(model, n, sim_region(rect, window)))
+  given <- if (missing(rect) && is.null(window)) NULL else sim_region(rect, window)
   p <- as_pattern(start, NULL, given$rect, name = "start")
+  if (!is.null(given$window) || !is.null(p$window)) {
+    arg_error("start", "must lie in a rectangle: a chain from a start pattern runs in rectangles only")
+  }
   if (!missing(n) && !identical(check_count(n, "n"), p$n)) {
     arg_error("n", "must equal the number of points of `start`")
   }
@@ -40,8 +45,9 @@ sim_strauss <- function(n, rect = c(0, 1, 0, 1), c, r, start = NULL, longrun = T
   pattern_frame(out$x, out$y, p$rect, like)
 }
 
-sim_cluster <- function(n, rect = c(0, 1, 0, 1), mean, radius) {
-  simulate_pattern(model_spec("cluster", mean = mean, radius = radius), n, sim_region(rect))
+sim_cluster <- function(n, rect = c(0, 1, 0, 1), mean, radius, window = NULL) {
+  simulate_pattern(model_spec("cluster", mean = mean, radius = radius), n,
+                   sim_region(rect, window))
 }
 
 # The built-in generator: its state and its variates.

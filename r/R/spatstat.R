@@ -11,6 +11,8 @@ need_spatstat <- function(pkg) {
 as.ppp.hxpp_pattern <- function(X, ..., fatal = TRUE) {
   need_spatstat("spatstat.geom")
   rect <- attr(X, "rect")
+  w <- attr(X, "window")
+  if (!is.null(w)) return(spatstat.geom::ppp(X$x, X$y, window = window_owin(w)))
   spatstat.geom::ppp(X$x, X$y, xrange = rect[1:2], yrange = rect[3:4])
 }
 

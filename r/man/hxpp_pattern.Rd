@@ -13,7 +13,9 @@
   The simulators and \code{\link{hxpp_example}} return a pattern as a data
   frame of class \code{"hxpp_pattern"}: columns \code{x} and \code{y} and the
   attribute \code{"rect"}, the rectangle \code{c(xl, xu, yl, yu)}, which the
-  package's functions take when no \code{rect} is given.
+  package's functions take when no \code{rect} is given. A pattern simulated
+  in a window of any shape also carries the attribute \code{"window"} (see
+  \link{hxpp-windows}), and \code{"rect"} is then the window's bounding box.
 }
 \usage{
 \method{print}{hxpp_pattern}(x, n = 6L, \dots)
@@ -26,16 +28,18 @@
   \item{x, object, X}{a pattern.}
   \item{n}{the number of points that \code{print} lists.}
   \item{main, xlab, ylab, asp}{passed to \code{\link{plot}}; the rectangle is
-    drawn as well.}
+    drawn as well, or the outline of the window (every ring).}
   \item{fatal}{part of the generic \code{as.ppp}; not used.}
   \item{\dots}{passed to \code{print} of the listed rows or to
     \code{plot}; otherwise not used.}
 }
 \details{
   \code{print} writes one line naming the number of points and the
-  rectangle, and lists the first \code{n} points. Selecting rows keeps the
-  rectangle. \code{as.ppp}, registered when \pkg{spatstat.geom} is loaded,
-  gives the \code{ppp} object with the pattern's rectangle as its window;
+  rectangle (or the window's rings and area), and lists the first \code{n}
+  points. Selecting rows keeps the rectangle and window. \code{as.ppp}, registered when \pkg{spatstat.geom} is loaded,
+  gives the \code{ppp} object with the pattern's rectangle as its window
+  (or its window as a polygonal \code{owin}, outer rings anticlockwise and
+  holes clockwise as \pkg{spatstat} wants them);
   a pattern given as a \code{ppp} is taken by every function of the package.
 }
 \value{

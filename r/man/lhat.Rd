@@ -15,7 +15,8 @@
   the upper ends of equal distance bins.
 }
 \usage{
-lhat(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100, threads = NULL)
+lhat(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100, threads = NULL,
+     window = NULL)
 
 \method{plot}{hxpp_lhat}(x, main = "L-hat", xlab = "t", ylab = "L-hat(t)", \dots)
 \method{print}{hxpp_lhat}(x, \dots)
@@ -25,7 +26,7 @@ lhat(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100, threads = NULL)
 }
 \arguments{
   \item{x}{the pattern: x coordinates (with \code{y}), a two-column matrix or
-    data frame, or a \code{ppp} object with a rectangular window. For
+    data frame, or a \code{ppp} object with a rectangular or polygonal window. For
     \code{plot}, \code{print}, \code{format} and \code{as.fv}, the result of
     \code{lhat}.}
   \item{object}{the result of \code{lhat}.}
@@ -33,8 +34,14 @@ lhat(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100, threads = NULL)
   \item{rect}{the rectangle \code{c(xl, xu, yl, yu)}, with every point inside
     it; taken from the pattern (its window or its \code{"rect"} attribute)
     when \code{NULL}.}
+  \item{window}{a study area of any shape instead of \code{rect} (see
+    \link{hxpp-windows}): a \pkg{spatstat} \code{owin}, a list of rings, or a
+    pattern's window; taken from the pattern (a \code{ppp} with a polygonal
+    window, or the \code{"window"} attribute of the package's patterns) when
+    neither \code{rect} nor \code{window} is given.}
   \item{rmax}{the largest distance, a positive number; by default a quarter
-    of the shorter side of the rectangle (as in the command-line tool).}
+    of the shorter side of the rectangle (of a window: of its bounding box;
+    as in the command-line tool).}
   \item{nbins}{the number of distance bins of width \code{rmax / nbins}, a
     whole number from 1 to 1e6; 100 by default, as in the command-line tool.}
   \item{threads}{the number of threads of the estimate, 0 for all cores; by

@@ -21,7 +21,7 @@ lhat_envelope(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100, nsim = 99,
               r = NULL, c = NULL, longrun = TRUE, mean = NULL, radius = NULL,
               test = c("erl", "mad", "dclf"),
               alternative = c("two.sided", "less", "greater"), alpha = 0.05,
-              rmin = 0, deviation = NULL, cores = NULL)
+              rmin = 0, deviation = NULL, cores = NULL, window = NULL)
 
 \method{plot}{hxpp_envelope}(x, pointwise = FALSE, main = NULL, xlab = "t",
      ylab = "L-hat(t)", \dots)
@@ -31,6 +31,11 @@ lhat_envelope(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100, nsim = 99,
 \method{as.fv}{hxpp_envelope}(x)
 }
 \arguments{
+  \item{window}{the observed pattern's study area of any shape instead of \code{rect} (see
+    \link{hxpp-windows}): a \pkg{spatstat} \code{owin}, a list of rings, or a
+    pattern's window; taken from the pattern (a \code{ppp} with a polygonal
+    window, or the \code{"window"} attribute of the package's patterns) when
+    neither \code{rect} nor \code{window} is given.}
   \item{x, y, rect}{the observed pattern and its rectangle, as for
     \code{\link{lhat}}. For the methods, the result of \code{lhat_envelope}.}
   \item{object}{the result of \code{lhat_envelope}.}
@@ -117,7 +122,7 @@ lhat_envelope(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100, nsim = 99,
   \code{outside} (-1 below the global envelope, 1 above, 0 not outside);
   bands are \code{NaN} at bins below \code{rmin}. Attributes:
   \code{model}, \code{model_text} (with the parameters), \code{params},
-  \code{nsim}, \code{rmin}, \code{rmax}, \code{nbins}, \code{n}, \code{rect},
+  \code{nsim}, \code{rmin}, \code{rmax}, \code{nbins}, \code{n}, \code{rect}, \code{window},
   \code{tested} (the first and last t tested), \code{test},
   \code{alternative}, \code{alpha}, \code{deviation}, \code{tests} (a data
   frame: \code{test}, \code{statistic}, \code{p_value} of ERL, MAD and

@@ -9,18 +9,25 @@
   repeated single-point replacement, and a Poisson cluster process.
 }
 \usage{
-sim_uniform(n, rect = c(0, 1, 0, 1))
-sim_inhibition(n, rect = c(0, 1, 0, 1), r)
-sim_strauss(n, rect = c(0, 1, 0, 1), c, r, start = NULL, longrun = TRUE)
-sim_cluster(n, rect = c(0, 1, 0, 1), mean, radius)
+sim_uniform(n, rect = c(0, 1, 0, 1), window = NULL)
+sim_inhibition(n, rect = c(0, 1, 0, 1), r, window = NULL)
+sim_strauss(n, rect = c(0, 1, 0, 1), c, r, start = NULL, longrun = TRUE,
+            window = NULL)
+sim_cluster(n, rect = c(0, 1, 0, 1), mean, radius, window = NULL)
 }
 \arguments{
   \item{n}{the number of points, a whole number \eqn{\ge 0}{>= 0}. For
     \code{sim_strauss} it may be left out when \code{start} is given.}
   \item{rect}{the rectangle \code{c(xl, xu, yl, yu)}, by default the unit
     square, or a \pkg{spatstat} \code{ppp} or \code{owin} object with a
-    rectangular window. For \code{sim_strauss} with a \code{start} pattern,
-    taken from it when not given.}
+    rectangular window (a polygonal one is taken as \code{window}). For
+    \code{sim_strauss} with a \code{start} pattern, taken from it when not
+    given.}
+  \item{window}{a study area of any shape instead of \code{rect} (see
+    \link{hxpp-windows}): a \pkg{spatstat} \code{owin} or \code{ppp} (the result
+    is then a \code{ppp} in that window), or a list of rings (the result is a
+    pattern carrying the window). A \code{start} pattern must lie in a
+    rectangle.}
   \item{r}{the inhibition distance (\code{sim_inhibition}) or the interaction
     radius (\code{sim_strauss}), a number \eqn{\ge 0}{>= 0}.}
   \item{c}{the Strauss interaction parameter in [0, 1]: 0 is a hard core at

@@ -13,14 +13,20 @@
   the score for its zero in [0, 1].
 }
 \usage{
-strauss_score(x, y = NULL, rect = NULL, c, r, ng = 20, target = NULL)
-strauss_fit(x, y = NULL, rect = NULL, r, ng = 20)
+strauss_score(x, y = NULL, rect = NULL, c, r, ng = 20, target = NULL,
+              window = NULL)
+strauss_fit(x, y = NULL, rect = NULL, r, ng = 20, window = NULL)
 
 \method{print}{hxpp_strauss_fit}(x, \dots)
 \method{format}{hxpp_strauss_fit}(x, \dots)
 \method{summary}{hxpp_strauss_fit}(object, \dots)
 }
 \arguments{
+  \item{window}{a study area of any shape instead of \code{rect} (see
+    \link{hxpp-windows}): a \pkg{spatstat} \code{owin}, a list of rings, or a
+    pattern's window; taken from the pattern (a \code{ppp} with a polygonal
+    window, or the \code{"window"} attribute of the package's patterns) when
+    neither \code{rect} nor \code{window} is given.}
   \item{x, y, rect}{the observed pattern and its rectangle, as for
     \code{\link{lhat}}. For \code{print} and \code{format}, the result of
     \code{strauss_fit}.}
@@ -67,7 +73,7 @@ strauss_fit(x, y = NULL, rect = NULL, r, ng = 20)
   \code{sign_change} (whether the score changes sign in [0, 1]),
   \code{score} (at the lower end and at 1), \code{lower} (the lower end of
   the bracket), \code{evaluations} (of the score), \code{note} (how c was
-  found), \code{n} and \code{rect}. \code{print} writes, and \code{format}
+  found), \code{n}, \code{rect} and \code{window}. \code{print} writes, and \code{format}
   gives, the estimate and the note; \code{summary} adds the target, the
   score at the ends and the number of evaluations.
 }

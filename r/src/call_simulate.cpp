@@ -1,4 +1,4 @@
-// One pattern of a model: uniform, inhibition and Strauss patterns from R's
+// One pattern of a model in a rectangle or window (rect its box): uniform, inhibition and Strauss patterns from R's
 // stream, cluster patterns from the library's built-in generator (its state
 // ppseeds_, which ppseeds() reads and sets). A long Strauss run stops when
 // the user interrupts.
@@ -25,7 +25,7 @@ SEXP pattern_out(const std::vector<double> &x, const std::vector<double> &y) {
 
 }  // namespace
 
-extern "C" SEXP hxpp_simulate(SEXP model, SEXP rect, SEXP n, SEXP grid) {
+extern "C" SEXP hxpp_simulate(SEXP model, SEXP rect, SEXP window, SEXP n, SEXP grid) {
   return guarded([&] {
     const an::Model m = model_arg(model);
     const an::Region region = region_arg(rect);
@@ -33,9 +33,14 @@ extern "C" SEXP hxpp_simulate(SEXP model, SEXP rect, SEXP n, SEXP grid) {
     an::check_model(m, region, count);
     std::vector<double> x(count), y(count);
     RStream stream;
-    an::Workspace work;
-    an::simulate_into(m, region, stream, ppseeds_, count, x.data(), y.data(), work,
-                      flag_arg(grid), keep_going);
+    if (const auto w = window_arg(window)) {
+      an::WindowWork work;
+      an::simulate_into(m, *w, stream, ppseeds_, count, x.data(), y.data(), work);
+    } else {
+      an::Workspace work;
+      an::simulate_into(m, region, stream, ppseeds_, count, x.data(), y.data(), work,
+                        flag_arg(grid), keep_going);
+    }
     return pattern_out(x, y);
   });
 }

@@ -1,6 +1,7 @@
 #include "r_convert.h"
 
 #include <cstring>
+#include <memory>
 
 static_assert(sizeof(int) == sizeof(std::int32_t), "R's integers are 32 bits");
 
@@ -35,6 +36,15 @@ an::Region region_arg(SEXP rect) {
   return region;
 }
 
+std::shared_ptr<const an::Window> window_arg(SEXP window) {
+  if (Rf_isNull(window)) return nullptr;
+  SEXP x = element(window, "x"), y = element(window, "y"), len = element(window, "len");
+  return std::make_shared<const an::Window>(
+      an::make_window(std::vector<double>(REAL(x), REAL(x) + Rf_xlength(x)),
+                      std::vector<double>(REAL(y), REAL(y) + Rf_xlength(y)),
+                      std::vector<std::int32_t>(INTEGER(len), INTEGER(len) + Rf_xlength(len))));
+}
+
 an::Model model_arg(SEXP model) {
   an::Model m;
   m.kind = an::parse_model_kind(string_arg(element(model, "kind")));
@@ -54,6 +64,7 @@ an::EnvelopeSpec spec_arg(SEXP spec) {
   s.lhat.nbins = int_arg(element(spec, "nbins"));
   s.lhat.rmax = real_arg(element(spec, "rmax"));
   s.lhat.grid = flag_arg(element(spec, "grid"));
+  s.window = window_arg(element(spec, "window"));
   an::check_envelope_spec(s);
   return s;
 }

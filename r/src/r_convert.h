@@ -9,6 +9,7 @@
 #define HXPP_R_CONVERT_H
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,9 +35,12 @@ std::optional<double> optional_real(SEXP value);  // NULL: absent
 SEXP element(SEXP list, const char *name);
 
 an::Region region_arg(SEXP rect);  // c(xl, xu, yl, yu), checked
+// list(x, y, len): the vertices ring after ring and each ring's count,
+// checked; NULL: no window (nullptr)
+std::shared_ptr<const an::Window> window_arg(SEXP window);
 // list(kind, r, c, mean, radius, longrun)
 an::Model model_arg(SEXP model);
-// list(model, rect, n, nbins, rmax, grid), checked
+// list(model, rect, n, nbins, rmax, grid, window), checked
 an::EnvelopeSpec spec_arg(SEXP spec);
 // list(test, alternative, alpha, rmin, deviation), checked
 an::TestOptions test_options_arg(SEXP options);

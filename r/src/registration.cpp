@@ -66,15 +66,17 @@ const R_CMethodDef routines[] = {
 const R_CallMethodDef calls[] = {
     {"hxpp_defaults", fn(hxpp_defaults), 1},
     {"hxpp_check_envelope", fn(hxpp_check_envelope), 2},
-    {"hxpp_lhat", fn(hxpp_lhat), 7},
-    {"hxpp_simulate", fn(hxpp_simulate), 4},
+    {"hxpp_lhat", fn(hxpp_lhat), 8},
+    {"hxpp_simulate", fn(hxpp_simulate), 5},
     {"hxpp_strauss_chain", fn(hxpp_strauss_chain), 5},
     {"hxpp_envelope_seeds", fn(hxpp_envelope_seeds), 1},
     {"hxpp_envelope_curves", fn(hxpp_envelope_curves), 3},
     {"hxpp_envelope_tests", fn(hxpp_envelope_tests), 4},
-    {"hxpp_strauss_score", fn(hxpp_strauss_score), 8},
-    {"hxpp_fit_strauss", fn(hxpp_fit_strauss), 6},
+    {"hxpp_strauss_score", fn(hxpp_strauss_score), 9},
+    {"hxpp_fit_strauss", fn(hxpp_fit_strauss), 7},
     {"hxpp_points_in_polygon", fn(hxpp_points_in_polygon), 5},
+    {"hxpp_window", fn(hxpp_window), 3},
+    {"hxpp_window_inside", fn(hxpp_window_inside), 3},
     {nullptr, nullptr, 0},
 };
 

@@ -1,10 +1,16 @@
-# usage: Rscript cli_r_identity.R DATA REGION "CLI MODEL OPTIONS"
+# usage: Rscript cli_r_identity.R DATA REGION|WINDOW.csv "CLI MODEL OPTIONS"
 # The envelope of the CLI's settings through the R package, written as JSON
 # with every double in 17 significant digits (exact on reading).
 args <- commandArgs(trailingOnly = TRUE)
 library(hxpp)
 d <- utils::read.csv(args[1])
-region <- as.numeric(strsplit(args[2], ",")[[1]])
+# The region: xl,xu,yl,yu, or a window file of vertices with a ring column.
+area <- if (grepl("[.]csv$", args[2])) {
+  v <- utils::read.csv(args[2])
+  list(window = lapply(split(v[c("x", "y")], factor(v$ring, unique(v$ring))), as.list))
+} else {
+  list(rect = as.numeric(strsplit(args[2], ",")[[1]]))
+}
 words <- strsplit(trimws(args[3]), " +")[[1]]
 words <- words[nzchar(words)]
 opt <- list()
@@ -22,7 +28,7 @@ while (i <= length(words)) {
   i <- i + 2L
 }
 set.seed(17)
-e <- do.call(lhat_envelope, c(list(d$x, d$y, region, nsim = 39, cores = 2), opt))
+e <- do.call(lhat_envelope, c(list(d$x, d$y), area, list(nsim = 39, cores = 2), opt))
 a <- attributes(e)
 num <- function(v) {
   s <- ifelse(is.finite(v), sprintf("%.17g", v), "null")

@@ -16,11 +16,32 @@ mkdir -p "$work/lib"
 MAKEFLAGS=-j4 R CMD INSTALL --no-test-load -l "$work/lib" "$work"/pkg/hxpp_*.tar.gz \
   >"$work/install.log" 2>&1 || { tail -40 "$work/install.log"; exit 1; }
 
-# name, data file, region, model options of the CLI
+# A window with a hole where the cells pattern has no points.
+cat >"$work/holed.csv" <<WINDOW
+x,y,ring
+-0.1,-0.1,outer
+1.1,-0.1,outer
+1.1,1.6,outer
+-0.1,1.6,outer
+0.2,1.2,hole
+0.8,1.2,hole
+0.8,1.5,hole
+0.2,1.5,hole
+WINDOW
+
+# name, data file, region (xl,xu,yl,yu, or a window file in WORK_DIR), model
+# options of the CLI
 while IFS='|' read -r name data region model; do
   [ -n "$name" ] || continue
+  case $region in
+    *.csv)
+      region="$work/$region"
+      area="--window $region"
+      ;;
+    *) area="--region $region" ;;
+  esac
   # shellcheck disable=SC2086
-  "$program" lhat "$src/data/$data" --region "$region" --envelope 39 --seed 17 \
+  "$program" lhat "$src/data/$data" $area --envelope 39 --seed 17 \
     --threads 2 $model --format json --output "$work/$name.cli.json"
   R_LIBS="$work/lib" Rscript "$here/cli_r_identity.R" "$src/data/$data" "$region" "$model" \
     >"$work/$name.r.json"
@@ -31,4 +52,5 @@ inhibition|cells.csv|0,1,0,1|--model inhibition --r 0.07
 strauss|japanesepines.csv|0,1,0,1|--model strauss --c 0.3 --r 0.08
 strauss_short|cells.csv|0,1,0,1|--model strauss --c 0.1 --r 0.09 --short --test mad --rmin 0.05
 cluster|redwood.csv|0,1,-1,0|--model cluster --mean 10 --radius 0.08 --alternative greater
+window_strauss|cells.csv|holed.csv|--model strauss --c 0.2 --r 0.07
 CASES

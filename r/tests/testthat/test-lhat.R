@@ -25,8 +25,9 @@ test_that("a pattern may be vectors, a matrix, a data frame or a ppp object", {
   skip_if_not_installed("spatstat.geom")
   w <- spatstat.geom::ppp(p$x, p$y, c(0, 1), c(0, 1))
   expect_identical(lhat(w, rmax = 0.25), ref)
-  disc <- spatstat.geom::ppp(0.5, 0.5, window = spatstat.geom::disc(0.5, c(0.5, 0.5)))
-  expect_error(lhat(disc, rmax = 0.2), "`x` must have a rectangular window")
+  mask <- spatstat.geom::as.mask(spatstat.geom::disc(0.5, c(0.5, 0.5)))
+  disc <- spatstat.geom::ppp(0.5, 0.5, window = mask)
+  expect_error(lhat(disc, rmax = 0.2), "`x` must have a rectangular or polygonal window")
   expect_error(lhat(w, p$y, rmax = 0.2), "`y` must not be given with a ppp object")
 })
 

@@ -25,8 +25,8 @@ test_that("patterns and ppp objects convert both ways", {
   set.seed(4)
   expect_identical(s, spatstat.geom::as.ppp(sim_strauss(start = hxpp_example("redwood"),
                                                         c = 0.5, r = 0.05)))
-  disc <- spatstat.geom::disc(0.5, c(0.5, 0.5))
-  expect_error(sim_uniform(5, disc), "`rect` must have a rectangular window")
+  mask <- spatstat.geom::as.mask(spatstat.geom::disc(0.5, c(0.5, 0.5)))
+  expect_error(sim_uniform(5, mask), "`rect` must have a rectangular or polygonal window")
 })
 
 test_that("an L-hat curve is an fv object for spatstat's tools", {
