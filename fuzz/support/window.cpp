@@ -21,6 +21,7 @@ void square(Rings &w, double x0, double y0, double s) {
 }
 
 constexpr char no_area[] = "Window has no area: check its rings";
+constexpr char not_simple[] = "Window edges cross: rings must be simple";
 constexpr char short_work[] = "Workspace too small: see hxwin_work";
 
 }  // namespace
@@ -152,7 +153,8 @@ bool window_accepted(const Record &rec, const Window &w, const WindowWork &work)
   } else if (!work.enough) {
     FUZZ_CHECK(rec.recovered && std::strcmp(rec.message, short_work) == 0,
                "short workspace not reported");
-  } else if (rec.recovered && std::strcmp(rec.message, no_area) == 0) {
+  } else if (rec.recovered && (std::strcmp(rec.message, no_area) == 0 ||
+                               std::strcmp(rec.message, not_simple) == 0)) {
   } else {
     return true;
   }

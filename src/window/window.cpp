@@ -141,6 +141,24 @@ double ring_area(const Rings &r, std::int32_t begin, std::int32_t len) {
   return 0.5 * twice;
 }
 
+// Side of (cx, cy) from the line through a towards b: +1 left, -1 right,
+// 0 on it or within 1e-12 of the two lengths' product, so that a vertex
+// placed on another ring's edge (a T-junction, up to rounding) touches it.
+int side(double ax, double ay, double bx, double by, double cx, double cy) {
+  const double v = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+  const double scale = (std::fabs(bx - ax) + std::fabs(by - ay)) *
+                       (std::fabs(cx - ax) + std::fabs(cy - ay));
+  if (!(std::fabs(v) > 1e-12 * scale)) return 0;
+  return v > 0.0 ? 1 : -1;
+}
+
+// Whether two edges cross at a point inside both. Edges that meet at a
+// vertex, touch, or run along each other (rings sharing edges) do not.
+bool cross(const Edge &a, const Edge &b) {
+  return side(a.xj, a.yj, a.xk, a.yk, b.xj, b.yj) * side(a.xj, a.yj, a.xk, a.yk, b.xk, b.yk) < 0 &&
+         side(b.xj, b.yj, b.xk, b.yk, a.xj, a.yj) * side(b.xj, b.yj, b.xk, b.yk, a.xk, a.yk) < 0;
+}
+
 }  // namespace
 
 core::Status Window::index_sizes(const Rings &rings, IndexSizes &sizes) {
@@ -199,6 +217,9 @@ core::Status Window::build(const Rings &r, std::int32_t *iwork, double *dwork) {
   cell_start_ = cell_start;
   cell_edge_ = cell_edge;
   ring_box_ = ring_box;
+  // The area below (and so every estimate) is that of simple rings: refuse
+  // rings that cross one another or themselves.
+  if (edges_cross()) return core::Status::error("Window edges cross: rings must be simple");
   // A ring enclosed by an odd number of others is a hole; nesting is read at
   // a point of each ring's boundary away from its vertices and off the
   // other rings (rings may share edges, as neighbouring polygons do).
@@ -214,6 +235,15 @@ core::Status Window::build(const Rings &r, std::int32_t *iwork, double *dwork) {
   }
   if (!(area_ > 0.0)) return core::Status::error("Window has no area: check its rings");
   return {};
+}
+
+bool Window::edges_cross() const {
+  // Two crossing edges share a cell of the edge index.
+  for (std::int32_t c = 0; c < cx_.cells * cy_.cells; ++c)
+    for (std::int32_t i = cell_start_[c]; i < cell_start_[c + 1]; ++i)
+      for (std::int32_t j = cell_start_[c]; j < i; ++j)
+        if (cross(edge(cell_edge_[i]), edge(cell_edge_[j]))) return true;
+  return false;
 }
 
 bool Window::on_other_ring(std::int32_t k, double px, double py) const {

@@ -40,8 +40,9 @@ class Window {
   // each ring.
   bool contains(double x, double y) const;
 
-  // Area of the region the rule encloses, rings taken as not crossing one
-  // another or themselves (they may touch at vertices or share edges).
+  // Area of the region the rule encloses. Rings that cross one another or
+  // themselves are refused by build(); they may touch at vertices or share
+  // edges.
   double area() const { return area_; }
   const polygon::Box &box() const { return box_; }
 
@@ -69,6 +70,8 @@ class Window {
 
  private:
   std::int32_t ring_parity(std::int32_t r, double x, double y) const;
+  // Whether two edges cross at a point inside both (rings not simple).
+  bool edges_cross() const;
   // Whether (px, py) lies on an edge of a ring other than k.
   bool on_other_ring(std::int32_t k, double px, double py) const;
   // A point of ring k's boundary off its vertices and, where it has one,

@@ -103,6 +103,11 @@ TEST(WindowGeometry, RingsThatMakeNoWindowAreReported) {
       {{{{0, 0}, {1, nan}, {1, 1}}}, "Window vertices must be finite"},
       {{{{0, 0}, {1, 1}, {2, 2}}}, "Window has no area: check its rings"},
       {{{{1, 1}, {1, 1}, {1, 1}}}, "Window has no area: check its rings"},
+      // A bow tie, and two squares that overlap: the area of such rings is
+      // not the area of what the inside rule encloses.
+      {{{{0, 0}, {1, 1}, {1, 0}, {0, 1}}}, "Window edges cross: rings must be simple"},
+      {{{{0, 0}, {2, 0}, {2, 2}, {0, 2}}, {{1, 1}, {3, 1}, {3, 3}, {1, 3}}},
+       "Window edges cross: rings must be simple"},
   };
   for (const Case &c : cases) {
     std::vector<double> x, y;
