@@ -204,9 +204,9 @@ HXPP_API void hxplike_grid(const double *x, const double *y, const int32_t *n,
  * vertices, stored after those of rings 0 .. k-1 in wx, wy (nrings rings in
  * all); the last vertex of a ring joins its first. A point lies inside when
  * the parity of W_point_in_polygon's answers over all rings is odd, so a ring
- * inside a ring is a hole. Rings are taken not to cross one another or
- * themselves (they may touch at vertices or share edges); the area is that
- * of the region the rule encloses. A rectangle is the ring of its four
+ * inside a ring is a hole. Rings that cross one another or themselves are
+ * reported ("Window edges cross: rings must be simple"); they may touch at
+ * vertices or share edges. The area is that of the region the rule encloses. A rectangle is the ring of its four
  * corners.
  *
  * Every window routine takes the window and then a workspace from the
