@@ -124,4 +124,14 @@ Verdict verdict(const TestResult &r, const std::vector<double> &observed, const 
   return v;
 }
 
+const char *kind_name(Verdict::Kind kind) {
+  switch (kind) {
+    case Verdict::Kind::consistent: return "consistent";
+    case Verdict::Kind::regular: return "regular";
+    case Verdict::Kind::clustered: return "clustered";
+    case Verdict::Kind::too_few_simulations: return "too_few_simulations";
+  }
+  return "";
+}
+
 }  // namespace hxpp::analysis

@@ -34,6 +34,10 @@ struct Verdict {
   double p = 1;
 };
 
+// The kind's name, as the front ends report it: "consistent", "regular",
+// "clustered" or "too_few_simulations".
+const char *kind_name(Verdict::Kind kind);
+
 // observed: the observed curve over every bin of the tests.
 std::vector<Excursion> excursions(const TestResult &tests, const std::vector<double> &observed);
 

@@ -37,16 +37,6 @@ an::TestOptions options_of(const py::dict &d) {
   return o;
 }
 
-const char *verdict_kind(an::Verdict::Kind kind) {
-  switch (kind) {
-    case an::Verdict::Kind::consistent: return "consistent";
-    case an::Verdict::Kind::regular: return "regular";
-    case an::Verdict::Kind::clustered: return "clustered";
-    case an::Verdict::Kind::too_few_simulations: return "too_few_simulations";
-  }
-  return "";
-}
-
 py::dict verdict_dict(const an::Verdict &v) {
   py::list stretches;
   for (const an::Excursion &e : v.excursions) {
@@ -60,7 +50,7 @@ py::dict verdict_dict(const an::Verdict &v) {
     stretches.append(x);
   }
   py::dict d;
-  d["kind"] = verdict_kind(v.kind);
+  d["kind"] = an::kind_name(v.kind);
   d["text"] = v.text;
   d["detail"] = v.detail;
   d["p"] = v.p;

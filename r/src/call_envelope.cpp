@@ -40,16 +40,6 @@ extern "C" SEXP hxpp_envelope_curves(SEXP spec, SEXP seeds, SEXP threads) {
 
 namespace {
 
-const char *verdict_kind(an::Verdict::Kind kind) {
-  switch (kind) {
-    case an::Verdict::Kind::consistent: return "consistent";
-    case an::Verdict::Kind::regular: return "regular";
-    case an::Verdict::Kind::clustered: return "clustered";
-    case an::Verdict::Kind::too_few_simulations: return "too_few_simulations";
-  }
-  return "";
-}
-
 SEXP excursions_out(const std::vector<an::Excursion> &out) {
   const R_xlen_t n = static_cast<R_xlen_t>(out.size());
   ListOut list(4);
@@ -72,7 +62,7 @@ SEXP excursions_out(const std::vector<an::Excursion> &out) {
 
 SEXP verdict_out(const an::Verdict &v) {
   ListOut out(5);
-  out.add("kind", string_out(verdict_kind(v.kind)));
+  out.add("kind", string_out(an::kind_name(v.kind)));
   out.add("text", string_out(v.text.c_str()));
   out.add("detail", string_out(v.detail.c_str()));
   out.add("p", Rf_ScalarReal(v.p));
