@@ -36,6 +36,7 @@
 
 #include "core/core.h"
 #include "core/threads.h"
+#include "core/watch.h"
 #include "grid/cell_grid.h"
 #include "grid/workspace.h"
 #include "second_order/block_lists.h"
@@ -187,13 +188,15 @@ class Pipeline {
 
   // Worker w: adds whatever group has its next block done, or else takes
   // the next block and fills it with fill(block, shares, w), until no
-  // block is left to take or add.
+  // block is left to take or add or the watch (when given) is stopped;
+  // each block filled ticks it once.
   template <class Fill>
-  void work(Fill &fill, unsigned w) {
+  void work(Fill &fill, unsigned w, hxpp::core::Watch *watch) {
+    hxpp::core::Ticker ticker(watch, 1);
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
       if (add_some(lock, w)) continue;
-      if (next_ == blocks_) return;
+      if (next_ == blocks_ || ticker.stopped()) return;
       if (next_ < freed_ + static_cast<std::int64_t>(ring_.size())) {
         const std::int64_t block = next_++;
         Buffer &buffer = slot(block);
@@ -206,6 +209,9 @@ class Pipeline {
         buffer.left = groups_;
         buffer.ready = true;
         if (waiting_ > 0) changed_.notify_all();
+        lock.unlock();
+        ticker.add(1);
+        lock.lock();
         continue;
       }
       ++waiting_;
@@ -487,20 +493,27 @@ GridBlocks grid_blocks(const PairShares &shares, const double *x, const double *
 }
 
 // The estimate from the pairs of the blocks: the buffers allocated first,
-// then the output cleared and the blocks run on the threads. One thread
-// adds each block's shares straight into the bins.
+// then the output cleared and the blocks run on the threads, the watch (when
+// given) ticked once a block. Cancelled when the watch stopped it. One
+// thread adds each block's shares straight into the bins.
 template <class Blocks>
-void estimate(Blocks &blocks, std::int64_t capacity, unsigned threads,
-              const hxpp::khat::Binning &bins, std::int32_t requested, std::int32_t &nbins,
-              double *lhat, double &dmin, double &maxdev, double rmax) {
+Status estimate(Blocks &blocks, std::int64_t capacity, unsigned threads,
+                const hxpp::khat::Binning &bins, std::int32_t requested, std::int32_t &nbins,
+                double *lhat, double &dmin, double &maxdev, double rmax,
+                hxpp::core::Watch *watch) {
   const std::int64_t count = blocks.count();
   const unsigned t = hxpp::core::thread_count(threads, count);
   if (t == 1) {
     hxpp::khat::start_output(bins, requested, nbins, lhat);
     hxpp::khat::DirectSums direct{lhat, rmax};
-    for (std::int64_t block = 0; block < count; ++block) blocks(block, direct, 0);
+    if (watch != nullptr) watch->begin(count);
+    hxpp::core::Ticker ticker(watch, 1);
+    for (std::int64_t block = 0; block < count; ++block) {
+      blocks(block, direct, 0);
+      if (!ticker.add(1)) return Status::cancelled();
+    }
     hxpp::khat::finish_output(bins, direct.smallest, lhat, dmin, maxdev);
-    return;
+    return {};
   }
   const unsigned shift = group_shift(t, bins.used);
   const std::int64_t chunks = chunks_per_buffer(capacity, 1u << shift);
@@ -508,9 +521,12 @@ void estimate(Blocks &blocks, std::int64_t capacity, unsigned threads,
       {count, t * buffers_per_thread, std::max<std::int64_t>(2, ring_shares / (chunks * chunk_shares))});
   Pipeline pipeline(count, static_cast<unsigned>(slots), shift, chunks, bins.used, rmax);
   hxpp::khat::start_output(bins, requested, nbins, lhat);
-  hxpp::core::run_threads(t, [&](unsigned w) { pipeline.work(blocks, w); });
+  if (watch != nullptr) watch->begin(count);
+  hxpp::core::run_threads(t, [&](unsigned w) { pipeline.work(blocks, w, watch); }, watch);
+  if (watch != nullptr && watch->stopped()) return Status::cancelled();
   pipeline.write_sums(lhat);
   hxpp::khat::finish_output(bins, pipeline.smallest(), lhat, dmin, maxdev);
+  return {};
 }
 
 }  // namespace
@@ -519,7 +535,8 @@ namespace hxpp::core {
 
 Status khat_rect_threaded(const Region &region, const double *x, const double *y,
                           std::int32_t n, std::int32_t &nbins, double *lhat, double &dmin,
-                          double &maxdev, double rmax, bool grid, unsigned threads) {
+                          double &maxdev, double rmax, bool grid, unsigned threads,
+                          Watch *watch) {
   const std::int32_t requested = nbins;
   khat::Binning bins;
   if (Status s = khat::derive_checked(region, n, requested, rmax, bins); !s) return s;
@@ -531,17 +548,16 @@ Status khat_rect_threaded(const Region &region, const double *x, const double *y
   try {
     if (!grid) {
       PlainBlocks blocks{kern, shares, x, y, std::int64_t{count} * (count - 1) / 2};
-      estimate(blocks, pairs_per_block, threads, bins, requested, nbins, lhat, dmin, maxdev, rmax);
-      return {};
+      return estimate(blocks, pairs_per_block, threads, bins, requested, nbins, lhat, dmin, maxdev,
+                      rmax, watch);
     }
     std::int32_t li = 0, ld = 0;
     if (!grid::khat_work_sizes(count, li, ld)) return Status::error(grid::too_large);
     FilledLists lists;
     fill_lists(lists, x, y, count, bins.limit, threads);
     GridBlocks blocks = grid_blocks(shares, x, y, count, lists);
-    estimate(blocks, std::max<std::int64_t>(pairs_per_block, lists.longest), threads, bins,
-             requested, nbins, lhat, dmin, maxdev, rmax);
-    return {};
+    return estimate(blocks, std::max<std::int64_t>(pairs_per_block, lists.longest), threads,
+                    bins, requested, nbins, lhat, dmin, maxdev, rmax, watch);
   } catch (const std::bad_alloc &) {
     return Status::error(no_memory);
   }
