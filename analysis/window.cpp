@@ -99,7 +99,7 @@ Lhat estimate_lhat(const Window &w, const double *x, const double *y, std::int32
 void simulate_into(const Model &m, const Window &w, core::Stream &stream,
                    std::int32_t &builtin_state, std::int32_t n, double *x, double *y,
                    WindowWork &work) {
-  const core::GridWork &g = work.get(w, 0);
+  const core::GridWork &g = work.get(w, n);
   const core::WindowRings rings = w.rings();
   switch (m.kind) {
     case ModelKind::uniform:
