@@ -14,6 +14,9 @@ SEXP hxpp_check_envelope(SEXP spec, SEXP options);
 // call_lhat.cpp
 SEXP hxpp_lhat(SEXP x, SEXP y, SEXP rect, SEXP window, SEXP nbins, SEXP rmax, SEXP grid,
                SEXP threads);
+// call_notice.cpp
+SEXP hxpp_lhat_notice(SEXP n, SEXP rect, SEXP window, SEXP nbins, SEXP rmax, SEXP grid,
+                      SEXP threads, SEXP estimates);
 // call_simulate.cpp
 SEXP hxpp_simulate(SEXP model, SEXP rect, SEXP window, SEXP n, SEXP grid);
 SEXP hxpp_strauss_chain(SEXP model, SEXP rect, SEXP x, SEXP y, SEXP grid);

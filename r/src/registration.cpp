@@ -67,6 +67,7 @@ const R_CallMethodDef calls[] = {
     {"hxpp_defaults", fn(hxpp_defaults), 1},
     {"hxpp_check_envelope", fn(hxpp_check_envelope), 2},
     {"hxpp_lhat", fn(hxpp_lhat), 8},
+    {"hxpp_lhat_notice", fn(hxpp_lhat_notice), 8},
     {"hxpp_simulate", fn(hxpp_simulate), 5},
     {"hxpp_strauss_chain", fn(hxpp_strauss_chain), 5},
     {"hxpp_envelope_seeds", fn(hxpp_envelope_seeds), 1},
