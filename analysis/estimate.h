@@ -57,9 +57,13 @@ class Workspace {
   core::GridWork work_;
 };
 
+// Throws Error when L-hat of n points with the settings would need more
+// memory than this process may use (memory.h).
+void check_lhat_memory(std::int64_t n, const LhatSettings &settings, unsigned threads);
+
 // L-hat of the n points (x[i], y[i]) in the region on `threads` threads
 // (1: the calling thread alone; 0: all cores). Throws Error with the
-// routine's message on failure.
+// routine's message on failure, or when it cannot fit in memory.
 Lhat estimate_lhat(const Region &region, const double *x, const double *y, std::int32_t n,
                    const LhatSettings &settings, unsigned threads = 1);
 

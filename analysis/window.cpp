@@ -76,6 +76,7 @@ Lhat estimate_lhat(const Window &w, const double *x, const double *y, std::int32
                    const LhatSettings &s, unsigned threads) {
   check_lhat_settings(s);
   if (n < 0) argument_error("n", "must not be negative");
+  check_lhat_memory(n, s, threads);
   Lhat out;
   out.rmax = s.rmax;
   out.lhat.assign(static_cast<std::size_t>(s.nbins), 0.0);
