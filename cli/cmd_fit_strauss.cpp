@@ -7,6 +7,7 @@
 
 #include "analysis/fit.h"
 #include "analysis/window.h"
+#include "atomic_file.h"
 #include "commands.h"
 #include "failure.h"
 #include "options.h"
@@ -48,7 +49,9 @@ void run(const FitOptions &o) {
   doc.table.rows.push_back({f.c, f.r, std::int64_t{f.ng}, f.target, f.lower, f.score_lower,
                             f.score_upper, std::int64_t{f.sign_change}, f.note});
   Format format = o.out.resolved_format();
-  emit(doc, format, o.out.output);
+  RunOutputs outputs;
+  emit(doc, format, o.out.output, outputs);
+  outputs.commit();
   if (format == Format::csv)
     std::fprintf(stderr, "%s\n", fmt::format("c = {:.6g}: {}", f.c, f.note).c_str());
 }

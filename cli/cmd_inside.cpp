@@ -2,6 +2,7 @@
 // whether each lies inside the polygon (even-odd rule).
 #include <memory>
 
+#include "atomic_file.h"
 #include "commands.h"
 #include "failure.h"
 #include "input_file.h"
@@ -61,7 +62,9 @@ void run(const InsideOptions &o) {
     doc.table.rows.push_back(std::move(row));
   }
   doc.summary["inside"] = count;
-  emit(doc, o.out.resolved_format(), o.out.output);
+  RunOutputs outputs;
+  emit(doc, o.out.resolved_format(), o.out.output, outputs);
+  outputs.commit();
 }
 
 }  // namespace
