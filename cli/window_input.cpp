@@ -1,5 +1,6 @@
 #include "window_input.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -134,6 +135,7 @@ bool starts_with_brace(const std::string &text) {
 std::size_t check_inside(Pattern &pattern, const a::Window &w, const std::string &file, bool clip) {
   const std::vector<bool> in =
       a::inside(w, pattern.x.data(), pattern.y.data(), static_cast<std::int32_t>(pattern.size()));
+  const auto outside = static_cast<std::size_t>(std::count(in.begin(), in.end(), false));
   std::size_t kept = 0;
   for (std::size_t i = 0; i < pattern.size(); ++i) {
     if (in[i]) {
@@ -141,8 +143,10 @@ std::size_t check_inside(Pattern &pattern, const a::Window &w, const std::string
       continue;
     }
     if (!clip)
-      fail("{}:{}: point ({}, {}) lies outside the window {} (use --clip to drop it)", pattern.file,
-           pattern.line[i], pattern.x[i], pattern.y[i], file);
+      fail("{}:{}: point ({}, {}) lies outside the window {} ({} of {} points do; use --clip to "
+           "drop them)",
+           pattern.file, pattern.line[i], pattern.x[i], pattern.y[i], file, outside,
+           pattern.size());
   }
   std::size_t dropped = pattern.size() - kept;
   pattern.resize(kept);

@@ -208,6 +208,30 @@ TEST(Columns, StandardInputIsReadForDash) {
   EXPECT_THAT(bad.err, HasSubstr("standard input:2: field y: 'zz' is not a number"));
 }
 
+// ---- window boundaries -------------------------------------------------------------
+
+// Points on every edge and corner of the unit square: the same square as
+// --region and as --window takes them all and gives the same L-hat.
+TEST(WindowBoundary, IsInsideLikeTheRectangleEdges) {
+  Sandbox box;
+  write(box, "edges.csv", "x,y\n0,0\n0.5,0\n1,0\n1,0.5\n1,1\n0.5,1\n0,1\n0,0.5\n0.4,0.6\n");
+  write(box, "square.geojson",
+        R"({"type":"Polygon","coordinates":[[[0,0],[1,0],[1,1],[0,1],[0,0]]]})");
+  auto region = box.run({"lhat", "edges.csv", "--region", unit, "--nbins", "10"});
+  auto window = box.run({"lhat", "edges.csv", "--window", "square.geojson", "--nbins", "10"});
+  ASSERT_EQ(region.status, 0) << region.err;
+  ASSERT_EQ(window.status, 0) << window.err;
+  const auto r = cli::parse_csv(region.out), w = cli::parse_csv(window.out);
+  const auto rl = r.column("lhat"), wl = w.column("lhat");
+  ASSERT_EQ(rl.size(), wl.size());
+  for (std::size_t b = 0; b < rl.size(); ++b) EXPECT_NEAR(rl[b], wl[b], 1e-12) << b;
+  write(box, "off.csv", "x,y\n0.5,0.5\n-0.001,0.5\n0.5,1.001\n");
+  auto off = box.run({"lhat", "off.csv", "--window", "square.geojson"});
+  EXPECT_EQ(off.status, 1);
+  EXPECT_THAT(off.err, HasSubstr("off.csv:3: point (-0.001, 0.5) lies outside the window "
+                                 "square.geojson (2 of 3 points do; use --clip to drop them)"));
+}
+
 // ---- outputs ------------------------------------------------------------------------
 
 const std::vector<std::string> simulate3 = {"simulate", "uniform", "--n",  "3",
