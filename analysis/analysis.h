@@ -4,6 +4,7 @@
 #ifndef HXPP_ANALYSIS_ANALYSIS_H
 #define HXPP_ANALYSIS_ANALYSIS_H
 
+#include "cluster_fit.h"
 #include "envelope.h"
 #include "error.h"
 #include "estimate.h"
@@ -11,6 +12,7 @@
 #include "global_tests.h"
 #include "grid_rule.h"
 #include "models.h"
+#include "parallel.h"
 #include "progress.h"
 #include "seeds.h"
 #include "simulate.h"
