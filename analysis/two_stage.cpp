@@ -98,7 +98,9 @@ std::vector<double> second_stage_p(const TwoStageSpec &spec, const std::vector<d
   return p;
 }
 
-void adjust_two_stage(TwoStageResult &r, const TwoStageSpec &spec) {
+namespace {
+
+void adjust(TwoStageResult &r, const TwoStageSpec &spec) {
   const std::int64_t s1 = r.s1, s2 = r.s2;
   if (static_cast<std::int64_t>(r.second_p.size()) != s2)
     throw Error("the second stage holds " + std::to_string(r.second_p.size()) +
@@ -151,19 +153,41 @@ void adjust_two_stage(TwoStageResult &r, const TwoStageSpec &spec) {
   r.verdict = v;
 }
 
+}  // namespace
+
+TwoStageResult combine_two_stage(const TwoStageSpec &spec, Estimate fit, Lhat observed,
+                                 Curves first, std::vector<std::int32_t> seeds, std::int64_t s1,
+                                 std::int64_t s2, std::vector<double> second_p) {
+  check_two_stage_spec(spec);
+  check_sizes(s1, s2, seeds.size());
+  if (first.count != s1 || observed.lhat.size() != static_cast<std::size_t>(first.bins))
+    throw Error("the stage-1 curves do not match the data's L-hat and s1");
+  TwoStageResult r;
+  r.s1 = s1;
+  r.s2 = s2;
+  r.model = fitted_model(spec.fit, fit.values);
+  r.fit = std::move(fit);
+  r.seeds = std::move(seeds);
+  r.second_p = std::move(second_p);
+  r.first.observed = std::move(observed);
+  r.first.seeds.assign(r.seeds.begin(), r.seeds.begin() + s1);
+  r.first.curves = std::move(first);
+  r.first.tests = global_tests(r.first.observed.t, r.first.observed.lhat, r.first.curves.values,
+                               s1, false, spec.options);
+  r.first.verdict = verdict(r.first.tests, r.first.observed.lhat, r.model);
+  adjust(r, spec);
+  return r;
+}
+
 TwoStageResult run_two_stage(const TwoStageSpec &spec, const double *x, const double *y,
                              core::Stream &master, std::int64_t s1, std::int64_t s2,
                              unsigned threads, const Progress &progress) {
   check_two_stage_spec(spec);
   check_sizes(s1, s2, static_cast<std::size_t>(s1 + 2 * s2));
-  TwoStageResult r;
-  r.s1 = s1;
-  r.s2 = s2;
-  r.fit = fit_estimate(spec.fit, x, y);
-  r.model = fitted_model(spec.fit, r.fit.values);
-  const EnvelopeSpec env = fitted_envelope_spec(spec, r.model);
+  Estimate fit = fit_estimate(spec.fit, x, y);
+  const EnvelopeSpec env = fitted_envelope_spec(spec, fitted_model(spec.fit, fit.values));
   check_envelope_spec(env);
-  r.seeds = simulation_seeds(master, s1 + 2 * s2);
+  std::vector<std::int32_t> seeds = simulation_seeds(master, s1 + 2 * s2);
   // Progress counts simulations: s1 in stage 1, s1 + 1 for each stage-2 pattern.
   const std::int64_t total = s1 + s2 * (s1 + 1);
   auto stage = [&](std::int64_t offset, std::int64_t weight) -> Progress {
@@ -172,16 +196,12 @@ TwoStageResult run_two_stage(const TwoStageSpec &spec, const double *x, const do
       return progress(offset + done * weight, total);
     };
   };
-  r.first.observed = observed_lhat(env, x, y, threads);
-  r.first.seeds.assign(r.seeds.begin(), r.seeds.begin() + s1);
-  r.first.curves = simulate_curves(env, r.seeds, 0, s1, threads, stage(0, 1));
-  r.first.tests = global_tests(r.first.observed.t, r.first.observed.lhat, r.first.curves.values,
-                               s1, false, spec.options);
-  r.first.verdict = verdict(r.first.tests, r.first.observed.lhat, r.model);
-  r.second_p = second_stage_p(spec, r.fit.values, r.seeds, s1, s2, 0, s2, threads,
-                              stage(s1, s1 + 1));
-  adjust_two_stage(r, spec);
-  return r;
+  const Lhat observed = observed_lhat(env, x, y, threads);
+  Curves first = simulate_curves(env, seeds, 0, s1, threads, stage(0, 1));
+  std::vector<double> second =
+      second_stage_p(spec, fit.values, seeds, s1, s2, 0, s2, threads, stage(s1, s1 + 1));
+  return combine_two_stage(spec, std::move(fit), observed, std::move(first), std::move(seeds), s1,
+                           s2, std::move(second));
 }
 
 }  // namespace hxpp::analysis

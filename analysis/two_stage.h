@@ -69,9 +69,13 @@ struct TwoStageResult {
   Verdict verdict;                // from the adjusted test
 };
 
-// The adjusted p-value, alpha* and the verdict from the stage-1 envelope
-// result, the stage-2 p-values and the fitted model (the last step).
-void adjust_two_stage(TwoStageResult &r, const TwoStageSpec &spec);
+// The last step, from parts computed anywhere: the fit to the data, the
+// data's L-hat, its s1 stage-1 curves (seeds 0 .. s1 - 1), all s1 + 2 s2
+// seeds and the s2 stage-2 p-values; forms the stage-1 tests, the adjusted
+// p-value, alpha*, the adjusted envelope and the verdict.
+TwoStageResult combine_two_stage(const TwoStageSpec &spec, Estimate fit, Lhat observed,
+                                 Curves first, std::vector<std::int32_t> seeds, std::int64_t s1,
+                                 std::int64_t s2, std::vector<double> second_p);
 
 // The whole test on this machine; the observed pattern has spec.fit.n points.
 TwoStageResult run_two_stage(const TwoStageSpec &spec, const double *x, const double *y,

@@ -57,14 +57,21 @@ FitSpec cluster_spec() {
 }
 const std::vector<double> cluster_truth{10, 0.08};
 
-// Pattern j of the model: seed 1000 + j (through simulate_fitted).
+// Pattern j of the model: seed j of a master MtStream(2024), as simulation
+// seeds are drawn (small consecutive seeds would start the cluster model's
+// built-in generator with small first variates, hence few parents).
 void pattern(const FitSpec &spec, const Model &m, int j, std::vector<double> &x,
              std::vector<double> &y) {
+  static const std::vector<std::int32_t> seeds = [] {
+    hxpp::core::MtStream master(2024);
+    return simulation_seeds(master, 1000);
+  }();
   x.resize(static_cast<std::size_t>(spec.n));
   y.resize(x.size());
   Workspace work;
   WindowWork wwork;
-  simulate_fitted(spec, m, 1000 + j, x.data(), y.data(), work, wwork);
+  simulate_fitted(spec, m, seeds.at(static_cast<std::size_t>(j)), x.data(), y.data(), work,
+                  wwork);
 }
 
 double se_of_rate(double p, int count) { return std::sqrt(p * (1 - p) / count); }
