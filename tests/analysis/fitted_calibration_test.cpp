@@ -125,8 +125,8 @@ void coverage(const FitSpec &spec, const std::vector<double> &truth, int dataset
               std::int64_t b) {
   const Model m = fitted_model(spec, truth);
   const std::size_t np = truth.size();
-  std::vector<int> covered(np, 0);
-  std::vector<double> width(np, 0);
+  std::vector<int> covered(np, 0), covered_basic(np, 0);
+  std::vector<double> width(np, 0), estimates(static_cast<std::size_t>(datasets) * np);
   std::vector<std::vector<double>> lower(static_cast<std::size_t>(datasets)),
       upper(static_cast<std::size_t>(datasets));
   parallel_tasks(
@@ -136,6 +136,8 @@ void coverage(const FitSpec &spec, const std::vector<double> &truth, int dataset
         pattern(spec, m, static_cast<int>(j), x, y);
         hxpp::core::MtStream master(static_cast<std::int32_t>(5000 + j));
         const BootstrapResult r = run_bootstrap(spec, x.data(), y.data(), master, b, 0.95, 1);
+        for (std::size_t k = 0; k < np; ++k)
+          estimates[static_cast<std::size_t>(j) * np + k] = r.fit.values[k];
         for (const ParameterSummary &p : r.summary.parameters) {
           lower[static_cast<std::size_t>(j)].push_back(p.lower);
           upper[static_cast<std::size_t>(j)].push_back(p.upper);
@@ -147,6 +149,9 @@ void coverage(const FitSpec &spec, const std::vector<double> &truth, int dataset
       const double lo = lower[static_cast<std::size_t>(j)][k],
                    hi = upper[static_cast<std::size_t>(j)][k];
       covered[k] += lo <= truth[k] && truth[k] <= hi;
+      // The basic interval [2 est - hi, 2 est - lo], beside it for the docs.
+      const double est = estimates[static_cast<std::size_t>(j) * np + k];
+      covered_basic[k] += 2 * est - hi <= truth[k] && truth[k] <= 2 * est - lo;
       width[k] += hi - lo;
     }
   const auto names = parameter_names(spec.kind);
@@ -154,10 +159,11 @@ void coverage(const FitSpec &spec, const std::vector<double> &truth, int dataset
     const double rate = static_cast<double>(covered[k]) / datasets;
     std::printf(
         "bootstrap %s %s = %g (n %d): 95%% percentile intervals (B = %lld) cover it in %d of %d "
-        "data sets: %.3f (SE %.3f); average width %.4g\n",
+        "data sets: %.3f (SE %.3f); average width %.4g; basic intervals cover it in %.3f\n",
         model_name(spec.kind), names[k].c_str(), truth[k], spec.n, static_cast<long long>(b),
-        covered[k], datasets, rate, se_of_rate(0.95, datasets), width[k] / datasets);
-    if (full() && spec.kind == ModelKind::strauss)
+        covered[k], datasets, rate, se_of_rate(0.95, datasets), width[k] / datasets,
+        static_cast<double>(covered_basic[k]) / datasets);
+    if (full())
       EXPECT_NEAR(rate, 0.95, 3 * se_of_rate(0.95, datasets)) << names[k];
     EXPECT_GT(rate, 0.5) << names[k];  // gross faults
   }
