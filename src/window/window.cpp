@@ -14,6 +14,7 @@ constexpr std::int64_t max_vertices = std::int64_t{1} << 26;
 constexpr std::int64_t max_index = 2147483647;
 constexpr std::int32_t max_slabs = 1 << 20;
 constexpr std::int32_t max_cells_per_axis = 1024;
+constexpr std::int64_t slab_entries_per_edge = 8;
 // The classification grid: about 16 cells an edge, at least 4096 and at
 // most 2^22 in all, at most 4096 an axis.
 constexpr std::int64_t class_cells_per_edge = 16;
@@ -103,7 +104,18 @@ core::Status make_plan(const Rings &r, Plan &p) {
   p.edges = static_cast<std::int32_t>(total);
   p.box = vertex_box(r.x, r.y, 0, total);
   const double w = p.box.xmax - p.box.xmin, h = p.box.ymax - p.box.ymin;
-  p.slab = make_axis(p.box.ymin, p.box.ymax, total < max_slabs ? total : max_slabs);
+  // About one slab an edge, but fewer where tall edges would be listed in
+  // many: an edge is listed in about its height times slabs / h slabs, and
+  // all of them together in at most slab_entries_per_edge an edge.
+  double heights = 0.0;  // the edges' heights over h
+  if (h > 0.0)
+    for_each_edge(r, [&](std::int32_t, std::int32_t e, std::int32_t k) {
+      heights += std::fabs(r.y[k] - r.y[e]) / h;
+    });
+  std::int64_t slabs = total < max_slabs ? total : max_slabs;
+  if (heights * static_cast<double>(slabs) > static_cast<double>(slab_entries_per_edge * total))
+    slabs = clamp_count(static_cast<double>(slab_entries_per_edge * total) / heights, slabs);
+  p.slab = make_axis(p.box.ymin, p.box.ymax, slabs);
   // About one cell per edge, square-ish.
   const double aspect = h > 0.0 ? w / h : 1.0;
   const std::int64_t gx = clamp_count(std::sqrt(static_cast<double>(total) * aspect), max_cells_per_axis);

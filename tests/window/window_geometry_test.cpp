@@ -90,6 +90,37 @@ TEST(WindowGeometry, InsideRuleIsTheParityOfThePolygonTestOverTheRings) {
   }
 }
 
+// Tall edges side by side share the slabs: a comb of 10^5 vertices fits a
+// workspace of a few hundred ints a vertex, and one of 16,000 is built and
+// answers as the polygon test.
+TEST(WindowGeometry, LargeCombsFitAWorkspace) {
+  {
+    const Shape big = comb(25000, 0);
+    std::vector<double> x, y;
+    for (Pt p : big.rings[0]) {
+      x.push_back(p.x);
+      y.push_back(p.y);
+    }
+    const std::int32_t len = static_cast<std::int32_t>(x.size());
+    hxpp::window::IndexSizes sizes;
+    const hxpp::core::Status st =
+        hxpp::window::Window::index_sizes({x.data(), y.data(), &len, 1}, sizes);
+    ASSERT_TRUE(st.ok()) << st.message();
+    EXPECT_LT(sizes.ints, 256 * std::int64_t{len});
+  }
+  const Shape s = comb(4000, 0);
+  shapes::Built b;
+  shapes::build(s.rings, b);
+  const shapes::Reference ref(s.rings);
+  std::mt19937_64 rng(5);
+  std::uniform_real_distribution<double> u(-0.01, 1.01);
+  for (int k = 0; k < 300; ++k) {
+    const double px = u(rng), py = u(rng);
+    ASSERT_EQ(b.win.contains(px, py), ref.inside(px, py)) << "(" << px << ", " << py << ")";
+  }
+  EXPECT_NEAR(b.win.area(), s.area, 1e-9);
+}
+
 TEST(WindowGeometry, AreaOfTheRegionTheRuleEncloses) {
   Shape hole_first = shapes::holed();
   std::swap(hole_first.rings[0], hole_first.rings[1]);
