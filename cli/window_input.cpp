@@ -158,7 +158,10 @@ std::size_t check_inside(Pattern &pattern, const a::Window &w, const std::string
 std::shared_ptr<const a::Window> read_window(const std::string &path) {
   InputFile input(path);
   std::string text = input.slurp();
-  const std::string &name = input.name();
+  return read_window_text(text, input.name());
+}
+
+std::shared_ptr<const a::Window> read_window_text(std::string text, const std::string &name) {
   Rings r = starts_with_brace(text) ? read_geojson(name, text) : read_ring_csv(text, name);
   try {
     return std::make_shared<const a::Window>(a::make_window(r.x, r.y, r.len));
