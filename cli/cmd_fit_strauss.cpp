@@ -67,7 +67,7 @@ void add_fit_strauss_command(CLI::App &app) {
       "does not change sign, c is the end of [0, 1] with the larger pseudo-likelihood: 0 (or "
       "the smallest c where the score is defined) for a score not below 0, 1 for a pattern "
       "with more close pairs than a Strauss model allows; sign_change is then 0.");
-  cmd->add_option("pattern", o->pattern, "CSV file with columns x and y")->required();
+  cmd->add_option("pattern", o->pattern, "CSV file with columns x and y (-: standard input)")->required();
   add_study_area_options(*cmd, o->region, o->window);
   cmd->add_option("--r", o->r, "Interaction radius")->required();
   cmd->add_option("--ng", o->ng, "Grid locations along each side (default 50)")

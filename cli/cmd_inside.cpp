@@ -102,7 +102,8 @@ void run(const InsideOptions &o) {
 void add_inside_command(CLI::App &app) {
   auto o = std::make_shared<InsideOptions>();
   CLI::App *cmd = app.add_subcommand("inside", "Mark the points that lie inside a polygon");
-  cmd->add_option("points", o->points, "CSV file of points, with columns x and y (-: standard input)")->required();
+  cmd->add_option("points", o->points, "CSV file of points, with columns x and y (-: standard input)")
+      ->required();
   cmd->add_option("polygon", o->polygon, "CSV file of the polygon's vertices, in order")
       ->required();
   add_threads_option(*cmd, o->threads);

@@ -94,7 +94,7 @@ void add_lhat_command(CLI::App &app) {
       "level for a model fixed in advance; for a model fitted to the same data they are "
       "conservative. The pointwise band (lo_pointwise, hi_pointwise) has no overall level and "
       "carries no verdict. ERL at alpha 0.05 wants about 2499 simulations for a stable envelope.");
-  cmd->add_option("pattern", o->pattern, "CSV file with columns x and y")->required();
+  cmd->add_option("pattern", o->pattern, "CSV file with columns x and y (-: standard input)")->required();
   add_study_area_options(*cmd, o->region, o->window);
   cmd->add_option("--nbins", o->nbins, "Number of distance bins (default 100)")
       ->check(CLI::Range(1, 1000000));

@@ -189,7 +189,7 @@ void add_study_area_options(CLI::App &cmd, std::string &region, std::optional<st
   cmd.add_option("--region", region, "Study region as xl,xu,yl,yu");
   cmd.add_option("--window", window,
                  "Study region of any shape: a GeoJSON Polygon or MultiPolygon, or a CSV of "
-                 "vertices (x, y, ring); holes are rings inside rings");
+                 "vertices (x, y, ring); holes are rings inside rings; -: standard input");
 }
 
 Pattern read_pattern_in(const std::string &path, const StudyArea &area, bool clip) {
