@@ -9,6 +9,7 @@
 #include "analysis/cluster_fit.h"
 #include "analysis/estimate.h"
 #include "analysis/fitted_model.h"
+#include "atomic_file.h"
 #include "commands.h"
 #include "failure.h"
 #include "fitted_analysis.h"
@@ -78,7 +79,9 @@ void run(const ClusterOptions &o, const CLI::App &cmd) {
                           {"at_bound", f.at_bound}, {"note", f.note}};
   run_fitted(spec, p, o.fitted, doc, lines);
   Format format = o.out.resolved_format();
-  emit(doc, format, o.out.output);
+  RunOutputs outputs;
+  emit(doc, format, o.out.output, outputs);
+  outputs.commit();
   if (format == Format::csv)
     for (const auto &line : lines) std::fprintf(stderr, "%s\n", line.c_str());
 }

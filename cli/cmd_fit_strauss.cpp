@@ -7,6 +7,7 @@
 
 #include "analysis/fit.h"
 #include "analysis/window.h"
+#include "atomic_file.h"
 #include "commands.h"
 #include "fitted_analysis.h"
 #include "failure.h"
@@ -68,7 +69,9 @@ void run(const FitOptions &o, const CLI::App &cmd) {
     run_fitted(spec, p, o.fitted, doc, lines);
   }
   Format format = o.out.resolved_format();
-  emit(doc, format, o.out.output);
+  RunOutputs outputs;
+  emit(doc, format, o.out.output, outputs);
+  outputs.commit();
   if (format == Format::csv)
     for (const auto &line : lines) std::fprintf(stderr, "%s\n", line.c_str());
 }
@@ -90,7 +93,8 @@ void add_fit_strauss_command(CLI::App &app) {
       "test (Dao & Genton 2014; Baddeley et al. 2017), whose adjusted p-value holds its level "
       "although c was fitted to the same data; a plain envelope test of a fitted model rejects "
       "too rarely. Bootstrap and test each draw their seeds from --seed afresh.");
-  cmd->add_option("pattern", o->pattern, "CSV file with columns x and y")->required();
+  cmd->add_option("pattern", o->pattern, "CSV file with columns x and y (-: standard input)")
+      ->required();
   add_study_area_options(*cmd, o->region, o->window);
   cmd->add_option("--r", o->r, "Interaction radius")->required();
   cmd->add_option("--ng", o->ng, "Grid locations along each side (default 50)")

@@ -3,8 +3,10 @@
 
 #include <memory>
 
+#include "analysis/memory.h"
 #include "analysis/seeds.h"
 #include "analysis/simulate.h"
+#include "atomic_file.h"
 #include "commands.h"
 #include "failure.h"
 #include "model_options.h"
@@ -60,6 +62,10 @@ void run(const SimulateOptions &o) {
     if (o.out.output && *o.out.output == *o.plot)
       usage_error("--plot and --output name the same file");
   }
+  // The layer's estimate, and the table and text of the output (about 200
+  // bytes a point).
+  a::check_memory(a::simulation_bytes(model, o.n) + 200.0 * o.n,
+                  std::to_string(o.n) + " points and their output", "n");
   std::int32_t seed = resolve_seed(o.seed);
 
   // Uniform, inhibition and Strauss patterns from R's set.seed(seed) stream;
@@ -88,13 +94,11 @@ void run(const SimulateOptions &o) {
   doc.table_name = "points";
   doc.table.columns = {"x", "y"};
   for (std::size_t i = 0; i < x.size(); ++i) doc.table.rows.push_back({x[i], y[i]});
-  std::unique_ptr<AtomicFile> plot_file;
-  if (o.plot) {
-    plot_file = std::make_unique<AtomicFile>(*o.plot);
-    draw_pattern_plot(pattern_plot(area, model, x, y), plot_format(*o.plot), *plot_file);
-  }
-  emit(doc, o.out.resolved_format(), o.out.output);
-  if (plot_file) plot_file->commit();
+  RunOutputs outputs;
+  if (o.plot)
+    draw_pattern_plot(pattern_plot(area, model, x, y), plot_format(*o.plot), outputs.add(*o.plot));
+  emit(doc, o.out.resolved_format(), o.out.output, outputs);
+  outputs.commit();
 }
 
 }  // namespace
