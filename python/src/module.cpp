@@ -16,6 +16,9 @@ PYBIND11_MODULE(_hxpp, m) {
       if (!PyErr_Occurred()) PyErr_SetString(PyExc_KeyboardInterrupt, "interrupted");
     } catch (const hxpp::analysis::Error &e) {
       PyErr_SetString(PyExc_ValueError, e.what());
+    } catch (const std::bad_alloc &) {
+      PyErr_SetString(PyExc_MemoryError,
+                      "out of memory: the request needs more memory than Python could get");
     }
   });
   hxpy::bind_random(m);
