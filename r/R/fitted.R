@@ -173,3 +173,17 @@ plot.hxpp_fit_test <- function(x, main = NULL, xlab = "t", ylab = "L-hat(t)", ..
          col = c("black", "grey75", "black"), pt.cex = 2, bty = "n")
   invisible(x)
 }
+
+summary.hxpp_cluster_fit <- function(object, ...) {
+  data.frame(parameter = c("mean", "radius", "kappa"),
+             estimate = c(object$mean, object$radius, object$kappa))
+}
+
+summary.hxpp_bootstrap <- function(object, ...) object$parameters
+
+summary.hxpp_fit_test <- function(object, ...) {
+  a <- attributes(object)
+  list(p_value = a$p_value, p_first = a$p_first, alpha_adjusted = a$alpha_adjusted,
+       nsim = a$nsim, nsim2 = a$nsim2, verdict = a$verdict$text,
+       second_p = c(min = min(a$second_p), mean = mean(a$second_p), max = max(a$second_p)))
+}

@@ -11,6 +11,9 @@
 \alias{print.hxpp_fit_test}
 \alias{format.hxpp_fit_test}
 \alias{plot.hxpp_fit_test}
+\alias{summary.hxpp_cluster_fit}
+\alias{summary.hxpp_bootstrap}
+\alias{summary.hxpp_fit_test}
 \title{Fitted Models: Cluster Fit, Parametric Bootstrap, Two-Stage Test}
 \description{
   \code{cluster_fit} fits the cluster model's mean number of parents and
@@ -36,6 +39,9 @@ fit_test(fit, nsim = 99, nsim2 = nsim, rmax = NULL, nbins = 100,
 \method{print}{hxpp_bootstrap}(x, \dots)
 \method{print}{hxpp_fit_test}(x, \dots)
 \method{plot}{hxpp_fit_test}(x, main = NULL, xlab = "t", ylab = "L-hat(t)", \dots)
+\method{summary}{hxpp_cluster_fit}(object, \dots)
+\method{summary}{hxpp_bootstrap}(object, \dots)
+\method{summary}{hxpp_fit_test}(object, \dots)
 }
 \arguments{
   \item{x, y, rect, window}{the observed pattern and its rectangle or
@@ -55,6 +61,7 @@ fit_test(fit, nsim = 99, nsim2 = nsim, rmax = NULL, nbins = 100,
   \item{longrun}{Strauss: 40 n replacement steps per simulation (FALSE: 4 n).}
   \item{test, alternative, alpha, deviation}{as for \code{\link{lhat_envelope}}.}
   \item{cores}{threads per chunk, as for \code{\link{lhat_envelope}}.}
+  \item{object}{a result, for \code{summary}.}
   \item{main, xlab, ylab, \dots}{passed to \code{plot}.}
 }
 \details{
@@ -101,6 +108,9 @@ fit_test(fit, nsim = 99, nsim2 = nsim, rmax = NULL, nbins = 100,
   centre, lo, hi, outside: the adjusted envelope) with attributes
   \code{p_value} (adjusted), \code{p_first}, \code{alpha_adjusted},
   \code{second_p} and \code{verdict}.
+  The \code{summary} methods return the estimates (a data frame), the
+  bootstrap table \code{parameters}, or a list of the test's p-values,
+  alpha*, verdict and the smallest, mean and largest second-stage p-value.
 }
 \references{
   Diggle, P. J. (2003) \emph{Statistical Analysis of Spatial Point

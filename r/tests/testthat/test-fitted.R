@@ -27,6 +27,8 @@ test_that("the bootstrap draws one variate a replicate and ignores threads", {
   expect_identical(dim(b$estimates), c(8L, 2L))
   expect_identical(b$parameters$parameter, c("mean", "radius"))
   expect_true(all(b$parameters$lower <= b$parameters$upper))
+  expect_identical(summary(b), b$parameters)
+  expect_match(format(b)[2], "mean")
   s <- strauss_fit(hxpp_example("japanesepines"), r = 0.07)
   set.seed(3)
   expect_identical(fit_bootstrap(s, nsim = 5, longrun = FALSE)$parameters$parameter, "c")
@@ -43,6 +45,12 @@ test_that("the two-stage test ignores threads and its envelope matches its p-val
   expect_identical(attr(a, "p_first") <= attr(a, "alpha_adjusted"),
                    attr(a, "p_value") <= 0.05)
   expect_match(attr(a, "verdict")$text, "the fitted cluster")
+  expect_identical(summary(a)$p_value, attr(a, "p_value"))
+  pdf(NULL)
+  on.exit(dev.off())
+  expect_invisible(plot(a))
+  expect_invisible(plot(f))
+  expect_identical(summary(f)$estimate[1:2], c(f$mean, f$radius))
 })
 
 test_that("bad arguments stop before any draw", {
