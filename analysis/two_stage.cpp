@@ -1,6 +1,7 @@
 #include "two_stage.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "error.h"
@@ -147,9 +148,23 @@ void adjust(TwoStageResult &r, const TwoStageSpec &spec) {
     v.text = std::string("more ") + (above ? "clustered" : "regular") + " than " + fitted;
   }
   v.p = r.p_adjusted;
-  v.detail = "two-stage test p = " + short_text(r.p_adjusted) + " (" + std::to_string(s2) +
-             " refitted patterns of " + std::to_string(s1) + " simulations each; envelope at " +
-             "alpha* = " + short_text(r.alpha_adjusted) + "); first stage: " + v.detail;
+  // Where L-hat lies against the adjusted envelope: the part of the
+  // verdict's detail after its test line.
+  std::string where = "the adjusted global envelope (alpha* = 0) holds every curve";
+  if (k > 1) {
+    const std::size_t cut = v.detail.find("; ");
+    where = cut == std::string::npos ? v.detail : v.detail.substr(cut + 2);
+    for (std::size_t at = where.find("global envelope"); at != std::string::npos;
+         at = where.find("global envelope", at + 24))
+      where.replace(at, 15, "adjusted global envelope");
+  }
+  std::string label = test_name(spec.options.test);
+  for (char &ch : label) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  v.detail = "two-stage " + label + " test p = " +
+             short_text(r.p_adjusted) + " (" + std::to_string(s2) + " refitted patterns of " +
+             std::to_string(s1) + " simulations each; first stage p = " +
+             short_text(r.p_first) + ", alpha* = " + short_text(r.alpha_adjusted) + "); " +
+             where;
   r.verdict = v;
 }
 
