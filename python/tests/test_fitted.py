@@ -83,3 +83,14 @@ def test_errors(redwood_fit, call, error, words):
 def test_progress_stops_the_bootstrap(redwood_fit):
     with pytest.raises(KeyboardInterrupt):
         hxpp.bootstrap(redwood_fit, 200, seed=1, threads=1, progress=lambda done, total: False)
+
+
+def test_strauss_test_on_an_executor_is_the_threaded_one():
+    fit = hxpp.strauss_fit(hxpp.datasets.japanesepines(), r=0.07, ng=20)
+    threaded = hxpp.fitted_test(fit, 19, 9, seed=6, longrun=False, nbins=25, threads=2)
+    with cf.ThreadPoolExecutor(2) as ex:
+        chunked = hxpp.fitted_test(fit, 19, 9, seed=6, longrun=False, nbins=25, executor=ex,
+                                   chunk_size=4)
+    assert np.array_equal(threaded.second_p, chunked.second_p)
+    assert np.array_equal(threaded.lo, chunked.lo) and threaded.pvalue == chunked.pvalue
+    assert threaded.verdict_kind == "too_few_simulations"  # 0.05 (9 + 1) < 1
