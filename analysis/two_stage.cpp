@@ -117,8 +117,12 @@ void adjust(TwoStageResult &r, const TwoStageSpec &spec) {
   const std::string fitted = "the fitted " + r.model.describe();
   Verdict v;
   if (limit < 1) {
+    // No adjusted p can reach alpha: the envelope holds every curve.
     r.alpha_adjusted = 0;
-    r.adjusted = r.first.tests;
+    TestOptions all = spec.options;
+    all.alpha = 0.5 / static_cast<double>(s1 + 1);
+    r.adjusted = global_tests(r.first.observed.t, r.first.observed.lhat, r.first.curves.values,
+                              s1, false, all);
     v.kind = Verdict::Kind::too_few_simulations;
     v.p = r.p_adjusted;
     v.text = "no verdict: alpha = " + short_text(alpha) + " needs more than " +
