@@ -199,6 +199,7 @@ TEST(TwoStage, Errors) {
   hxpp::core::MtStream m(3);
   const TwoStageResult r = run_two_stage(spec, c.points.x.data(), c.points.y.data(), m, 9, 9, 2);
   EXPECT_EQ(r.verdict.kind, Verdict::Kind::too_few_simulations);
+  for (int side : r.adjusted.outside) EXPECT_EQ(side, 0);  // nothing can leave it
 }
 
 }  // namespace
