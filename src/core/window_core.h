@@ -23,7 +23,9 @@ namespace hxpp::core {
 // Ring k has len[k] vertices, after those of rings 0 .. k-1 in x and y; the
 // last vertex of a ring joins its first (a repeated first vertex adds an
 // edge of no length, which changes nothing). Rings are taken not to cross
-// one another or themselves; they may touch at vertices or share edges.
+// one another or themselves; they may touch at vertices or share edges
+// (an edge covered an even number of times is no part of the boundary); a
+// ring that lies wholly on others (given twice) is refused.
 struct WindowRings {
   const double *x = nullptr, *y = nullptr;
   const std::int32_t *len = nullptr;
