@@ -134,13 +134,26 @@ void check_envelope_spec(const EnvelopeSpec &spec) {
     argument_error("x", "an envelope test needs at least 2 points, found " +
                             std::to_string(spec.n));
   check_model(spec.model, spec.region, spec.n);
-  check_lhat_settings(spec.lhat);
+  routine_settings(spec.region, spec.lhat);
 }
 
-Curves simulate_curves(const EnvelopeSpec &spec, const std::vector<std::int32_t> &seeds,
+namespace {
+
+// The spec with the settings the routine is given (routine_settings), so
+// that the curves and the observed L-hat share their bins.
+EnvelopeSpec routine_spec(const EnvelopeSpec &spec) {
+  check_envelope_spec(spec);
+  EnvelopeSpec out = spec;
+  out.lhat = routine_settings(spec.region, spec.lhat);
+  return out;
+}
+
+}  // namespace
+
+Curves simulate_curves(const EnvelopeSpec &asked, const std::vector<std::int32_t> &seeds,
                        std::int64_t k0, std::int64_t k1, unsigned threads,
                        const Progress &progress) {
-  check_envelope_spec(spec);
+  const EnvelopeSpec spec = routine_spec(asked);
   if (k0 < 0 || k1 < k0 || k1 > static_cast<std::int64_t>(seeds.size()))
     throw Error("simulations " + std::to_string(k0) + " .. " + std::to_string(k1) +
                 " do not lie within the " + std::to_string(seeds.size()) + " seeds");
@@ -162,10 +175,10 @@ Curves simulate_curves(const EnvelopeSpec &spec, const std::vector<std::int32_t>
   return out;
 }
 
-EnvelopeResult run_envelope(const EnvelopeSpec &spec, const double *x, const double *y,
+EnvelopeResult run_envelope(const EnvelopeSpec &asked, const double *x, const double *y,
                             core::Stream &master, std::int64_t s, const TestOptions &options,
                             unsigned threads, const Progress &progress) {
-  check_envelope_spec(spec);
+  const EnvelopeSpec spec = routine_spec(asked);
   check_test_options(options);
   if (s < 1 || s > 10000000) argument_error("nsim", "must lie between 1 and 10000000");
   EnvelopeResult r;

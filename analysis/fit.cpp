@@ -6,6 +6,7 @@
 #include "estimate.h"
 #include "grid_rule.h"
 #include "models.h"
+#include "routine_error.h"
 #include "text.h"
 #include "window.h"
 
@@ -73,7 +74,7 @@ double strauss_score(const Region &region, const double *x, const double *y, std
   } else {
     st = core::plike(region, x, y, n, c, r, ng, target, res);
   }
-  if (!st) throw Error(std::string("hxplike: ") + st.message());
+  check_routine("the Strauss score", st);
   return res;
 }
 
@@ -138,7 +139,7 @@ double strauss_score(const Window &w, const double *x, const double *y, std::int
   double res = 0;
   const core::Status st =
       core::window_plike(w.rings(), x, y, n, c, r, ng, target, res, work.get(w, 0));
-  if (!st) throw Error(std::string("hxwin_plike: ") + st.message());
+  check_routine("the Strauss score", st);
   return res;
 }
 

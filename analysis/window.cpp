@@ -1,18 +1,11 @@
 #include "window.h"
 
 #include "error.h"
+#include "routine_error.h"
 #include "seeds.h"
 #include "text.h"
 
 namespace hxpp::analysis {
-
-namespace {
-
-void check(const char *routine, const core::Status &status) {
-  if (!status) throw Error(std::string(routine) + ": " + status.message());
-}
-
-}  // namespace
 
 Window make_window(std::vector<double> x, std::vector<double> y, std::vector<std::int32_t> len) {
   Window w;
@@ -38,7 +31,7 @@ Window make_window(std::vector<double> x, std::vector<double> y, std::vector<std
 
 const core::GridWork &WindowWork::get(const Window &w, std::int32_t n) {
   std::int32_t li = 0, ld = 0;
-  check("hxwin_work", core::window_work(w.rings(), n, li, ld));
+  check_routine("the window's workspace", core::window_work(w.rings(), n, li, ld));
   if (buffers_.iwork.size() < static_cast<std::size_t>(li)) buffers_.iwork.resize(li);
   if (buffers_.dwork.size() < static_cast<std::size_t>(ld)) buffers_.dwork.resize(ld);
   work_ = buffers_.work();
@@ -48,7 +41,7 @@ const core::GridWork &WindowWork::get(const Window &w, std::int32_t n) {
 std::vector<bool> inside(const Window &w, const double *x, const double *y, std::int32_t n) {
   WindowWork work;
   std::vector<std::int32_t> in(static_cast<std::size_t>(n > 0 ? n : 0));
-  check("hxwin_inside", core::window_inside(w.rings(), x, y, n, in.data(), work.get(w, 0)));
+  check_routine("the inside test", core::window_inside(w.rings(), x, y, n, in.data(), work.get(w, 0)));
   return {in.begin(), in.end()};
 }
 
@@ -56,7 +49,7 @@ std::vector<double> boundary_distances(const Window &w, const double *x, const d
                                        std::int32_t n) {
   WindowWork work;
   std::vector<double> d(static_cast<std::size_t>(n > 0 ? n : 0));
-  check("window boundary distances", core::window_boundary_distances(w.rings(), x, y, n, d.data(), work.get(w, 0)));
+  check_routine("the window's boundary distances", core::window_boundary_distances(w.rings(), x, y, n, d.data(), work.get(w, 0)));
   return d;
 }
 
@@ -65,7 +58,7 @@ std::int32_t estimate_lhat_into(const Window &w, const double *x, const double *
                                 WindowWork &work, double *dmin, double *maxdev) {
   std::int32_t used = s.nbins;
   double smallest = 0, largest = 0;
-  check("hxwin_khat", core::window_khat(w.rings(), x, y, n, used, lhat, smallest, largest, s.rmax,
+  check_routine("L-hat", core::window_khat(w.rings(), x, y, n, used, lhat, smallest, largest, s.rmax,
                                         work.get(w, n)));
   if (dmin) *dmin = smallest;
   if (maxdev) *maxdev = largest;
@@ -73,8 +66,8 @@ std::int32_t estimate_lhat_into(const Window &w, const double *x, const double *
 }
 
 Lhat estimate_lhat(const Window &w, const double *x, const double *y, std::int32_t n,
-                   const LhatSettings &s, unsigned threads) {
-  check_lhat_settings(s);
+                   const LhatSettings &asked, unsigned threads) {
+  const LhatSettings s = routine_settings(w.box, asked);
   if (n < 0) argument_error("n", "must not be negative");
   Lhat out;
   out.rmax = s.rmax;
@@ -84,7 +77,7 @@ Lhat estimate_lhat(const Window &w, const double *x, const double *y, std::int32
     WindowWork work;
     used = estimate_lhat_into(w, x, y, n, s, out.lhat.data(), work, &out.dmin, &out.maxdev);
   } else {
-    check("hxwin_khat", core::window_khat_threaded(w.rings(), x, y, n, used, out.lhat.data(),
+    check_routine("L-hat", core::window_khat_threaded(w.rings(), x, y, n, used, out.lhat.data(),
                                                    out.dmin, out.maxdev, s.rmax, threads));
   }
   out.lhat.resize(static_cast<std::size_t>(used));
@@ -99,18 +92,18 @@ void simulate_into(const Model &m, const Window &w, core::Stream &stream,
   const core::WindowRings rings = w.rings();
   switch (m.kind) {
     case ModelKind::uniform:
-      check("hxwin_pdata", core::window_pdata(rings, stream, n, x, y, g));
+      check_routine("the uniform simulation", core::window_pdata(rings, stream, n, x, y, g));
       break;
     case ModelKind::inhibition:
-      check("hxwin_immat", core::window_immat(rings, stream, n, x, y, *m.r, g));
+      check_routine("the inhibition simulation", core::window_immat(rings, stream, n, x, y, *m.r, g));
       break;
     case ModelKind::strauss:
-      check("hxwin_pdata", core::window_pdata(rings, stream, n, x, y, g));  // the chain's start
-      check("hxwin_impat",
+      check_routine("the uniform simulation", core::window_pdata(rings, stream, n, x, y, g));  // the chain's start
+      check_routine("the Strauss simulation",
             core::window_impat(rings, stream, n, x, y, *m.c, *m.r, m.longrun ? 1 : 0, g));
       break;
     case ModelKind::cluster:
-      check("hxwin_clust_", core::window_clust(rings, builtin_state, n, x, y,
+      check_routine("the cluster simulation", core::window_clust(rings, builtin_state, n, x, y,
                                                static_cast<float>(*m.mean),
                                                static_cast<float>(*m.radius), g));
       break;

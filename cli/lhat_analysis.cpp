@@ -88,7 +88,7 @@ Document lhat_document(const LhatResult &res, const LhatRequest &req) {
                    {"rings", req.window->len.size()},
                    {"area", req.window->area}};
   }
-  s["rmax"] = req.lhat.rmax;
+  s["rmax"] = l.rmax;  // the distance limit used: at or just above the one asked for
   s["nbins"] = req.lhat.nbins;
   s["bins_used"] = l.t.size();
   s["dmin"] = l.dmin;
@@ -119,7 +119,7 @@ std::vector<std::string> summary_lines(const LhatResult &res, const LhatRequest 
   lines.push_back(l.any_pair() ? fmt::format("{}: {} points, smallest pair distance {:.6g}",
                                              req.name, res.n, l.dmin)
                                : fmt::format("{}: {} points, no pair closer than rmax = {:.6g}",
-                                             req.name, res.n, req.lhat.rmax));
+                                             req.name, res.n, l.rmax));
   if (!l.t.empty()) {
     std::size_t b = largest_deviation_bin(l);
     lines.push_back(fmt::format("largest |L-hat - t| {:.6g} (at t = {:.6g})", l.maxdev, l.t[b]));

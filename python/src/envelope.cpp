@@ -97,8 +97,7 @@ void bind_envelope(py::module_ &m) {
         // The tests check the distance range against the bins only when they
         // run: a trial on one curve of zeros raises that error now, before
         // any simulation.
-        const std::vector<double> t =
-            an::bin_ends(nbins, rmax, an::bins_used(spec.region, spec.lhat));
+        const std::vector<double> t = an::bin_ends(spec.region, spec.lhat);
         const std::vector<double> zeros(t.size(), 0.0);
         an::global_tests(t, zeros, zeros, 1, spec.model.kind == an::ModelKind::uniform, opts);
       },

@@ -104,7 +104,9 @@ extern "C" SEXP hxpp_envelope_tests(SEXP spec, SEXP observed, SEXP curves, SEXP 
     const an::TestOptions o = test_options_arg(options);
     const std::int32_t bins = Rf_nrows(curves);
     const std::int64_t count = Rf_ncols(curves);
-    const std::vector<double> t = an::bin_ends(s.lhat.nbins, s.lhat.rmax, bins);
+    const std::vector<double> t = an::bin_ends(s.region, s.lhat);
+    if (t.size() != static_cast<std::size_t>(bins))
+      throw an::Error("the curves must have one row per bin (" + std::to_string(t.size()) + ")");
     const std::vector<double> obs(REAL(observed), REAL(observed) + bins);
     const std::vector<double> sims(REAL(curves), REAL(curves) + bins * count);
     const an::TestResult r =

@@ -27,8 +27,7 @@ extern "C" SEXP hxpp_check_envelope(SEXP spec, SEXP options) {
   return guarded([&] {
     const an::EnvelopeSpec s = spec_arg(spec);
     const an::TestOptions o = test_options_arg(options);
-    const std::int32_t bins = an::bins_used(s.region, s.lhat);
-    const std::vector<double> t = an::bin_ends(s.lhat.nbins, s.lhat.rmax, bins), flat(bins);
+    const std::vector<double> t = an::bin_ends(s.region, s.lhat), flat(t.size());
     an::global_tests(t, flat, flat, 1, true, o);
     return R_NilValue;
   });

@@ -63,7 +63,7 @@ TEST(ParallelRun, FirstFailureStopsTheRunWithItsMessage) {
     simulate_curves(spec, seeds, 0, 4, 2);
     ADD_FAILURE() << "no error";
   } catch (const Error &e) {
-    EXPECT_NE(std::string(e.what()).find("hximpat: Too many rejected proposals"), std::string::npos)
+    EXPECT_NE(std::string(e.what()).find("the Strauss simulation could not place a point"), std::string::npos)
         << e.what();
   }
 }

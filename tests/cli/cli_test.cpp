@@ -466,7 +466,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"simulate", "strauss", "--n", "100", "--region", unit, "--c", "1e-300", "--r",
                  "0.9", "--seed", "1"},
                 1,
-                "hximpat: Too many rejected proposals in one step"},
+                "the Strauss simulation could not place a point: too many proposals were rejected"},
         BadCase{"model without envelope",
                 {"lhat", "@cells20.csv", "--region", unit, "--model", "inhibition", "--r", "0.1"},
                 2,
@@ -494,7 +494,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"lhat", "@cells20.csv", "--region", unit, "--envelope", "2", "--model", "strauss",
                  "--c", "1e-300", "--r", "0.9", "--threads", "2", "--plot", "plot.svg"},
                 1,
-                "hximpat: Too many rejected proposals in one step"}),
+                "the Strauss simulation could not place a point: too many proposals were rejected"}),
     [](const auto &info) {
       std::string name = info.param.what;
       for (char &c : name)
