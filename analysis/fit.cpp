@@ -1,5 +1,6 @@
 #include "fit.h"
 
+#include <cfloat>
 #include <cmath>
 
 #include "error.h"
@@ -91,33 +92,76 @@ StraussFit solve(double r, std::int32_t ng, double target,
     ++f.evaluations;
     return score_at(c);
   };
-  for (double lower : {0.0, 1e-12, 1e-9, 1e-6, 1e-3}) {
-    f.lower = lower;
-    f.score_lower = score(lower);
-    if (!std::isnan(f.score_lower)) break;
-  }
+  f.lower = 0;
+  f.score_lower = score(0.0);
   f.score_upper = score(1.0);
-  if (std::isnan(f.score_lower) || std::isnan(f.score_upper))
-    throw Error("the score is not a number at the ends of [0, 1]");
-  if (f.score_lower >= 0) {
-    f.c = f.lower;
-    f.sign_change = f.score_lower == 0;
-    f.note = f.target == 0 ? "no point has a neighbour closer than r: c = " + number_text(f.lower)
-                           : "the score is not negative at c = " + number_text(f.lower) +
-                                 ": c is that lower end";
-  } else if (f.score_upper < 0) {
+  if (std::isnan(f.score_upper)) throw Error("the score is not a number at c = 1");
+  if (target == 0) {
+    // No close pair: the pseudo-likelihood is largest at c = 0.
+    f.note = "no point has a neighbour closer than r: c = 0";
+    return f;
+  }
+  if (f.score_upper < 0) {
     f.c = 1;
     f.note =
         "the score stays negative on [0, 1]: the pattern has more close pairs than a Strauss "
         "model allows (clustered); c is set to 1";
-  } else {
-    f.sign_change = true;
-    int steps = 0;  // the score counts its evaluations itself
-    f.c = brent_zero(score, f.lower, 1.0, f.score_lower, f.score_upper, 1e-10, steps);
-    f.note = "the score changes sign between c = " + short_text(f.lower, 6) + " (score " +
-             short_text(f.score_lower, 6) + ") and c = 1 (score " + short_text(f.score_upper, 6) +
-             ")";
+    return f;
   }
+  // The bracket [lower, upper]: the score is below 0 at lower, not below at upper.
+  double upper = 1.0, score_upper = f.score_upper;
+  if (std::isnan(f.score_lower)) {
+    // Every location has a neighbour and c^t underflows for small c: walk
+    // down in log c (c = 2^-1, 2^-2, 2^-4, ...) to the smallest normal
+    // double, and where the score stops being a number, halve log c between
+    // there and the last number.
+    double c = 0.5, s = score(c);
+    while (!std::isnan(s) && s >= 0 && c > DBL_MIN) {
+      upper = c;
+      score_upper = s;
+      c = c * c < DBL_MIN ? DBL_MIN : c * c;
+      s = score(c);
+    }
+    if (std::isnan(s)) {
+      double nan_at = c;
+      for (int k = 0; k < 60; ++k) {
+        const double mid = std::sqrt(nan_at) * std::sqrt(upper);
+        if (!(mid > nan_at && mid < upper)) break;
+        const double sm = score(mid);
+        if (std::isnan(sm)) {
+          nan_at = mid;
+        } else if (sm >= 0) {
+          upper = mid;
+          score_upper = sm;
+        } else {
+          c = mid;
+          s = sm;
+          break;
+        }
+      }
+      if (std::isnan(s)) {
+        f.lower = f.c = upper;
+        f.score_lower = score_upper;
+        f.note = "the score is not negative down to c = " + short_text(upper, 6) +
+                 ", below which c^t underflows: c is at most that";
+        return f;
+      }
+    }
+    f.lower = c;
+    f.score_lower = s;
+  }
+  if (f.score_lower >= 0) {
+    f.c = f.lower;
+    f.sign_change = f.score_lower == 0;
+    f.note = "the score is not negative at c = " + number_text(f.lower) + ": c is that lower end";
+    return f;
+  }
+  f.sign_change = true;
+  int steps = 0;  // the score counts its evaluations itself
+  f.c = brent_zero(score, f.lower, upper, f.score_lower, score_upper, 1e-10 * upper, steps);
+  f.note = "the score changes sign between c = " + short_text(f.lower, 6) + " (score " +
+           short_text(f.score_lower, 6) + ") and c = " + short_text(upper, 6) + " (score " +
+           short_text(score_upper, 6) + ")";
   return f;
 }
 

@@ -1,6 +1,7 @@
 #include "global_tests.h"
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -238,6 +239,31 @@ DeviationTest deviation_test(const CurveView &c, TestKind kind, Alternative alt,
   return res;
 }
 
+MadEnvelope mad_envelope(const std::vector<double> &stats, const std::vector<double> &centre,
+                         const double *obs, Alternative alt, double alpha) {
+  const auto s = static_cast<std::int64_t>(stats.size()) - 1;
+  const double share = alpha * static_cast<double>(s + 1);
+  if (s < 1 || !(share >= 1)) throw Error("MAD's envelope needs alpha (s + 1) >= 1");
+  const std::int64_t k = share >= static_cast<double>(s) ? s : static_cast<std::int64_t>(std::floor(share));
+  std::vector<double> sims(stats.begin() + 1, stats.end());
+  std::nth_element(sims.begin(), sims.begin() + (k - 1), sims.end(), std::greater<double>());
+  MadEnvelope e;
+  e.u = sims[static_cast<std::size_t>(k - 1)];
+  const std::size_t bins = centre.size();
+  e.lo.assign(bins, -inf);
+  e.hi.assign(bins, inf);
+  e.outside.assign(bins, 0);
+  for (std::size_t b = 0; b < bins; ++b) {
+    if (alt != Alternative::greater) e.lo[b] = centre[b] - e.u;
+    if (alt != Alternative::less) e.hi[b] = centre[b] + e.u;
+    // The deviation itself against u, as the statistic sees it (not the
+    // rounded bounds), so that outside somewhere is exactly p <= alpha.
+    const double d = tested_part(obs[b] - centre[b], alt);
+    if (std::fabs(d) > e.u) e.outside[b] = obs[b] < centre[b] ? -1 : 1;
+  }
+  return e;
+}
+
 void pointwise_band(const CurveView &c, Alternative alt, double alpha, std::vector<double> &lo,
                     std::vector<double> &hi) {
   check_curves(c);
@@ -324,22 +350,36 @@ TestResult global_tests(const std::vector<double> &t, const std::vector<double> 
     std::copy(part.begin(), part.end(), full.begin() + r.first_bin);
     return full;
   };
-  r.lo_global = widen(erl.lo);
-  r.hi_global = widen(erl.hi);
-  r.lo_pointwise = widen(plo);
-  r.hi_pointwise = widen(phi);
-  r.outside.assign(t.size(), 0);
-  std::copy(erl.outside.begin(), erl.outside.end(), r.outside.begin() + r.first_bin);
   r.centre.assign(t.size(), nan);
   for (std::int32_t b = r.first_bin; b < m; ++b) {
     if (r.deviation == DeviationFrom::t) {
       r.centre[static_cast<std::size_t>(b)] = t[static_cast<std::size_t>(b)];
       continue;
     }
-    double sum = 0;
-    for (std::int64_t i = 0; i < s; ++i) sum += simulated[index(i, m, b)];
-    r.centre[static_cast<std::size_t>(b)] = sum / static_cast<double>(s);
+    // As deviation_test forms the observed curve's centre: the sum over all
+    // curves, observed first, less the observed value, over s.
+    const double obs = observed[static_cast<std::size_t>(b)];
+    double total = obs;
+    for (std::int64_t i = 0; i < s; ++i) total += simulated[index(i, m, b)];
+    r.centre[static_cast<std::size_t>(b)] = (total - obs) / static_cast<double>(s);
   }
+  r.lo_pointwise = widen(plo);
+  r.hi_pointwise = widen(phi);
+  r.outside.assign(t.size(), 0);
+  if (o.test == TestKind::mad && r.alpha_reachable()) {
+    const std::vector<double> centre(r.centre.begin() + r.first_bin, r.centre.end());
+    const MadEnvelope env = mad_envelope(mad.statistics, centre, observed.data() + r.first_bin,
+                                         o.alternative, o.alpha);
+    r.envelope = TestKind::mad;
+    r.mad_critical = env.u;
+    r.lo_global = widen(env.lo);
+    r.hi_global = widen(env.hi);
+    std::copy(env.outside.begin(), env.outside.end(), r.outside.begin() + r.first_bin);
+    return r;
+  }
+  r.lo_global = widen(erl.lo);
+  r.hi_global = widen(erl.hi);
+  std::copy(erl.outside.begin(), erl.outside.end(), r.outside.begin() + r.first_bin);
   return r;
 }
 

@@ -30,6 +30,14 @@
 //   with an envelope curve's (L-hat is often exactly 0 or one pair's value at
 //   small t); such bins, where it lies on the envelope with its most extreme
 //   rank, count as outside too.
+// - MAD's own global envelope: centre +- u, u the k-th largest MAD
+//   statistic of the s simulations, k = floor(alpha (s + 1)) (one-sided: only
+//   the tested side, the other open). Since p <= alpha exactly when fewer
+//   than k simulated statistics reach the observed one, the observed curve
+//   lies strictly outside this envelope somewhere exactly when MAD rejects
+//   (the graphical property). DCLF, an integral, has no envelope of its own:
+//   with DCLF the envelope carried is ERL's, and where the curve leaves it
+//   says nothing about DCLF's verdict.
 // - The pointwise band: at every bin the k-th smallest and k-th largest of
 //   the s simulated values, k = max(1, floor(alpha (s + 1) / 2)) (two-sided;
 //   one-sided: k = max(1, floor(alpha (s + 1))) on the tested side). Each t
@@ -106,6 +114,16 @@ struct DeviationTest {
 DeviationTest deviation_test(const CurveView &curves, TestKind kind, Alternative alternative,
                              DeviationFrom from, const std::vector<double> &t, double bin_width);
 
+// MAD's global envelope about centre (per bin) for the statistics of a
+// deviation_test of kind mad (observed first); needs alpha (s + 1) >= 1.
+struct MadEnvelope {
+  double u = 0;                // the critical deviation
+  std::vector<double> lo, hi;  // centre - u, centre + u (or open)
+  std::vector<int> outside;    // per bin: -1 below, 1 above, 0 not outside
+};
+MadEnvelope mad_envelope(const std::vector<double> &statistics, const std::vector<double> &centre,
+                         const double *observed, Alternative alternative, double alpha);
+
 // The pointwise band of the simulated curves 1 .. count - 1, per bin.
 void pointwise_band(const CurveView &curves, Alternative alternative, double alpha,
                     std::vector<double> &lo, std::vector<double> &hi);
@@ -124,6 +142,10 @@ struct TestResult {
   double dclf = 0, p_dclf = 1;
   double p_erl = 1;
   double p() const;  // of the chosen test
+  // The test whose global envelope lo_global, hi_global and outside carry:
+  // MAD's own with test mad (when alpha (s + 1) >= 1), ERL's otherwise.
+  TestKind envelope = TestKind::erl;
+  double mad_critical = 0;  // MAD's u (with test mad and alpha reachable)
   // Bands over every bin; NaN outside the tested bins.
   std::vector<double> lo_global, hi_global, lo_pointwise, hi_pointwise;
   std::vector<int> outside;  // of the global envelope, per bin; 0 outside the tested bins

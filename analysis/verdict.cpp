@@ -42,18 +42,39 @@ std::string test_line(const TestResult &r) {
   return line;
 }
 
-std::string where(const std::vector<Excursion> &out) {
-  if (out.empty()) return "L-hat stays inside the global envelope";
-  std::string text = "L-hat is";
+// Where L-hat leaves the global envelope, naming whose it is. With DCLF
+// the envelope is ERL's, shown for reference: it does not decide.
+std::string where(const std::vector<Excursion> &out, const TestResult &r) {
+  const std::string envelope = std::string(test_label(r.envelope)) + " global envelope";
+  const bool reference = r.test != r.envelope;
+  std::string text = reference ? envelope + ", for reference (" + test_label(r.test) +
+                                     " has none of its own): L-hat"
+                               : std::string("L-hat");
+  if (out.empty()) return text + (reference ? " stays inside it" : " stays inside the " + envelope);
+  text += " is";
+  bool first = true;
   for (bool above : {false, true}) {
     std::string ranges;
     for (const auto &e : out)
       if (e.above == above) ranges += (ranges.empty() ? "" : ", ") + t_range(e.t_from, e.t_to);
     if (ranges.empty()) continue;
-    if (text.size() > 8) text += ";";
-    text += std::string(above ? " above" : " below") + " the global envelope for " + ranges;
+    if (!first) text += ";";
+    first = false;
+    text += std::string(above ? " above" : " below") + (reference ? " it" : " the " + envelope) +
+            " for " + ranges;
   }
   return text;
+}
+
+// The side DCLF rejects on: the larger part of its sum of squares.
+bool dclf_above(const TestResult &r, const std::vector<double> &observed) {
+  double below = 0, above = 0;
+  for (std::int32_t b = r.first_bin; b < r.end_bin; ++b) {
+    const auto i = static_cast<std::size_t>(b);
+    const double d = observed[i] - r.centre[i];
+    (d > 0 ? above : below) += d * d;
+  }
+  return above > below;
 }
 
 }  // namespace
@@ -89,7 +110,7 @@ Verdict verdict(const TestResult &r, const std::vector<double> &observed, const 
                " simulations";
     return v;
   }
-  v.detail = test_line(r) + "; " + where(v.excursions);
+  v.detail = test_line(r) + "; " + where(v.excursions, r);
   if (!(v.p <= r.alpha)) {
     v.kind = Verdict::Kind::consistent;
     v.text = "consistent with " + model.describe();
@@ -98,14 +119,17 @@ Verdict verdict(const TestResult &r, const std::vector<double> &observed, const 
   bool above = false;
   if (r.alternative != Alternative::two_sided) {
     above = r.alternative == Alternative::greater;
+  } else if (r.test == TestKind::dclf) {
+    above = dclf_above(r, observed);
   } else if (!v.excursions.empty()) {
     const Excursion *far = &v.excursions.front();
     for (const auto &e : v.excursions)
       if (e.largest > far->largest) far = &e;
     above = far->above;
   } else {
-    // MAD or DCLF rejects with the curve inside the global envelope: the side
-    // of its largest deviation from the centre.
+    // Not reached for ERL and MAD (their envelopes have the graphical
+    // property); kept for curves handed in from elsewhere: the side of the
+    // largest deviation from the centre.
     double largest = -1;
     for (std::int32_t b = r.first_bin; b < r.end_bin; ++b) {
       auto i = static_cast<std::size_t>(b);

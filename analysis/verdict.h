@@ -2,9 +2,9 @@
 // chosen global test rejects at alpha; then "regular" or "clustered" against
 // the uniform model ("more regular than <model>", "more clustered than
 // <model>" against others) from the side where the observed curve leaves
-// the global envelope (the side it leaves farthest when both; for MAD or
-// DCLF with the curve inside the envelope everywhere, the side of its
-// largest deviation from the centre), with the t ranges and the p-value.
+// the test's global envelope, ERL's or MAD's own (the side it leaves
+// farthest when both), for DCLF from the side holding the larger part of
+// its sum of squared deviations, with the t ranges and the p-value.
 // With alpha (s + 1) < 1 no p-value can reach alpha and no verdict is given.
 #ifndef HXPP_ANALYSIS_VERDICT_H
 #define HXPP_ANALYSIS_VERDICT_H

@@ -20,7 +20,7 @@ struct FitOptions {
   std::string pattern, region;
   std::optional<std::string> window;
   double r = 0;
-  std::int32_t ng = 50;
+  std::int32_t ng = hxpp::analysis::default_ng;
   bool clip = false;
   OutputOptions out;
 };
@@ -67,7 +67,7 @@ void add_fit_strauss_command(CLI::App &app) {
   cmd->add_option("pattern", o->pattern, "CSV file with columns x and y")->required();
   add_study_area_options(*cmd, o->region, o->window);
   cmd->add_option("--r", o->r, "Interaction radius")->required();
-  cmd->add_option("--ng", o->ng, "Grid locations along each side (default 50)")
+  cmd->add_option("--ng", o->ng, "Grid locations along each side (default 100)")
       ->check(CLI::Range(2, 10000));
   add_clip_option(*cmd, o->clip);
   add_output_options(*cmd, o->out);

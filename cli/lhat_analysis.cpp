@@ -45,6 +45,9 @@ nlohmann::ordered_json envelope_summary(const a::EnvelopeResult &e, const LhatRe
   j["p_dclf"] = r.p_dclf;
   j["p_erl"] = r.p_erl;
   j["p_value"] = r.p();
+  // Whose envelope lo_global and hi_global are: MAD's own with --test mad,
+  // ERL's otherwise (DCLF has none of its own).
+  j["global_envelope"] = a::test_name(r.envelope);
   j["verdict"] = e.verdict.text;
   j["detail"] = e.verdict.detail;
   nlohmann::ordered_json out = nlohmann::ordered_json::array();
@@ -154,7 +157,9 @@ PlotData plot_data(const LhatResult &res, const LhatRequest &req) {
   d.band_t = tested(r.t);
   d.lo = tested(r.lo_global);
   d.hi = tested(r.hi_global);
-  d.band_label = fmt::format("{:g}% global envelope (ERL)", 100 * (1 - r.alpha));
+  d.band_label = fmt::format("{:g}% global envelope ({}{})", 100 * (1 - r.alpha),
+                             r.envelope == a::TestKind::mad ? "MAD" : "ERL",
+                             r.test == a::TestKind::dclf ? "; DCLF has none" : "");
   if (req.pointwise) {
     d.pointwise_lo = tested(r.lo_pointwise);
     d.pointwise_hi = tested(r.hi_pointwise);
