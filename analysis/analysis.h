@@ -14,6 +14,7 @@
 #include "progress.h"
 #include "seeds.h"
 #include "simulate.h"
+#include "uniform_mean.h"
 #include "verdict.h"
 #include "window.h"
 

@@ -11,6 +11,7 @@
 #include "seeds.h"
 #include "simulate.h"
 #include "text.h"
+#include "uniform_mean.h"
 
 namespace hxpp::analysis {
 
@@ -150,6 +151,13 @@ EnvelopeSpec routine_spec(const EnvelopeSpec &spec) {
 
 }  // namespace
 
+std::vector<double> model_centre(const EnvelopeSpec &spec, const std::vector<double> &t) {
+  if (spec.model.kind != ModelKind::uniform) return {};
+  const Region &g = spec.region;
+  const double area = spec.window ? spec.window->area : (g.xu - g.xl) * (g.yu - g.yl);
+  return uniform_mean_lhat(t, spec.n, area);
+}
+
 Curves simulate_curves(const EnvelopeSpec &asked, const std::vector<std::int32_t> &seeds,
                        std::int64_t k0, std::int64_t k1, unsigned threads,
                        const Progress &progress) {
@@ -187,7 +195,7 @@ EnvelopeResult run_envelope(const EnvelopeSpec &asked, const double *x, const do
   r.seeds = simulation_seeds(master, s);
   r.curves = simulate_curves(spec, r.seeds, 0, s, threads, progress);
   r.tests = global_tests(r.observed.t, r.observed.lhat, r.curves.values, s,
-                         spec.model.kind == ModelKind::uniform, options);
+                         model_centre(spec, r.observed.t), options);
   r.verdict = verdict(r.tests, r.observed.lhat, spec.model);
   return r;
 }

@@ -82,7 +82,17 @@ const char *alternative_name(Alternative a) {
   return "?";
 }
 
-const char *deviation_name(DeviationFrom f) { return f == DeviationFrom::t ? "t" : "mean"; }
+const char *deviation_name(DeviationFrom f) {
+  switch (f) {
+    case DeviationFrom::t:
+      return "t";
+    case DeviationFrom::mean:
+      return "mean";
+    case DeviationFrom::model:
+      return "model";
+  }
+  return "?";
+}
 
 TestKind parse_test_kind(const std::string &name) {
   return parse_named(name, "test", {TestKind::erl, TestKind::mad, TestKind::dclf}, test_name,
@@ -96,8 +106,8 @@ Alternative parse_alternative(const std::string &name) {
 }
 
 DeviationFrom parse_deviation(const std::string &name) {
-  return parse_named(name, "deviation", {DeviationFrom::t, DeviationFrom::mean}, deviation_name,
-                     "t or mean");
+  return parse_named(name, "deviation", {DeviationFrom::t, DeviationFrom::mean, DeviationFrom::model},
+                     deviation_name, "t, model or mean");
 }
 
 void check_test_options(const TestOptions &o) {
@@ -210,8 +220,8 @@ DeviationTest deviation_test(const CurveView &c, TestKind kind, Alternative alt,
                              DeviationFrom from, const std::vector<double> &t, double bin_width) {
   check_curves(c);
   if (kind == TestKind::erl) throw Error("deviation_test computes MAD or DCLF only");
-  if (from == DeviationFrom::t && t.size() != static_cast<std::size_t>(c.bins))
-    throw Error("deviation from t needs one t per bin");
+  if (from != DeviationFrom::mean && t.size() != static_cast<std::size_t>(c.bins))
+    throw Error("deviation from a given centre needs one value per bin");
   const auto bins = static_cast<std::size_t>(c.bins);
   const double others = static_cast<double>(c.count - 1);
   std::vector<double> total(bins, 0);
@@ -225,7 +235,7 @@ DeviationTest deviation_test(const CurveView &c, TestKind kind, Alternative alt,
     double stat = 0;
     for (std::size_t b = 0; b < bins; ++b) {
       // The mean of the other s curves: for the observed one the simulated mean.
-      double centre = from == DeviationFrom::t ? t[b] : (total[b] - v[b]) / others;
+      double centre = from != DeviationFrom::mean ? t[b] : (total[b] - v[b]) / others;
       double d = tested_part(v[b] - centre, alt);
       if (kind == TestKind::mad)
         stat = std::max(stat, std::fabs(d));
@@ -300,6 +310,12 @@ bool TestResult::alpha_reachable() const { return alpha * static_cast<double>(s 
 TestResult global_tests(const std::vector<double> &t, const std::vector<double> &observed,
                         const std::vector<double> &simulated, std::int64_t s, bool model_uniform,
                         const TestOptions &o) {
+  return global_tests(t, observed, simulated, s, model_uniform ? t : std::vector<double>{}, o);
+}
+
+TestResult global_tests(const std::vector<double> &t, const std::vector<double> &observed,
+                        const std::vector<double> &simulated, std::int64_t s,
+                        const std::vector<double> &uniform_mean, const TestOptions &o) {
   check_test_options(o);
   const auto m = static_cast<std::int32_t>(t.size());
   if (m < 1 || observed.size() != t.size())
@@ -312,7 +328,12 @@ TestResult global_tests(const std::vector<double> &t, const std::vector<double> 
   r.s = s;
   r.test = o.test;
   r.alternative = o.alternative;
-  r.deviation = o.deviation ? *o.deviation : model_uniform ? DeviationFrom::t : DeviationFrom::mean;
+  const bool uniform = !uniform_mean.empty();
+  r.deviation = o.deviation ? *o.deviation : uniform ? DeviationFrom::model : DeviationFrom::mean;
+  if (r.deviation == DeviationFrom::model && !uniform)
+    argument_error("deviation", "model (the uniform model's mean of L-hat) needs the uniform model");
+  if (uniform && uniform_mean.size() != t.size())
+    throw Error("the uniform model's mean must have one value per bin");
   r.alpha = o.alpha;
   r.rmin = o.rmin;
   r.t = t;
@@ -332,7 +353,8 @@ TestResult global_tests(const std::vector<double> &t, const std::vector<double> 
   copy_range(observed.data(), 0);
   for (std::int64_t i = 0; i < s; ++i) copy_range(simulated.data() + index(i, m, 0), i + 1);
   CurveView view{all.data(), s + 1, d};
-  std::vector<double> t_range(t.begin() + r.first_bin, t.end());
+  const std::vector<double> &given = r.deviation == DeviationFrom::model ? uniform_mean : t;
+  std::vector<double> t_range(given.begin() + r.first_bin, given.end());
 
   DeviationTest mad = deviation_test(view, TestKind::mad, o.alternative, r.deviation, t_range, r.bin_width);
   DeviationTest dclf = deviation_test(view, TestKind::dclf, o.alternative, r.deviation, t_range, r.bin_width);
@@ -351,9 +373,9 @@ TestResult global_tests(const std::vector<double> &t, const std::vector<double> 
     return full;
   };
   r.centre.assign(t.size(), nan);
-  for (std::int32_t b = r.first_bin; b < m; ++b) {
-    if (r.deviation == DeviationFrom::t) {
-      r.centre[static_cast<std::size_t>(b)] = t[static_cast<std::size_t>(b)];
+  for (std::int32_t b = 0; b < m; ++b) {
+    if (r.deviation != DeviationFrom::mean) {
+      r.centre[static_cast<std::size_t>(b)] = given[static_cast<std::size_t>(b)];
       continue;
     }
     // As deviation_test forms the observed curve's centre: the sum over all

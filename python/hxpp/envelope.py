@@ -30,7 +30,7 @@ from hxpp.window import Window
 MODELS = ("uniform", "inhibition", "strauss", "cluster")
 TESTS = ("erl", "mad", "dclf")
 ALTERNATIVES = ("two-sided", "less", "greater")
-DEVIATIONS = ("t", "mean")
+DEVIATIONS = ("t", "model", "mean")
 NSIM_MAX = 10_000_000
 
 
@@ -61,9 +61,20 @@ class Envelope:
     t, lhat : numpy.ndarray
         The bin ends and the observed L-hat.
     lo, hi : numpy.ndarray
-        The ``100 (1 - alpha)%`` global envelope: where L-hat leaves it,
-        the chosen global test rejects at `alpha`. NaN outside the tested
-        range; -inf or +inf on the untested side of a one-sided test.
+        The ``100 (1 - alpha)%`` global envelope of the test named by
+        `global_envelope`: ERL's rank envelope, or with ``test="mad"`` MAD's
+        own (centre +- the critical deviation). Where L-hat leaves it, that
+        test rejects at `alpha`. With ``test="dclf"`` it is ERL's, shown for
+        reference: DCLF has no envelope and its verdict does not depend on
+        it. NaN outside the tested range; -inf or +inf on the untested side
+        of a one-sided test.
+    global_envelope : str
+        ``"erl"`` or ``"mad"``: whose envelope `lo` and `hi` are.
+    centre : numpy.ndarray
+        The centre of MAD and DCLF, as `deviation` names it: the uniform
+        model's mean of L-hat (``"model"``, about ``sqrt((n - 1) / n) t``
+        where many pairs are closer than t, below it at small t), the mean of
+        the simulated curves (``"mean"``) or t (``"t"``).
     lo_pointwise, hi_pointwise : numpy.ndarray
         The pointwise band. At each t alone it tests at about level alpha;
         as a whole it has no level and carries no verdict.
@@ -104,6 +115,8 @@ class Envelope:
     lo_pointwise: np.ndarray
     hi_pointwise: np.ndarray
     outside: np.ndarray
+    global_envelope: str
+    centre: np.ndarray
     tests: Dict[str, TestStatistic]
     test: str
     pvalue: float
@@ -222,8 +235,19 @@ def lhat_envelope(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
       (Myllymäki et al. 2017, JRSS B 79), with its global envelope: the
       observed curve leaves the envelope somewhere exactly when p <= alpha;
     - MAD, the largest absolute deviation, and DCLF, the integrated squared
-      deviation, from t (uniform model) or from the mean of the simulated
-      curves (other models), each with p = (1 + #{T_i >= T_obs}) / (s + 1).
+      deviation, from the uniform model's own mean of L-hat (uniform model)
+      or from the mean of the simulated curves (other models), each with
+      p = (1 + #{T_i >= T_obs}) / (s + 1). MAD's global envelope is its own
+      (centre +- the critical deviation); DCLF has none, so with
+      ``test="dclf"`` the envelope shown is ERL's, for reference.
+
+    hxpp's L-hat and spatstat's ``Lest`` (isotropic correction): hxpp's pair
+    factor is 2 / n^2 where spatstat's is 2 / (n (n - 1)), so hxpp's L-hat
+    is spatstat's times ``sqrt((n - 1) / n)`` (0.988 for n = 42), and a pair
+    exactly at a bin end t_b counts from the next bin on (hxpp's bins take
+    ``b = floor(nbins d / rmax)``; spatstat counts ``d <= t``). The uniform
+    model's mean of hxpp's L-hat is therefore about ``sqrt((n - 1) / n) t``,
+    not t, and lower still at small t, where L-hat is mostly 0.
 
     Parameters
     ----------
@@ -257,9 +281,13 @@ def lhat_envelope(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
         The level, in (0, 1).
     rmin : float
         The smallest t tested (0: every bin).
-    deviation : {"t", "mean"}, optional
-        The centre of MAD and DCLF; by default t for the uniform model and
-        the mean of the simulated curves for the others.
+    deviation : {"t", "model", "mean"}, optional
+        The centre of MAD and DCLF: "model", the uniform model's own mean
+        of L-hat (the default for the uniform model; the tests are exact
+        with any centre fixed in advance, but this one does not tilt them),
+        "mean", the mean of the simulated curves (the default for the other
+        models), or "t", the line L = t. The result's `centre` holds it, and
+        the plot draws it.
     seed : int, numpy.random.Generator or None
         An int gives R's ``set.seed(seed)`` envelope and the CLI's
         ``--seed``, bit for bit. A Generator supplies one master seed by a
@@ -318,10 +346,11 @@ def lhat_envelope(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
 
 def _result(p: Any, observed: LHat, curves: np.ndarray, spec: Dict[str, Any],
             options: Dict[str, Any], nsim: int, master: int) -> Envelope:
-    d = _hxpp.envelope_tests(observed.t, observed.lhat, curves, spec, options)
+    d = _hxpp.envelope_tests(observed.t, observed.lhat, curves, spec, options, p.rect, p.n,
+                             native_window(p))
     v = d["verdict"]
     for a in (d["lo_global"], d["hi_global"], d["lo_pointwise"], d["hi_pointwise"], d["outside"],
-              curves):
+              d["centre"], curves):
         a.flags.writeable = False
     params = {k: spec[k] for k in ("r", "c", "mean", "radius") if spec[k] is not None}
     if spec["kind"] == "strauss":
@@ -329,6 +358,7 @@ def _result(p: Any, observed: LHat, curves: np.ndarray, spec: Dict[str, Any],
     return Envelope(
         t=observed.t, lhat=observed.lhat, lo=d["lo_global"], hi=d["hi_global"],
         lo_pointwise=d["lo_pointwise"], hi_pointwise=d["hi_pointwise"], outside=d["outside"],
+        global_envelope=d["global_envelope"], centre=d["centre"],
         tests={"erl": TestStatistic(None, d["p_erl"]), "mad": TestStatistic(d["mad"], d["p_mad"]),
                "dclf": TestStatistic(d["dclf"], d["p_dclf"])},
         test=d["test"], pvalue=d["p"],

@@ -71,7 +71,7 @@ SEXP verdict_out(const an::Verdict &v) {
 }
 
 SEXP tests_out(const an::TestResult &r, const an::Verdict &v, const char *model) {
-  ListOut out(21);
+  ListOut out(23);
   out.add("model", string_out(model));
   out.add("s", Rf_ScalarReal(static_cast<double>(r.s)));
   out.add("test", string_out(an::test_name(r.test)));
@@ -87,6 +87,8 @@ SEXP tests_out(const an::TestResult &r, const an::Verdict &v, const char *model)
   out.add("p_dclf", Rf_ScalarReal(r.p_dclf));
   out.add("p_erl", Rf_ScalarReal(r.p_erl));
   out.add("alpha_reachable", Rf_ScalarLogical(r.alpha_reachable()));
+  out.add("global_envelope", string_out(an::test_name(r.envelope)));
+  out.add("centre", real_out(r.centre));
   out.add("lo_global", real_out(r.lo_global));
   out.add("hi_global", real_out(r.hi_global));
   out.add("lo_pointwise", real_out(r.lo_pointwise));
@@ -110,7 +112,7 @@ extern "C" SEXP hxpp_envelope_tests(SEXP spec, SEXP observed, SEXP curves, SEXP 
     const std::vector<double> obs(REAL(observed), REAL(observed) + bins);
     const std::vector<double> sims(REAL(curves), REAL(curves) + bins * count);
     const an::TestResult r =
-        an::global_tests(t, obs, sims, count, s.model.kind == an::ModelKind::uniform, o);
+        an::global_tests(t, obs, sims, count, an::model_centre(s, t), o);
     const an::Verdict v = an::verdict(r, obs, s.model);
     const std::string model = s.model.describe();
     return r_call([&] { return tests_out(r, v, model.c_str()); });

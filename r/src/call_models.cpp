@@ -29,7 +29,7 @@ extern "C" SEXP hxpp_check_envelope(SEXP spec, SEXP options) {
     const an::EnvelopeSpec s = spec_arg(spec);
     const an::TestOptions o = test_options_arg(options);
     const std::vector<double> t = an::bin_ends(s.region, s.lhat), flat(t.size());
-    an::global_tests(t, flat, flat, 1, true, o);
+    an::global_tests(t, flat, flat, 1, an::model_centre(s, t), o);
     return R_NilValue;
   });
 }

@@ -159,7 +159,8 @@ TEST(Lhat, EnvelopeCarriesTheTestsBothBandsAndTheVerdict) {
   EXPECT_EQ(e["runs"], 24);
   EXPECT_EQ(e["seed"], 11);
   EXPECT_EQ(e["test"], "erl");
-  EXPECT_EQ(e["deviation_from"], "t");
+  EXPECT_EQ(e["deviation_from"], "model");
+  EXPECT_EQ(e["global_envelope"], "erl");
   for (const char *p : {"p_erl", "p_mad", "p_dclf"}) {
     double v = e[p];
     EXPECT_TRUE(v > 0 && v <= 1) << p;
