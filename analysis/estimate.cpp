@@ -6,6 +6,7 @@
 
 #include "error.h"
 #include "grid_rule.h"
+#include "memory.h"
 #include "models.h"
 #include "routine_error.h"
 #include "text.h"
@@ -112,34 +113,44 @@ const core::GridWork &Workspace::get(std::int32_t n, bool khat) {
 
 std::int32_t estimate_lhat_into(const Region &region, const double *x, const double *y,
                                 std::int32_t n, const LhatSettings &s, double *lhat,
-                                Workspace &work, double *dmin, double *maxdev) {
+                                Workspace &work, double *dmin, double *maxdev,
+                                core::Watch *watch) {
   std::int32_t used = s.nbins;
   double smallest = 0, largest = 0;
   core::Status st =
       grid_for(region, n, s)
           ? core::khat_rect_grid(region, x, y, n, used, lhat, smallest, largest, s.rmax,
-                                 work.get(n, true))
-          : core::khat_rect(region, x, y, n, used, lhat, smallest, largest, s.rmax);
+                                 work.get(n, true), watch)
+          : core::khat_rect(region, x, y, n, used, lhat, smallest, largest, s.rmax, watch);
   check_routine("L-hat", st);
   if (dmin) *dmin = smallest;
   if (maxdev) *maxdev = largest;
   return used;
 }
 
+void check_lhat_memory(std::int64_t n, const LhatSettings &s, unsigned threads) {
+  check_memory(lhat_bytes(n, s.nbins, threads),
+               "L-hat of " + std::to_string(n) + " points in " + std::to_string(s.nbins) + " bins");
+}
+
 Lhat estimate_lhat(const Region &region, const double *x, const double *y, std::int32_t n,
-                   const LhatSettings &asked, unsigned threads) {
+                   const LhatSettings &asked, unsigned threads, const Progress &progress) {
   const LhatSettings s = routine_settings(region, asked);
   if (n < 0) argument_error("n", "must not be negative");
+  check_lhat_memory(n, s, threads);
   Lhat out;
   out.rmax = s.rmax;
   out.lhat.assign(static_cast<std::size_t>(s.nbins), 0.0);
   std::int32_t used = s.nbins;
+  const std::unique_ptr<core::Watch> watch = watch_for(progress);
   if (threads == 1) {
     Workspace work;
-    used = estimate_lhat_into(region, x, y, n, s, out.lhat.data(), work, &out.dmin, &out.maxdev);
+    used = estimate_lhat_into(region, x, y, n, s, out.lhat.data(), work, &out.dmin, &out.maxdev,
+                              watch.get());
   } else {
-    core::Status st = core::khat_rect_threaded(region, x, y, n, used, out.lhat.data(), out.dmin,
-                                               out.maxdev, s.rmax, grid_for(region, n, s), threads);
+    core::Status st =
+        core::khat_rect_threaded(region, x, y, n, used, out.lhat.data(), out.dmin, out.maxdev,
+                                 s.rmax, grid_for(region, n, s), threads, watch.get());
     check_routine("L-hat", st);
   }
   out.lhat.resize(static_cast<std::size_t>(used));

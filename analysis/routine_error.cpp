@@ -40,6 +40,7 @@ constexpr Rewording rewordings[] = {
 
 void check_routine(const char *what, const core::Status &status) {
   if (status) return;
+  if (status.is_cancelled()) throw Cancelled();
   for (const Rewording &w : rewordings)
     if (std::strcmp(status.message(), w.routine_text) == 0)
       throw Error(std::string(what) + " " + w.user_text, w.argument);

@@ -1,5 +1,9 @@
 #include "window.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "error.h"
 #include "routine_error.h"
 #include "seeds.h"
@@ -38,10 +42,32 @@ const core::GridWork &WindowWork::get(const Window &w, std::int32_t n) {
   return work_;
 }
 
+double boundary_tolerance(const Window &w) {
+  const double scale = std::max({std::fabs(w.box.xl), std::fabs(w.box.xu), std::fabs(w.box.yl),
+                                 std::fabs(w.box.yu)});
+  return 16 * std::numeric_limits<double>::epsilon() * scale;
+}
+
 std::vector<bool> inside(const Window &w, const double *x, const double *y, std::int32_t n) {
   WindowWork work;
   std::vector<std::int32_t> in(static_cast<std::size_t>(n > 0 ? n : 0));
   check_routine("the inside test", core::window_inside(w.rings(), x, y, n, in.data(), work.get(w, 0)));
+  // The points the even-odd test leaves out: on the boundary, they are in.
+  std::vector<double> ox, oy;
+  std::vector<std::size_t> at;
+  for (std::size_t i = 0; i < in.size(); ++i)
+    if (!in[i]) {
+      ox.push_back(x[i]);
+      oy.push_back(y[i]);
+      at.push_back(i);
+    }
+  if (!at.empty()) {
+    const std::vector<double> d =
+        boundary_distances(w, ox.data(), oy.data(), static_cast<std::int32_t>(at.size()));
+    const double tolerance = boundary_tolerance(w);
+    for (std::size_t k = 0; k < at.size(); ++k)
+      if (d[k] <= tolerance) in[at[k]] = 1;
+  }
   return {in.begin(), in.end()};
 }
 
@@ -55,30 +81,35 @@ std::vector<double> boundary_distances(const Window &w, const double *x, const d
 
 std::int32_t estimate_lhat_into(const Window &w, const double *x, const double *y,
                                 std::int32_t n, const LhatSettings &s, double *lhat,
-                                WindowWork &work, double *dmin, double *maxdev) {
+                                WindowWork &work, double *dmin, double *maxdev,
+                                core::Watch *watch) {
   std::int32_t used = s.nbins;
   double smallest = 0, largest = 0;
   check_routine("L-hat", core::window_khat(w.rings(), x, y, n, used, lhat, smallest, largest, s.rmax,
-                                        work.get(w, n)));
+                                        work.get(w, n), watch));
   if (dmin) *dmin = smallest;
   if (maxdev) *maxdev = largest;
   return used;
 }
 
 Lhat estimate_lhat(const Window &w, const double *x, const double *y, std::int32_t n,
-                   const LhatSettings &asked, unsigned threads) {
+                   const LhatSettings &asked, unsigned threads, const Progress &progress) {
   const LhatSettings s = routine_settings(w.box, asked);
   if (n < 0) argument_error("n", "must not be negative");
+  check_lhat_memory(n, s, threads);
   Lhat out;
   out.rmax = s.rmax;
   out.lhat.assign(static_cast<std::size_t>(s.nbins), 0.0);
   std::int32_t used = s.nbins;
+  const std::unique_ptr<core::Watch> watch = watch_for(progress);
   if (threads == 1) {
     WindowWork work;
-    used = estimate_lhat_into(w, x, y, n, s, out.lhat.data(), work, &out.dmin, &out.maxdev);
+    used = estimate_lhat_into(w, x, y, n, s, out.lhat.data(), work, &out.dmin, &out.maxdev,
+                              watch.get());
   } else {
-    check_routine("L-hat", core::window_khat_threaded(w.rings(), x, y, n, used, out.lhat.data(),
-                                                   out.dmin, out.maxdev, s.rmax, threads));
+    check_routine("L-hat",
+          core::window_khat_threaded(w.rings(), x, y, n, used, out.lhat.data(), out.dmin,
+                                     out.maxdev, s.rmax, threads, watch.get()));
   }
   out.lhat.resize(static_cast<std::size_t>(used));
   out.t = bin_ends(s.nbins, s.rmax, used);
