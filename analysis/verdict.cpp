@@ -101,8 +101,24 @@ std::vector<Excursion> excursions(const TestResult &r, const std::vector<double>
   return out;
 }
 
+std::int64_t stable_erl_nsim(double alpha) {
+  if (!(alpha > 0 && alpha < 1)) return 0;
+  const double want = std::ceil(50 / alpha) - 1;
+  if (!(want < 1e15)) return std::int64_t{1000000000000000};  // beyond any run
+  auto s = static_cast<std::int64_t>(want);
+  while (s > 0 && alpha * static_cast<double>(s) >= 50) --s;
+  while (alpha * static_cast<double>(s + 1) < 50) ++s;
+  return s;
+}
+
 Verdict verdict(const TestResult &r, const std::vector<double> &observed, const Model &model) {
   Verdict v;
+  const std::int64_t stable = stable_erl_nsim(r.alpha);
+  if (r.test == TestKind::erl && r.s < stable)
+    v.note = std::to_string(r.s) + " simulations are fewer than the " + std::to_string(stable) +
+             " at which ERL is stable for alpha = " + short_text(r.alpha) +
+             ": where L-hat is tied (exactly 0 at small t, as in regular patterns) its verdict "
+             "can change with more simulations";
   v.p = r.p();
   v.excursions = excursions(r, observed);
   if (!r.alpha_reachable()) {

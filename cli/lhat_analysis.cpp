@@ -50,6 +50,7 @@ nlohmann::ordered_json envelope_summary(const a::EnvelopeResult &e, const LhatRe
   j["global_envelope"] = a::test_name(r.envelope);
   j["verdict"] = e.verdict.text;
   j["detail"] = e.verdict.detail;
+  j["note"] = e.verdict.note;
   nlohmann::ordered_json out = nlohmann::ordered_json::array();
   for (const auto &x : e.verdict.excursions)
     out.push_back({{"side", x.above ? "above" : "below"}, {"t_from", x.t_from}, {"t_to", x.t_to}});
@@ -137,6 +138,7 @@ std::vector<std::string> summary_lines(const LhatResult &res, const LhatRequest 
             : fmt::format(", alternative {}", a::alternative_name(r.alternative)),
         r.p_erl, r.p_mad, r.p_dclf));
     lines.push_back("verdict: " + res.envelope->verdict.text + "; " + res.envelope->verdict.detail);
+    if (!res.envelope->verdict.note.empty()) lines.push_back("note: " + res.envelope->verdict.note);
   }
   return lines;
 }

@@ -9,6 +9,7 @@ Model = Dict[str, Any]
 
 default_nbins: int
 default_ng: int
+default_nsim: int
 
 class MtStream:
     def __init__(self, seed: int) -> None: ...

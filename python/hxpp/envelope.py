@@ -31,6 +31,7 @@ MODELS = ("uniform", "inhibition", "strauss", "cluster")
 TESTS = ("erl", "mad", "dclf")
 ALTERNATIVES = ("two-sided", "less", "greater")
 DEVIATIONS = ("t", "model", "mean")
+DEFAULT_NSIM = _hxpp.default_nsim  # the layer's, as in R and the CLI
 NSIM_MAX = 10_000_000
 
 
@@ -92,6 +93,9 @@ class Envelope:
         ``"consistent"``, ``"regular"``, ``"clustered"`` or ``"too_few_simulations"``.
     detail : str
         The test, p-value, range and where L-hat leaves the envelope, one line.
+    note : str
+        Empty, or a caution printed with the verdict (ERL with fewer
+        simulations than it needs to be stable at `alpha`).
     excursions : list of Excursion
     curves : numpy.ndarray
         The simulated L-hat curves, one row a simulation.
@@ -128,6 +132,7 @@ class Envelope:
     verdict: str
     verdict_kind: str
     detail: str
+    note: str
     excursions: List[Excursion]
     model: str
     params: Dict[str, Any]
@@ -161,6 +166,8 @@ class Envelope:
             lines.append(f"  {name.upper():5s} {stat}p = {s.pvalue:.6g}{mark}")
         lines.append(f"verdict: {self.verdict}")
         lines.append(self.detail)
+        if self.note:
+            lines.append("note: " + self.note)
         return "\n".join(lines)
 
     def __repr__(self) -> str:
@@ -216,7 +223,7 @@ def _alternative(value: Any) -> str:
 
 
 def lhat_envelope(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
-                  window: Optional[Window] = None, rmax: Optional[float] = None, nbins: int = DEFAULT_NBINS, nsim: int = 99,
+                  window: Optional[Window] = None, rmax: Optional[float] = None, nbins: int = DEFAULT_NBINS, nsim: int = DEFAULT_NSIM,
                   model: str = "uniform", r: Optional[float] = None, c: Optional[float] = None,
                   longrun: bool = True, mean: Optional[float] = None,
                   radius: Optional[float] = None, test: str = "erl",
@@ -266,8 +273,12 @@ def lhat_envelope(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
     nbins : int
         The number of distance bins (100).
     nsim : int
-        The number of simulations s (99); with ``alpha (s + 1) < 1`` no
-        verdict is possible, and the result says so.
+        The number of simulations s (999, the default of every front end);
+        with ``alpha (s + 1) < 1`` no verdict is possible, and the result
+        says so. With ERL and fewer than ``50 / alpha - 1`` (999 at alpha
+        0.05) the result's `note` cautions that where L-hat is tied (exactly
+        0 at small t in regular patterns) the verdict can change with more
+        (docs/simulation_count.md).
     model : {"uniform", "inhibition", "strauss", "cluster"}
         The model; "inhibition" needs `r`, "strauss" `c` and `r` (and
         `longrun`), "cluster" `mean` and `radius` (see the ``sim_*``
@@ -364,7 +375,7 @@ def _result(p: Any, observed: LHat, curves: np.ndarray, spec: Dict[str, Any],
         test=d["test"], pvalue=d["p"],
         alternative="two-sided" if d["alternative"] == "two.sided" else d["alternative"],
         deviation=d["deviation"], alpha=d["alpha"], rmin=d["rmin"], rmax=observed.rmax,
-        verdict=v["text"], verdict_kind=v["kind"], detail=v["detail"],
+        verdict=v["text"], verdict_kind=v["kind"], detail=v["detail"], note=v["note"],
         excursions=[Excursion(e["side"], e["t_from"], e["t_to"], e["largest"])
                     for e in v["excursions"]],
         model=spec["kind"], params=params, nsim=nsim, seed=master, n=p.n, rect=p.rect,

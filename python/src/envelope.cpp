@@ -53,6 +53,7 @@ py::dict verdict_dict(const an::Verdict &v) {
   d["kind"] = an::kind_name(v.kind);
   d["text"] = v.text;
   d["detail"] = v.detail;
+  d["note"] = v.note;
   d["p"] = v.p;
   d["excursions"] = stretches;
   return d;
@@ -89,6 +90,7 @@ py::dict tests_dict(const an::TestResult &r) {
 }  // namespace
 
 void bind_envelope(py::module_ &m) {
+  m.attr("default_nsim") = an::default_nsim;
   m.def(
       "check_envelope",
       [](const py::dict &model, const std::vector<double> &bounds, std::int32_t n,

@@ -36,7 +36,7 @@ chunk_threads <- function(cores) {
   threads_arg(cores, "cores")
 }
 
-lhat_envelope <- function(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100, nsim = 99,
+lhat_envelope <- function(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100, nsim = NULL,
                           model = c("uniform", "inhibition", "strauss", "cluster"),
                           r = NULL, c = NULL, longrun = TRUE, mean = NULL, radius = NULL,
                           test = c("erl", "mad", "dclf"),
@@ -44,6 +44,7 @@ lhat_envelope <- function(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100, ns
                           rmin = 0, deviation = NULL, cores = NULL, window = NULL) {
   p <- as_pattern(x, y, rect, window = window)
   la <- lhat_args(rmax, nbins, p$rect)
+  if (is.null(nsim)) nsim <- layer("hxpp_defaults", p$rect)$nsim  # the same in every front end
   nsim <- check_count(nsim, "nsim", lower = 1, upper = 1e6)
   model <- match.arg(model)
   spec <- list(model = model_spec(model, r, c, mean, radius, longrun), rect = p$rect, n = p$n,

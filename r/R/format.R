@@ -111,7 +111,8 @@ format.hxpp_envelope <- function(x, ...) {
     sprintf("t up to %s in %d bins, tested for %s <= t <= %s; %s, alpha = %s", num(a$rmax),
             nrow(x), num(a$tested[1L]), num(a$tested[2L]), a$alternative, num(a$alpha)),
     rows, sprintf("  (%s)", dev),
-    sprintf("verdict: %s", v$text), if (nzchar(v$detail)) sprintf("  %s", v$detail))
+    sprintf("verdict: %s", v$text), if (nzchar(v$detail)) sprintf("  %s", v$detail),
+    if (!is.null(v$note) && nzchar(v$note)) sprintf("note: %s", v$note))
 }
 
 print.hxpp_envelope <- function(x, ...) {

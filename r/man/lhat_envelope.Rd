@@ -16,7 +16,7 @@
   tests, with the global envelope, the pointwise band and a verdict.
 }
 \usage{
-lhat_envelope(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100, nsim = 99,
+lhat_envelope(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100, nsim = NULL,
               model = c("uniform", "inhibition", "strauss", "cluster"),
               r = NULL, c = NULL, longrun = TRUE, mean = NULL, radius = NULL,
               test = c("erl", "mad", "dclf"),
@@ -41,9 +41,14 @@ lhat_envelope(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100, nsim = 99,
   \item{object}{the result of \code{lhat_envelope}.}
   \item{rmax, nbins}{the distance limit and the number of bins, as for
     \code{\link{lhat}} (by default a quarter of the shorter side, 100 bins).}
-  \item{nsim}{the number of simulations s, from 1 to 1e6. The ERL test at
-    alpha = 0.05 wants about 2499 for a stable envelope; at least
-    \code{1 / alpha - 1} for any verdict.}
+  \item{nsim}{the number of simulations s, from 1 to 1e6; by default 999,
+    the default of every front end. At least \code{1 / alpha - 1} for any
+    verdict. With ERL and fewer than \code{50 / alpha - 1} (999 at alpha
+    0.05) the verdict carries a note: where L-hat is tied (exactly 0 at
+    small t in regular patterns) ERL's verdict can change with more
+    simulations (an inhibition pattern of 100 points, r = 0.03, is found
+    regular in 56\% of cases with 99 simulations, 90\% with 199, all from
+    499).}
   \item{model}{the model simulated: uniform points, sequential inhibition
     (needs \code{r}), the Strauss process (needs \code{c} and \code{r}; uses
     \code{longrun}) or the Poisson cluster process (needs \code{mean} and

@@ -61,8 +61,9 @@ SEXP excursions_out(const std::vector<an::Excursion> &out) {
 }
 
 SEXP verdict_out(const an::Verdict &v) {
-  ListOut out(5);
+  ListOut out(6);
   out.add("kind", string_out(an::kind_name(v.kind)));
+  out.add("note", string_out(v.note.c_str()));
   out.add("text", string_out(v.text.c_str()));
   out.add("detail", string_out(v.detail.c_str()));
   out.add("p", Rf_ScalarReal(v.p));

@@ -13,9 +13,10 @@ extern "C" SEXP hxpp_defaults(SEXP rect) {
     const an::Region region = region_arg(rect);
     const double rmax = an::default_rmax(region);
     return r_call([&] {
-      ListOut out(3);
+      ListOut out(4);
       out.add("nbins", Rf_ScalarInteger(an::default_nbins));
       out.add("ng", Rf_ScalarInteger(an::default_ng));
+      out.add("nsim", Rf_ScalarInteger(static_cast<int>(an::default_nsim)));
       out.add("rmax", Rf_ScalarReal(rmax));
       return out.done();
     });

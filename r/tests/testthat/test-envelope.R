@@ -12,7 +12,12 @@ test_that("an envelope draws one variate a simulation from R's stream, whatever 
   expect_named(e, c("t", "lhat", "centre", "lo", "hi", "lo_pointwise", "hi_pointwise",
                     "outside"))
   expect_identical(e$lhat, lhat(pines, nbins = 25)$lhat)
-  expect_identical(e$centre, e$t)
+  # The uniform model's own mean of L-hat: below t, near sqrt((n - 1) / n) t
+  # where many pairs are closer than t.
+  expect_identical(attr(e, "deviation"), "model")
+  expect_true(all(e$centre <= e$t))
+  n <- attr(e, "n")
+  expect_equal(e$centre[25], sqrt((n - 1) / n) * e$t[25], tolerance = 0.01)
   expect_true(all(e$lo <= e$hi & e$lo_pointwise <= e$hi_pointwise))
   after <- .Random.seed
   set.seed(7)
