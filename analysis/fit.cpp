@@ -1,7 +1,11 @@
 #include "fit.h"
 
 #include <cfloat>
+#include <algorithm>
 #include <cmath>
+#include <new>
+#include <system_error>
+#include <thread>
 
 #include "error.h"
 #include "estimate.h"
@@ -103,6 +107,10 @@ StraussFit solve(double r, std::int32_t ng, double target,
   }
   if (f.score_upper < 0) {
     f.c = 1;
+    if (std::isnan(f.score_lower)) {  // the bracket closes at 1
+      f.lower = 1;
+      f.score_lower = f.score_upper;
+    }
     f.note =
         "the score stays negative on [0, 1]: the pattern has more close pairs than a Strauss "
         "model allows (clustered); c is set to 1";
@@ -167,14 +175,68 @@ StraussFit solve(double r, std::int32_t ng, double target,
 
 }  // namespace
 
+namespace {
+
+// The neighbour counts of the score's ng x ng grid (they do not depend on
+// c), the rows split into blocks over threads; rows(i0, i1, t) counts a
+// block. Every thread count gives the same counts, so the same score.
+template <class Rows>
+std::vector<std::int32_t> grid_counts(std::int32_t ng, std::int64_t n, unsigned threads,
+                                      Rows &&rows) {
+  std::vector<std::int32_t> t(static_cast<std::size_t>(ng) * static_cast<std::size_t>(ng));
+  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  // About 10^6 distance tests a block, or one block for small work.
+  const double work = static_cast<double>(ng) * ng * static_cast<double>(n > 0 ? n : 1);
+  unsigned workers = static_cast<unsigned>(std::min<double>({static_cast<double>(threads),
+                                                             static_cast<double>(ng),
+                                                             std::max(1.0, work / 1e6)}));
+  if (workers < 1) workers = 1;
+  std::vector<core::Status> status(workers);
+  auto block = [&](unsigned k) {
+    const std::int32_t i0 = static_cast<std::int32_t>(std::int64_t{ng} * k / workers);
+    const std::int32_t i1 = static_cast<std::int32_t>(std::int64_t{ng} * (k + 1) / workers);
+    try {
+      status[k] = rows(i0, i1, t.data() + static_cast<std::size_t>(i0) * static_cast<std::size_t>(ng));
+    } catch (const std::bad_alloc &) {
+      status[k] = core::Status::error("Not enough memory for the score");
+    }
+  };
+  std::vector<std::thread> pool;
+  for (unsigned k = 1; k < workers; ++k) {
+    try {
+      pool.emplace_back(block, k);
+    } catch (const std::system_error &) {
+      block(k);
+    }
+  }
+  block(0);
+  for (auto &th : pool) th.join();
+  for (const core::Status &st : status) check_routine("the Strauss score", st);
+  return t;
+}
+
+double score_from(const std::vector<std::int32_t> &t, std::int32_t ng, double c, double target) {
+  double res = 0;
+  if (!core::plike_from_counts(t.data(), ng, c, target, res))
+    check_routine("the Strauss score", core::Status::error("No grid location r inside the window"));
+  return res;
+}
+
+}  // namespace
+
 StraussFit fit_strauss(const Region &region, const double *x, const double *y, std::int32_t n,
-                       double r, std::int32_t ng, bool grid) {
+                       double r, std::int32_t ng, bool grid, unsigned threads) {
   check_score_args(region, r, ng);
   if (n < 0) argument_error("n", "must not be negative");
   const double target = neighbour_target(region, x, y, n, r);
-  return solve(r, ng, target, [&](double c) {
-    return strauss_score(region, x, y, n, c, r, ng, target, grid);
-  });
+  const bool use_grid = grid && grid_pays(n, r, shorter_side(region), ng);
+  const std::vector<std::int32_t> t =
+      grid_counts(ng, n, threads, [&](std::int32_t i0, std::int32_t i1, std::int32_t *out) {
+        Workspace work;
+        return core::plike_counts(region, x, y, n, r, ng, i0, i1, out,
+                                  use_grid ? &work.get(n, false) : nullptr);
+      });
+  return solve(r, ng, target, [&](double c) { return score_from(t, ng, c, target); });
 }
 
 double strauss_score(const Window &w, const double *x, const double *y, std::int32_t n, double c,
@@ -188,12 +250,16 @@ double strauss_score(const Window &w, const double *x, const double *y, std::int
 }
 
 StraussFit fit_strauss(const Window &w, const double *x, const double *y, std::int32_t n,
-                       double r, std::int32_t ng) {
+                       double r, std::int32_t ng, unsigned threads) {
   check_score_args(w.box, r, ng);
   if (n < 0) argument_error("n", "must not be negative");
   const double target = neighbour_target(w, x, y, n, r);
-  return solve(r, ng, target,
-               [&](double c) { return strauss_score(w, x, y, n, c, r, ng, target); });
+  const std::vector<std::int32_t> t =
+      grid_counts(ng, n, threads, [&](std::int32_t i0, std::int32_t i1, std::int32_t *out) {
+        WindowWork work;
+        return core::window_plike_counts(w.rings(), x, y, n, r, ng, i0, i1, out, work.get(w, 0));
+      });
+  return solve(r, ng, target, [&](double c) { return score_from(t, ng, c, target); });
 }
 
 }  // namespace hxpp::analysis

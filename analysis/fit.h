@@ -57,8 +57,12 @@ struct StraussFit {
   std::string note;                    // how c was found, one line
 };
 
+// The grid's neighbour counts do not depend on c: they are counted once, on
+// `threads` threads (0: all cores; 1: the calling thread), and every score
+// evaluation sums them as hxplike would, so the fit is the same, bit for
+// bit, for every thread count and as with strauss_score.
 StraussFit fit_strauss(const Region &region, const double *x, const double *y, std::int32_t n,
-                       double r, std::int32_t ng, bool grid = true);
+                       double r, std::int32_t ng, bool grid = true, unsigned threads = 1);
 
 // The same in a window: the target over the points at least r from its
 // boundary, the score on the grid locations inside it and at least r from
@@ -69,7 +73,7 @@ double neighbour_target(const Window &w, const double *x, const double *y, std::
 double strauss_score(const Window &w, const double *x, const double *y, std::int32_t n, double c,
                      double r, std::int32_t ng, double target);
 StraussFit fit_strauss(const Window &w, const double *x, const double *y, std::int32_t n,
-                       double r, std::int32_t ng);
+                       double r, std::int32_t ng, unsigned threads = 1);
 
 // Brent's method for a zero of f in [a, b] with f(a) fa and f(b) fb of
 // opposite signs (or one of them 0), to within tol; evaluations counts calls of f.

@@ -38,9 +38,9 @@ void run(const FitOptions &o, const CLI::App &cmd) {
   Pattern p = read_pattern_in(o.pattern, area, o.clip);
   const auto n = static_cast<std::int32_t>(p.size());
   auto f = area.window
-               ? hxpp::analysis::fit_strauss(*area.window, p.x.data(), p.y.data(), n, o.r, o.ng)
+               ? hxpp::analysis::fit_strauss(*area.window, p.x.data(), p.y.data(), n, o.r, o.ng, 0)
                : hxpp::analysis::fit_strauss(region.core(), p.x.data(), p.y.data(), n, o.r, o.ng,
-                                             grid_enabled());
+                                             grid_enabled(), 0);
 
   Document doc;
   doc.summary["pattern"] = o.pattern;

@@ -92,6 +92,12 @@ Status window_plike(const WindowRings &w, const double *x, const double *y, std:
                     double c, double r, std::int32_t ng, double target, double &res,
                     const GridWork &work);
 
+// Its neighbour counts, rows i0 <= i < i1, -1 for locations left out; see
+// plike_counts and plike_from_counts (core.h).
+Status window_plike_counts(const WindowRings &w, const double *x, const double *y,
+                           std::int32_t n, double r, std::int32_t ng, std::int32_t i0,
+                           std::int32_t i1, std::int32_t *t, const GridWork &work);
+
 }  // namespace hxpp::core
 
 #endif
