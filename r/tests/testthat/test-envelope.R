@@ -99,7 +99,7 @@ test_that("the statistics are the layer's, and the verdict follows the global en
                    sim_uniform(60), sim_inhibition(60, r = 0.05))
   for (p in patterns) {
     set.seed(22)
-    e <- lhat_envelope(p, nbins = 50, nsim = 39)
+    e <- lhat_envelope(p, nbins = 50, nsim = 39, deviation = "t")
     tests <- attr(e, "tests")
     # MAD from t over every bin is the routine's largest |L-hat - t|.
     expect_identical(tests$statistic[tests$test == "mad"], attr(lhat(p, nbins = 50), "maxdev"))
