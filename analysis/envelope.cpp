@@ -143,6 +143,10 @@ void check_envelope_spec(const EnvelopeSpec &spec) {
   check_lhat_settings(spec.lhat);
 }
 
+void check_envelope_memory(const EnvelopeSpec &spec, std::int64_t s, unsigned threads) {
+  check_curve_memory(spec, s, bins_used(spec.region, spec.lhat), threads);
+}
+
 Curves simulate_curves(const EnvelopeSpec &spec, const std::vector<std::int32_t> &seeds,
                        std::int64_t k0, std::int64_t k1, unsigned threads,
                        const Progress &progress) {
@@ -175,7 +179,7 @@ EnvelopeResult run_envelope(const EnvelopeSpec &spec, const double *x, const dou
   check_test_options(options);
   if (s < 1 || s > max_simulations)
     argument_error("nsim", "must lie between 1 and " + std::to_string(max_simulations));
-  check_curve_memory(spec, s, bins_used(spec.region, spec.lhat), threads);
+  check_envelope_memory(spec, s, threads);
   EnvelopeResult r;
   r.observed = spec.window ? estimate_lhat(*spec.window, x, y, spec.n, spec.lhat, threads)
                            : estimate_lhat(spec.region, x, y, spec.n, spec.lhat, threads);
