@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <new>
 #include <thread>
 
 #include "error.h"
@@ -54,8 +55,10 @@ class Run {
         std::copy(lhat.begin(), lhat.begin() + used,
                   out_.values.begin() + static_cast<std::ptrdiff_t>(i * out_.bins));
       } catch (const std::exception &e) {
+        const bool memory = dynamic_cast<const std::bad_alloc *>(&e) != nullptr;
         fail("simulation " + std::to_string(k + 1) + " (seed " +
-             std::to_string(seeds_[static_cast<std::size_t>(k)]) + "): " + e.what());
+             std::to_string(seeds_[static_cast<std::size_t>(k)]) +
+             "): " + (memory ? "out of memory" : e.what()));
         return;
       }
       std::lock_guard<std::mutex> lock(mutex_);
