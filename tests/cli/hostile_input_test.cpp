@@ -286,12 +286,14 @@ TEST(Outputs, FifoAndStandardOutputAreWrittenDirectly) {
   ASSERT_EQ(mkfifo(box.path("pipe").c_str(), 0644), 0);
   auto r = shell(box, "cat pipe > got & $HXPP simulate uniform --n 3 --region 0,1,0,1 --seed 1 "
                       "--output pipe; wait; $HXPP simulate uniform --n 3 --region 0,1,0,1 --seed 1 "
-                      "--output /dev/stdout | cat > piped");
+                      "--output /dev/stdout | cat > piped; echo first > appended; $HXPP simulate "
+                      "uniform --n 3 --region 0,1,0,1 --seed 1 --output /dev/stdout >> appended");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(is_kind(box.path("pipe"), S_IFIFO));
   const std::string expected = box.run(simulate3).out;
   EXPECT_EQ(cli::read_file(box.path("got")), expected);
   EXPECT_EQ(cli::read_file(box.path("piped")), expected);
+  EXPECT_EQ(cli::read_file(box.path("appended")), "first\n" + expected);
 }
 
 TEST(Outputs, DeviceNodeIsNeverReplaced) {
