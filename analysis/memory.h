@@ -13,9 +13,9 @@ struct EnvelopeSpec;
 struct Model;
 
 // The bytes this process may still use: the machine's physical memory,
-// lowered by an address-space limit (ulimit -v, less what is mapped
-// already) and by the environment variable HXPP_MEMORY_LIMIT (a byte count,
-// for shared machines and tests).
+// lowered by an address-space or data limit (ulimit -v, ulimit -d; less
+// what is mapped already) and by the environment variable
+// HXPP_MEMORY_LIMIT (a byte count, for shared machines and tests).
 struct MemoryLimit {
   double bytes = 0;
   bool machine = true;  // false: a process limit lowers it
