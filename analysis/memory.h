@@ -40,7 +40,7 @@ double lhat_bytes(std::int64_t n, std::int64_t nbins, unsigned threads);
 // An envelope of s simulations with `bins` bins each: every copy of the
 // curve values that the run and its tests hold at once (curve_copies),
 // and each worker thread's pattern and workspace.
-constexpr int curve_copies = 8;
+constexpr int curve_copies = 6;
 double envelope_bytes(const EnvelopeSpec &spec, std::int64_t s, std::int32_t bins,
                       unsigned threads);
 
