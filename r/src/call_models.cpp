@@ -31,6 +31,8 @@ extern "C" SEXP hxpp_check_envelope(SEXP spec, SEXP options) {
     const an::TestOptions o = test_options_arg(options);
     const std::vector<double> t = an::bin_ends(s.region, s.lhat), flat(t.size());
     an::global_tests(t, flat, flat, 1, an::model_centre(s, t), o);
+    const SEXP nsim = element(options, "nsim");
+    if (!Rf_isNull(nsim)) an::check_envelope_memory(s, static_cast<std::int64_t>(Rf_asReal(nsim)));
     return R_NilValue;
   });
 }
