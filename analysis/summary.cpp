@@ -133,7 +133,7 @@ double SummaryEstimator::bandwidth(std::int32_t n) const {
 }
 
 void SummaryEstimator::cdf_of(bool g_function, const double *x, const double *y, std::int32_t n,
-                              unsigned threads, SummaryCurve &out) {
+                              unsigned threads, core::Watch *watch, SummaryCurve &out) {
   const summary::Domain &d = area_->domain();
   const std::int32_t m = used_;
   const double s = static_cast<double>(settings_.bins.nbins) / settings_.bins.rmax;
@@ -147,12 +147,15 @@ void SummaryEstimator::cdf_of(bool g_function, const double *x, const double *y,
   if (g_function) {
     dist.resize(static_cast<std::size_t>(n));
     bd.resize(static_cast<std::size_t>(n));
-    summary::nearest_neighbours(d, x, y, n, dist.data(), bd.data(), threads);
+    if (!summary::nearest_neighbours(d, x, y, n, dist.data(), bd.data(), threads, watch))
+      throw Cancelled();
   } else {
     dist.resize(tx_.size());
     bd.resize(tx_.size());
-    summary::empty_space(d, x, y, n, tx_.data(), ty_.data(), static_cast<std::int64_t>(tx_.size()),
-                         dist.data(), bd.data(), threads);
+    if (!summary::empty_space(d, x, y, n, tx_.data(), ty_.data(),
+                              static_cast<std::int64_t>(tx_.size()), dist.data(), bd.data(),
+                              threads, watch))
+      throw Cancelled();
   }
   if (m == 0) return;
   summary::border_and_km(dist.data(), bd.data(), static_cast<std::int64_t>(dist.size()), t_.data(), m,
@@ -177,8 +180,10 @@ void SummaryEstimator::cdf_of(bool g_function, const double *x, const double *y,
 }
 
 SummaryCurve SummaryEstimator::estimate(SummaryKind kind, const double *x, const double *y,
-                                        std::int32_t n, unsigned threads) {
+                                        std::int32_t n, unsigned threads,
+                                        const Progress &progress) {
   if (n < 0) argument_error("n", "must not be negative");
+  const std::unique_ptr<core::Watch> watch = watch_for(progress);
   SummaryCurve out;
   out.kind = kind;
   out.t = t_;
@@ -198,8 +203,8 @@ SummaryCurve SummaryEstimator::estimate(SummaryKind kind, const double *x, const
   }
   switch (kind) {
     case SummaryKind::L: {
-      const Lhat l = window_ ? estimate_lhat(*window_, x, y, n, settings_.bins, threads)
-                             : estimate_lhat(region_, x, y, n, settings_.bins, threads);
+      const Lhat l = window_ ? estimate_lhat(*window_, x, y, n, settings_.bins, threads, progress)
+                             : estimate_lhat(region_, x, y, n, settings_.bins, threads, progress);
       out.value = l.lhat;
       break;
     }
@@ -207,7 +212,7 @@ SummaryCurve SummaryEstimator::estimate(SummaryKind kind, const double *x, const
       out.rs.resize(m);
       out.km.resize(m);
       out.han.resize(m);
-      cdf_of(true, x, y, n, threads, out);
+      cdf_of(true, x, y, n, threads, watch.get(), out);
       out.value = settings_.g_estimator == CdfEstimator::rs   ? out.rs
                   : settings_.g_estimator == CdfEstimator::km ? out.km
                                                               : out.han;
@@ -215,15 +220,15 @@ SummaryCurve SummaryEstimator::estimate(SummaryKind kind, const double *x, const
     case SummaryKind::F:
       out.rs.resize(m);
       out.km.resize(m);
-      cdf_of(false, x, y, n, threads, out);
+      cdf_of(false, x, y, n, threads, watch.get(), out);
       out.value = settings_.f_estimator == CdfEstimator::rs ? out.rs : out.km;
       break;
     case SummaryKind::J: {
       SummaryCurve g, f;
       g.km.resize(m);
       f.km.resize(m);
-      cdf_of(true, x, y, n, threads, g);
-      cdf_of(false, x, y, n, threads, f);
+      cdf_of(true, x, y, n, threads, watch.get(), g);
+      cdf_of(false, x, y, n, threads, watch.get(), f);
       out.km.resize(m);
       for (std::size_t b = 0; b < m; ++b) {
         const double below = 1.0 - f.km[b];
@@ -235,9 +240,10 @@ SummaryCurve SummaryEstimator::estimate(SummaryKind kind, const double *x, const
     case SummaryKind::g:
       out.bandwidth = bandwidth(n);
       out.value.resize(m);
-      if (m > 0)
-        summary::pair_correlation(area_->domain(), x, y, n, t_.data(), used_, out.bandwidth,
-                                  out.value.data(), threads);
+      if (m > 0 && !summary::pair_correlation(area_->domain(), x, y, n, t_.data(), used_,
+                                              out.bandwidth, out.value.data(), threads,
+                                              watch.get()))
+        throw Cancelled();
       break;
   }
   out.test_points = static_cast<std::int64_t>(tx_.size());
@@ -262,9 +268,9 @@ void SummaryEstimator::estimate_into(SummaryKind kind, const double *x, const do
 SummaryCurve estimate_summary(SummaryKind kind, const Region &region,
                               std::shared_ptr<const Window> window, const double *x,
                               const double *y, std::int32_t n, const SummarySettings &settings,
-                              unsigned threads) {
+                              unsigned threads, const Progress &progress) {
   SummaryEstimator e(region, std::move(window), settings);
-  return e.estimate(kind, x, y, n, threads);
+  return e.estimate(kind, x, y, n, threads, progress);
 }
 
 }  // namespace hxpp::analysis

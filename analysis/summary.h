@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "estimate.h"
+#include "progress.h"
 #include "window.h"
 
 namespace hxpp::summary {
@@ -101,16 +102,18 @@ class SummaryEstimator {
   double area() const;
   double bandwidth(std::int32_t n) const;
 
-  // The function for the n points on `threads` threads (0: all cores).
+  // The function for the n points on `threads` threads (0: all cores);
+  // progress sees the points (or test points) done, and stops the work with
+  // Cancelled.
   SummaryCurve estimate(SummaryKind kind, const double *x, const double *y, std::int32_t n,
-                        unsigned threads = 1);
+                        unsigned threads = 1, const Progress &progress = {});
   // Only the tested values, into value (bins() entries), on this thread.
   void estimate_into(SummaryKind kind, const double *x, const double *y, std::int32_t n,
                      double *value);
 
  private:
   void cdf_of(bool g_function, const double *x, const double *y, std::int32_t n,
-              unsigned threads, SummaryCurve &out);
+              unsigned threads, core::Watch *watch, SummaryCurve &out);
   Region region_;
   std::shared_ptr<const Window> window_;
   SummarySettings settings_;
@@ -125,7 +128,7 @@ class SummaryEstimator {
 SummaryCurve estimate_summary(SummaryKind kind, const Region &region,
                               std::shared_ptr<const Window> window, const double *x,
                               const double *y, std::int32_t n, const SummarySettings &settings,
-                              unsigned threads = 1);
+                              unsigned threads = 1, const Progress &progress = {});
 
 }  // namespace hxpp::analysis
 

@@ -3,28 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "second_order/half_weight.h"
 #include "window/circle.h"
 
 namespace hxpp::summary {
 
 namespace {
 
-// The side ring of a rectangle: left, top, right, bottom, left, top.
-void side_ring(const core::Region &g, double px, double py, double c[6]) {
-  c[0] = px - g.xl;
-  c[1] = g.yu - py;
-  c[2] = g.xu - px;
-  c[3] = py - g.yl;
-  c[4] = c[0];
-  c[5] = c[1];
-}
-
 // The outside angle of a circle in a rectangle: each side the circle
 // crosses cuts off 2 acos(c / d), counted only up to the directions of its
 // two corners (where two sides' arcs would overlap).
 double rect_outside_angle(const core::Region &g, double px, double py, double d) {
   double c[6];
-  side_ring(g, px, py, c);
+  khat::fill_ring(g, px, py, c);
   double t = 0;
   for (int i = 1; i <= 4; ++i) {
     if (!(c[i] < d)) continue;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/threads.h"
+#include "core/watch.h"
 #include "summary/point_grid.h"
 
 namespace hxpp::summary {
@@ -13,17 +14,25 @@ namespace {
 
 // Runs f(i0, i1) over [0, n) in pieces on up to `threads` threads; every
 // piece writes only its own outputs, so the split changes nothing.
+// false when the watch stopped the work.
 template <class F>
-void for_ranges(std::int64_t n, unsigned threads, F &&f) {
+bool for_ranges(std::int64_t n, unsigned threads, core::Watch *watch, F &&f) {
   constexpr std::int64_t piece = 4096;
   const std::int64_t pieces = (n + piece - 1) / piece;
-  if (pieces <= 0) return;
+  if (pieces <= 0) return true;
   const unsigned workers = core::thread_count(threads, pieces);
   std::atomic<std::int64_t> next{0};
+  if (watch) watch->begin(n);
   core::run_threads(workers, [&](unsigned) {
-    for (std::int64_t p = next++; p < pieces; p = next++)
-      f(p * piece, std::min(n, (p + 1) * piece));
-  });
+    core::Ticker ticker(watch, piece);
+    for (std::int64_t p = next++; p < pieces; p = next++) {
+      const std::int64_t end = std::min(n, (p + 1) * piece);
+      f(p * piece, end);
+      if (!ticker.add(end - p * piece)) return;
+    }
+    ticker.flush();
+  }, watch);
+  return !(watch && watch->stopped());
 }
 
 }  // namespace
@@ -60,10 +69,10 @@ void raster_points(const Domain &d, std::int32_t nx, std::int32_t ny, std::vecto
   }
 }
 
-void nearest_neighbours(const Domain &d, const double *x, const double *y, std::int32_t n,
-                        double *nn, double *bd, unsigned threads) {
+bool nearest_neighbours(const Domain &d, const double *x, const double *y, std::int32_t n,
+                        double *nn, double *bd, unsigned threads, core::Watch *watch) {
   const PointGrid grid(x, y, n, d.box());
-  for_ranges(n, threads, [&](std::int64_t i0, std::int64_t i1) {
+  return for_ranges(n, threads, watch, [&](std::int64_t i0, std::int64_t i1) {
     for (std::int64_t i = i0; i < i1; ++i) {
       nn[i] = grid.nearest(x[i], y[i], static_cast<std::int32_t>(i));
       bd[i] = d.boundary_distance(x[i], y[i]);
@@ -71,11 +80,11 @@ void nearest_neighbours(const Domain &d, const double *x, const double *y, std::
   });
 }
 
-void empty_space(const Domain &d, const double *x, const double *y, std::int32_t n,
+bool empty_space(const Domain &d, const double *x, const double *y, std::int32_t n,
                  const double *tx, const double *ty, std::int64_t nt, double *dist, double *bd,
-                 unsigned threads) {
+                 unsigned threads, core::Watch *watch) {
   const PointGrid grid(x, y, n, d.box());
-  for_ranges(nt, threads, [&](std::int64_t k0, std::int64_t k1) {
+  return for_ranges(nt, threads, watch, [&](std::int64_t k0, std::int64_t k1) {
     for (std::int64_t k = k0; k < k1; ++k) {
       dist[k] = grid.nearest(tx[k], ty[k], -1);
       bd[k] = d.boundary_distance(tx[k], ty[k]);
@@ -83,10 +92,11 @@ void empty_space(const Domain &d, const double *x, const double *y, std::int32_t
   });
 }
 
-void pair_correlation(const Domain &d, const double *x, const double *y, std::int32_t n,
-                      const double *t, std::int32_t m, double h, double *g, unsigned threads) {
+bool pair_correlation(const Domain &d, const double *x, const double *y, std::int32_t n,
+                      const double *t, std::int32_t m, double h, double *g, unsigned threads,
+                      core::Watch *watch) {
   std::fill(g, g + m, 0.0);
-  if (n < 2 || m < 1) return;
+  if (n < 2 || m < 1) return true;
   const double reach = t[m - 1] + h;
   const PointGrid grid(x, y, n, d.box(), reach);
   // Each block of points sums into its own bins, in point order; the blocks
@@ -96,10 +106,13 @@ void pair_correlation(const Domain &d, const double *x, const double *y, std::in
   std::vector<double> sums(static_cast<std::size_t>(blocks) * static_cast<std::size_t>(m), 0.0);
   const double c = 0.75 / h, inv_h = 1.0 / h, bin_w = t[0];
   std::atomic<std::int32_t> next{0};
+  if (watch) watch->begin(n);
   core::run_threads(core::thread_count(threads, blocks), [&](unsigned) {
     std::vector<std::int32_t> edges;
     std::vector<double> angles;
+    core::Ticker ticker(watch, block);
     for (std::int32_t b = next++; b < blocks; b = next++) {
+      if (!ticker.add(block)) return;
       double *acc = sums.data() + static_cast<std::size_t>(b) * static_cast<std::size_t>(m);
       const std::int32_t i1 = std::min(n, (b + 1) * block);
       for (std::int32_t i = b * block; i < i1; ++i) {
@@ -128,13 +141,16 @@ void pair_correlation(const Domain &d, const double *x, const double *y, std::in
         });
       }
     }
-  });
+    ticker.flush();
+  }, watch);
+  if (watch && watch->stopped()) return false;
   for (std::int32_t b = 0; b < blocks; ++b) {
     const double *acc = sums.data() + static_cast<std::size_t>(b) * static_cast<std::size_t>(m);
     for (std::int32_t k = 0; k < m; ++k) g[k] += acc[k];
   }
   const double nn1 = static_cast<double>(n) * static_cast<double>(n - 1);
   for (std::int32_t k = 0; k < m; ++k) g[k] = g[k] * d.area() / (nn1 * 2.0 * pi * t[k]);
+  return true;
 }
 
 }  // namespace hxpp::summary

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/core.h"
+#include "core/watch.h"
 #include "core/window_core.h"
 #include "summary/domain.h"
 #include "window/window.h"
@@ -40,24 +41,29 @@ class Area {
 void raster_points(const Domain &d, std::int32_t nx, std::int32_t ny, std::vector<double> &x,
                    std::vector<double> &y);
 
+// The routines below take an optional watch (core/watch.h), ticked in points
+// (test points for empty_space); they return false, their outputs partial,
+// once it is stopped.
+
 // For each point i < n: nn[i], the distance to the nearest other point
 // (+inf for a single point), and bd[i], the distance to the boundary.
-void nearest_neighbours(const Domain &d, const double *x, const double *y, std::int32_t n,
-                        double *nn, double *bd, unsigned threads);
+bool nearest_neighbours(const Domain &d, const double *x, const double *y, std::int32_t n,
+                        double *nn, double *bd, unsigned threads, core::Watch *watch = nullptr);
 
 // For each test point k < nt: its distance to the nearest of the n points
 // (+inf when n = 0) and to the boundary.
-void empty_space(const Domain &d, const double *x, const double *y, std::int32_t n,
+bool empty_space(const Domain &d, const double *x, const double *y, std::int32_t n,
                  const double *tx, const double *ty, std::int64_t nt, double *dist, double *bd,
-                 unsigned threads);
+                 unsigned threads, core::Watch *watch = nullptr);
 
 // g at bin ends t[0 .. m-1] with the isotropic correction and the
 // Epanechnikov kernel of half-width h > 0:
 //   g(t) = area / (n (n - 1)) * sum_{i != j} k_h(t - d_ij) w_ij / (2 pi t),
 // k_h(u) = 3 / (4 h) (1 - (u / h)^2) for |u| < h, w_ij the isotropic weight
 // of the circle about point i through point j. g = 0 for n < 2.
-void pair_correlation(const Domain &d, const double *x, const double *y, std::int32_t n,
-                      const double *t, std::int32_t m, double h, double *g, unsigned threads);
+bool pair_correlation(const Domain &d, const double *x, const double *y, std::int32_t n,
+                      const double *t, std::int32_t m, double h, double *g, unsigned threads,
+                      core::Watch *watch = nullptr);
 
 }  // namespace hxpp::summary
 
