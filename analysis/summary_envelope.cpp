@@ -1,15 +1,11 @@
 #include "summary_envelope.h"
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <limits>
-#include <mutex>
-#include <thread>
 
 #include "error.h"
+#include "parallel.h"
 #include "seeds.h"
 #include "simulate.h"
 #include "text.h"
@@ -17,97 +13,6 @@
 namespace hxpp::analysis {
 
 namespace {
-
-// Simulations from a shared counter on worker threads; the calling thread
-// reports progress and collects the first failure.
-class SummaryRun {
- public:
-  SummaryRun(const SummaryEnvelopeSpec &spec, const std::vector<std::int32_t> &seeds,
-             std::int64_t k0, std::vector<Curves> &out)
-      : spec_(spec), seeds_(seeds), k0_(k0), out_(out), count_(out.front().count) {}
-
-  void work() {
-    try {
-      const auto n = static_cast<std::size_t>(spec_.n);
-      std::vector<double> x(n), y(n);
-      SummaryEstimator estimator(spec_.region, spec_.window, spec_.settings);
-      Workspace work;
-      WindowWork wwork;
-      for (std::int64_t i = next_++; i < count_ && !stop_; i = next_++) {
-        const std::int64_t k = k0_ + i;
-        const std::int32_t seed = seeds_[static_cast<std::size_t>(k)];
-        try {
-          if (spec_.window)
-            simulate_seeded(spec_.model, *spec_.window, seed, spec_.n, x.data(), y.data(), wwork);
-          else
-            simulate_seeded(spec_.model, spec_.region, seed, spec_.n, x.data(), y.data(), work,
-                            spec_.settings.bins.grid);
-          for (std::size_t f = 0; f < out_.size(); ++f) {
-            Curves &c = out_[f];
-            estimator.estimate_into(spec_.functions[f], x.data(), y.data(), spec_.n,
-                                    c.values.data() + static_cast<std::size_t>(i) * c.bins);
-          }
-        } catch (const std::exception &e) {
-          fail("simulation " + std::to_string(k + 1) + " (seed " + std::to_string(seed) +
-               "): " + e.what());
-          return;
-        }
-        std::lock_guard<std::mutex> lock(mutex_);
-        ++done_;
-        changed_.notify_one();
-      }
-    } catch (const std::exception &e) {
-      fail(e.what());
-    }
-  }
-
-  void supervise(std::vector<std::thread> &pool, const Progress &progress) {
-    bool cancelled = false;
-    std::int64_t reported = -1;
-    std::unique_lock<std::mutex> lock(mutex_);
-    while (done_ < count_ && !stop_) {
-      changed_.wait_for(lock, std::chrono::milliseconds(100));
-      if (!progress || done_ == reported) continue;
-      reported = done_;
-      lock.unlock();
-      bool go_on = false;
-      try {
-        go_on = progress(reported, count_);
-      } catch (...) {
-        stop_ = true;
-        for (auto &t : pool) t.join();
-        throw;
-      }
-      lock.lock();
-      if (!go_on) cancelled = stop_ = true;
-    }
-    lock.unlock();
-    for (auto &t : pool) t.join();
-    if (!error_.empty()) throw Error(error_);
-    if (cancelled) throw Cancelled();
-    if (progress && reported != count_ && !progress(count_, count_)) throw Cancelled();
-  }
-
- private:
-  void fail(const std::string &message) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (error_.empty()) error_ = message;
-    stop_ = true;
-    changed_.notify_one();
-  }
-
-  const SummaryEnvelopeSpec &spec_;
-  const std::vector<std::int32_t> &seeds_;
-  std::int64_t k0_;
-  std::vector<Curves> &out_;
-  std::int64_t count_;
-  std::atomic<std::int64_t> next_{0};
-  std::atomic<bool> stop_{false};
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::int64_t done_ = 0;
-  std::string error_;
-};
 
 // Bins from the first, all of whose values (observed and simulated) are finite.
 std::int32_t finite_bins(const std::vector<double> &observed, const Curves &c, std::int64_t s) {
@@ -210,16 +115,39 @@ std::vector<Curves> simulate_summary_curves(const SummaryEnvelopeSpec &spec,
     c.values.assign(static_cast<std::size_t>(c.count) * static_cast<std::size_t>(bins), 0.0);
   }
   if (k1 == k0) return out;
-  SummaryRun run(spec, seeds, k0, out);
-  unsigned workers = threads == 0 ? std::max(1u, std::thread::hardware_concurrency()) : threads;
-  workers = static_cast<unsigned>(std::min<std::int64_t>(workers, k1 - k0));
-  std::vector<std::thread> pool;
-  try {
-    for (unsigned i = 0; i < workers; ++i) pool.emplace_back([&run] { run.work(); });
-  } catch (const std::system_error &) {
-    if (pool.empty()) throw Error("could not start a worker thread");
-  }
-  run.supervise(pool, progress);
+  // Per worker: its estimator (the window's index, F's raster) and buffers.
+  struct Worker {
+    std::unique_ptr<SummaryEstimator> estimator;
+    std::vector<double> x, y;
+    Workspace work;
+    WindowWork wwork;
+  };
+  const std::int64_t count = k1 - k0;
+  std::vector<Worker> workers(worker_count(threads, count));
+  parallel_tasks(
+      count, threads,
+      [&](std::int64_t i, unsigned w) {
+        Worker &wk = workers[w];
+        if (!wk.estimator) {
+          wk.estimator = std::make_unique<SummaryEstimator>(spec.region, spec.window, spec.settings);
+          wk.x.resize(static_cast<std::size_t>(spec.n));
+          wk.y.resize(static_cast<std::size_t>(spec.n));
+        }
+        const std::int32_t seed = seeds[static_cast<std::size_t>(k0 + i)];
+        if (spec.window)
+          simulate_seeded(spec.model, *spec.window, seed, spec.n, wk.x.data(), wk.y.data(), wk.wwork);
+        else
+          simulate_seeded(spec.model, spec.region, seed, spec.n, wk.x.data(), wk.y.data(), wk.work,
+                          spec.settings.bins.grid);
+        for (std::size_t f = 0; f < out.size(); ++f)
+          wk.estimator->estimate_into(spec.functions[f], wk.x.data(), wk.y.data(), spec.n,
+                                      out[f].values.data() + static_cast<std::size_t>(i) * out[f].bins);
+      },
+      [&](std::int64_t i) {
+        return "simulation " + std::to_string(k0 + i + 1) + " (seed " +
+               std::to_string(seeds[static_cast<std::size_t>(k0 + i)]) + ")";
+      },
+      progress);
   return out;
 }
 

@@ -5,6 +5,7 @@
 
 #include "analysis/seeds.h"
 #include "analysis/simulate.h"
+#include "atomic_file.h"
 #include "commands.h"
 #include "failure.h"
 #include "model_options.h"
@@ -88,13 +89,11 @@ void run(const SimulateOptions &o) {
   doc.table_name = "points";
   doc.table.columns = {"x", "y"};
   for (std::size_t i = 0; i < x.size(); ++i) doc.table.rows.push_back({x[i], y[i]});
-  std::unique_ptr<AtomicFile> plot_file;
-  if (o.plot) {
-    plot_file = std::make_unique<AtomicFile>(*o.plot);
-    draw_pattern_plot(pattern_plot(area, model, x, y), plot_format(*o.plot), *plot_file);
-  }
-  emit(doc, o.out.resolved_format(), o.out.output);
-  if (plot_file) plot_file->commit();
+  RunOutputs outputs;
+  if (o.plot)
+    draw_pattern_plot(pattern_plot(area, model, x, y), plot_format(*o.plot), outputs.add(*o.plot));
+  emit(doc, o.out.resolved_format(), o.out.output, outputs);
+  outputs.commit();
 }
 
 }  // namespace

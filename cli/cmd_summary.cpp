@@ -93,14 +93,11 @@ void run(const SummaryOptions &o, const CLI::App &cmd, std::vector<a::SummaryKin
   req.seed = resolve_seed(o.seed);
 
   SummaryResult res = analyse_summary(pattern, req);
-  std::unique_ptr<AtomicFile> plot_file;
-  if (o.plot) {
-    plot_file = std::make_unique<AtomicFile>(*o.plot);
-    draw_lhat_plot(summary_plot(res, req), plot_format(*o.plot), *plot_file);
-  }
+  RunOutputs outputs;
+  if (o.plot) draw_lhat_plot(summary_plot(res, req), plot_format(*o.plot), outputs.add(*o.plot));
   Format format = o.out.resolved_format();
-  emit(summary_document(res, req), format, o.out.output);
-  if (plot_file) plot_file->commit();
+  emit(summary_document(res, req), format, o.out.output, outputs);
+  outputs.commit();
   if (format == Format::csv)
     for (const auto &line : summary_text(res, req)) std::fprintf(stderr, "%s\n", line.c_str());
 }
