@@ -81,6 +81,35 @@ double Domain::isotropic_weight(double px, double py, double d, double bd,
   return 1.0 / (1.0 - t / (2.0 * pi));
 }
 
+Domain::PointWeights::PointWeights(const Domain &d, double px, double py, double bd)
+    : dom_(d), px_(px), py_(py), bd_(bd) {
+  if (!d.win_) khat::fill_ring(d.rect_, px, py, c_);
+}
+
+double Domain::PointWeights::weight(double d) {
+  if (d <= bd_) return 1.0;
+  if (dom_.win_) return dom_.isotropic_weight(px_, py_, d, bd_, edges_, angles_);
+  // rect_outside_angle with the corner angles kept.
+  double t = 0;
+  for (int i = 1; i <= 4; ++i) {
+    if (!(c_[i] < d)) continue;
+    if (c_[i] <= 0) {
+      t += pi;
+      continue;
+    }
+    const double u = std::acos(c_[i] / d);
+    if (!have_[i - 1]) {
+      v_[i - 1] = std::atan(c_[i - 1] / c_[i]);
+      w_[i - 1] = std::atan(c_[i + 1] / c_[i]);
+      have_[i - 1] = true;
+    }
+    const double v = v_[i - 1], w = w_[i - 1];
+    t += (u < v ? u : v) + (u < w ? u : w);
+  }
+  if (!(t < 6.28)) return 0.0;
+  return 1.0 / (1.0 - t / (2.0 * pi));
+}
+
 double Domain::rect_eroded_area(double r) const {
   const double wx = rect_.xu - rect_.xl - 2.0 * r, wy = rect_.yu - rect_.yl - 2.0 * r;
   return wx > 0 && wy > 0 ? wx * wy : 0.0;

@@ -38,6 +38,24 @@ class Domain {
   double isotropic_weight(double px, double py, double d, double bd,
                           std::vector<std::int32_t> &edges, std::vector<double> &angles) const;
 
+  // The weights of the circles about one point (px, py) at its distance bd to
+  // the boundary, isotropic_weight's values; in a rectangle each corner angle
+  // is formed once for the point.
+  class PointWeights {
+   public:
+    PointWeights(const Domain &d, double px, double py, double bd);
+    double weight(double d);
+
+   private:
+    const Domain &dom_;
+    double px_, py_, bd_;
+    double c_[6];
+    double v_[4], w_[4];
+    bool have_[4] = {false, false, false, false};
+    std::vector<std::int32_t> edges_;
+    std::vector<double> angles_;
+  };
+
   // Area of the points at least r inside: exact for a rectangle; for a
   // window, the window's area times the share of the raster's test points
   // (`share_at` from the caller) at least r inside.

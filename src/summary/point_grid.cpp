@@ -55,6 +55,12 @@ PointGrid::PointGrid(const double *x, const double *y, std::int32_t n, const dou
   for (std::int32_t c = 0; c < cells; ++c) start_[c + 1] += start_[c];
   std::vector<std::int32_t> fill(start_.begin(), start_.end() - 1);
   for (std::int32_t i = 0; i < n; ++i) order_[fill[cell[i]]++] = i;
+  sx_.resize(order_.size());
+  sy_.resize(order_.size());
+  for (std::size_t k = 0; k < order_.size(); ++k) {
+    sx_[k] = x[order_[k]];
+    sy_[k] = y[order_[k]];
+  }
 }
 
 std::int64_t PointGrid::column(double v) const {
@@ -73,9 +79,8 @@ std::int64_t PointGrid::row(double v) const {
 
 void PointGrid::scan(std::int32_t c, double px, double py, std::int32_t skip, double &best) const {
   for (std::int32_t k = start_[c]; k < start_[c + 1]; ++k) {
-    const std::int32_t j = order_[k];
-    if (j == skip) continue;
-    const double dx = x_[j] - px, dy = y_[j] - py;
+    if (order_[k] == skip) continue;
+    const double dx = sx_[k] - px, dy = sy_[k] - py;
     const double d = std::sqrt(dx * dx + dy * dy);
     if (d < best) best = d;
   }

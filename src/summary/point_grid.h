@@ -22,8 +22,14 @@ class PointGrid {
   // (-1: none skipped); +inf when there is none.
   double nearest(double px, double py, std::int32_t skip) const;
 
-  // Calls f(j) for every point j with |x[j] - px| <= reach and |y[j] - py| <=
-  // reach (and possibly some others), in an order fixed by the grid.
+  // Calls f(j, x[j], y[j]) for every point j with |x[j] - px| <= reach and
+  // |y[j] - py| <= reach (and possibly some others), in an order fixed by
+  // the grid.
+  // The points in the grid's order (cell after cell): for queries that run
+  // through the points in an order with locality.
+  std::int32_t size() const { return static_cast<std::int32_t>(order_.size()); }
+  std::int32_t point(std::int32_t k) const { return order_[k]; }
+
   template <class F>
   void near(double px, double py, double reach, F &&f) const {
     const std::int32_t cx0 = clamp_x(column(px - reach) - 1), cx1 = clamp_x(column(px + reach) + 1);
@@ -31,7 +37,7 @@ class PointGrid {
     for (std::int32_t cy = cy0; cy <= cy1; ++cy)
       for (std::int32_t cx = cx0; cx <= cx1; ++cx) {
         const std::int32_t c = cx + nx_ * cy;
-        for (std::int32_t k = start_[c]; k < start_[c + 1]; ++k) f(order_[k]);
+        for (std::int32_t k = start_[c]; k < start_[c + 1]; ++k) f(order_[k], sx_[k], sy_[k]);
       }
   }
 
@@ -47,6 +53,7 @@ class PointGrid {
   double x0_ = 0, y0_ = 0, w_ = 1, inv_w_ = 1;
   std::int32_t nx_ = 1, ny_ = 1;
   std::vector<std::int32_t> start_, order_;
+  std::vector<double> sx_, sy_;  // the coordinates in the grid's order
 };
 
 }  // namespace hxpp::summary

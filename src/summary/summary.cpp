@@ -72,9 +72,11 @@ void raster_points(const Domain &d, std::int32_t nx, std::int32_t ny, std::vecto
 bool nearest_neighbours(const Domain &d, const double *x, const double *y, std::int32_t n,
                         double *nn, double *bd, unsigned threads, core::Watch *watch) {
   const PointGrid grid(x, y, n, d.box());
-  return for_ranges(n, threads, watch, [&](std::int64_t i0, std::int64_t i1) {
-    for (std::int64_t i = i0; i < i1; ++i) {
-      nn[i] = grid.nearest(x[i], y[i], static_cast<std::int32_t>(i));
+  // In the grid's order, so that consecutive queries meet the same cells.
+  return for_ranges(n, threads, watch, [&](std::int64_t k0, std::int64_t k1) {
+    for (std::int64_t k = k0; k < k1; ++k) {
+      const std::int32_t i = grid.point(static_cast<std::int32_t>(k));
+      nn[i] = grid.nearest(x[i], y[i], i);
       bd[i] = d.boundary_distance(x[i], y[i]);
     }
   });
@@ -98,7 +100,9 @@ bool pair_correlation(const Domain &d, const double *x, const double *y, std::in
   std::fill(g, g + m, 0.0);
   if (n < 2 || m < 1) return true;
   const double reach = t[m - 1] + h;
-  const PointGrid grid(x, y, n, d.box(), reach);
+  // Cells a quarter of the reach wide: the box about a point holds few more
+  // points than its circle.
+  const PointGrid grid(x, y, n, d.box(), reach / 4);
   // Each block of points sums into its own bins, in point order; the blocks
   // are added in order, so the sums do not depend on the threads.
   constexpr std::int32_t block = 512;
@@ -108,8 +112,6 @@ bool pair_correlation(const Domain &d, const double *x, const double *y, std::in
   std::atomic<std::int32_t> next{0};
   if (watch) watch->begin(n);
   core::run_threads(core::thread_count(threads, blocks), [&](unsigned) {
-    std::vector<std::int32_t> edges;
-    std::vector<double> angles;
     core::Ticker ticker(watch, block);
     for (std::int32_t b = next++; b < blocks; b = next++) {
       if (!ticker.add(block)) return;
@@ -117,10 +119,10 @@ bool pair_correlation(const Domain &d, const double *x, const double *y, std::in
       const std::int32_t i1 = std::min(n, (b + 1) * block);
       for (std::int32_t i = b * block; i < i1; ++i) {
         const double px = x[i], py = y[i];
-        const double bd = d.boundary_distance(px, py);
-        grid.near(px, py, reach, [&](std::int32_t j) {
+        Domain::PointWeights weights(d, px, py, d.boundary_distance(px, py));
+        grid.near(px, py, reach, [&](std::int32_t j, double xj, double yj) {
           if (j == i) return;
-          const double dx = x[j] - px, dy = y[j] - py;
+          const double dx = xj - px, dy = yj - py;
           const double dist = std::sqrt(dx * dx + dy * dy);
           if (!(dist < reach)) return;
           double w = 0;
@@ -128,12 +130,11 @@ bool pair_correlation(const Domain &d, const double *x, const double *y, std::in
           // Bins whose end lies within h of dist, from an estimate of the
           // first, checked against the stored ends.
           std::int32_t k = static_cast<std::int32_t>(std::max(0.0, std::floor((dist - h) / bin_w) - 1.0));
-          if (k > m) return;
           for (; k < m && t[k] < dist + h; ++k) {
             const double u = (t[k] - dist) * inv_h;
             if (!(u > -1.0 && u < 1.0)) continue;
             if (!weighed) {
-              w = d.isotropic_weight(px, py, dist, bd, edges, angles);
+              w = weights.weight(dist);
               weighed = true;
             }
             acc[k] += c * (1.0 - u * u) * w;
