@@ -21,6 +21,7 @@ set.seed(20261221)
 rect <- c(0, 1, 0, 1)
 s <- 100 / 0.25
 r <- c(0, (1:400) / s)  # past the largest disc in the window, as Gest asks
+rf <- c(0, (1:1600) / (4 * s))  # Fest wants its r spacing at most about eps / 4
 
 n <- 1e6L
 x <- runif(n); y <- runif(n)
@@ -30,7 +31,7 @@ line("G of 10^6 points (rs, km, han)",
      timed(function() Gest(X, r = r, correction = c("rs", "km", "han"))))
 line("F of 10^6 points (rs, km; 128 x 128 raster)",
      timed(function() fest(x, y, rect = rect, dimxy = c(128, 128), threads = threads)),
-     timed(function() Fest(X, r = r, correction = c("rs", "km"), dimyx = c(128, 128))))
+     timed(function() Fest(X, r = rf, correction = c("rs", "km"), dimyx = c(128, 128))))
 
 n <- 20000L
 x <- runif(n); y <- runif(n)
@@ -50,6 +51,6 @@ line("envelope, 999 simulations, L, G and F, n = 1000",
        envelope(X, Lest, nsim = 999, r = rl, correction = "isotropic", global = TRUE,
                 verbose = FALSE)
        envelope(X, Gest, nsim = 999, r = r, correction = "km", global = TRUE, verbose = FALSE)
-       envelope(X, Fest, nsim = 999, r = r, correction = "km", dimyx = c(128, 128),
+       envelope(X, Fest, nsim = 999, r = rf, correction = "km", dimyx = c(128, 128),
                 global = TRUE, verbose = FALSE)
      }))

@@ -29,6 +29,8 @@ class PointGrid {
   // through the points in an order with locality.
   std::int32_t size() const { return static_cast<std::int32_t>(order_.size()); }
   std::int32_t point(std::int32_t k) const { return order_[k]; }
+  double x_of(std::int32_t k) const { return sx_[k]; }
+  double y_of(std::int32_t k) const { return sy_[k]; }
 
   template <class F>
   void near(double px, double py, double reach, F &&f) const {

@@ -75,9 +75,10 @@ bool nearest_neighbours(const Domain &d, const double *x, const double *y, std::
   // In the grid's order, so that consecutive queries meet the same cells.
   return for_ranges(n, threads, watch, [&](std::int64_t k0, std::int64_t k1) {
     for (std::int64_t k = k0; k < k1; ++k) {
-      const std::int32_t i = grid.point(static_cast<std::int32_t>(k));
-      nn[i] = grid.nearest(x[i], y[i], i);
-      bd[i] = d.boundary_distance(x[i], y[i]);
+      const auto q = static_cast<std::int32_t>(k);
+      const double px = grid.x_of(q), py = grid.y_of(q);
+      nn[k] = grid.nearest(px, py, grid.point(q));
+      bd[k] = d.boundary_distance(px, py);
     }
   });
 }

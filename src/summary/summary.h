@@ -45,8 +45,9 @@ void raster_points(const Domain &d, std::int32_t nx, std::int32_t ny, std::vecto
 // (test points for empty_space); they return false, their outputs partial,
 // once it is stopped.
 
-// For each point i < n: nn[i], the distance to the nearest other point
-// (+inf for a single point), and bd[i], the distance to the boundary.
+// For each point: its distance to the nearest other point (+inf for a
+// single point) and to the boundary, nn[k] and bd[k] in an order fixed by
+// the pattern (not the points' order: the estimators need only the pairs).
 bool nearest_neighbours(const Domain &d, const double *x, const double *y, std::int32_t n,
                         double *nn, double *bd, unsigned threads, core::Watch *watch = nullptr);
 
