@@ -9,6 +9,7 @@ The numbers are those of the CLI (``hxpp gest``, ``fest``, ``jest``, ``pcf``,
 
 from __future__ import annotations
 
+import concurrent.futures as cf
 from dataclasses import dataclass
 from typing import Any, Callable, Dict, List, Optional, Sequence
 
@@ -18,6 +19,7 @@ from hxpp import _hxpp
 from hxpp._checks import as_int32, as_real, check_choice, check_count
 from hxpp._options import threads_arg, use_grid
 from hxpp._seeds import SeedLike, resolve_seed
+from hxpp.envelope import _chunks
 from hxpp.lhat import DEFAULT_NBINS, lhat_settings
 from hxpp.pattern import Rect, RectLike, as_pattern, native_window
 from hxpp.simulate import model_spec
@@ -221,6 +223,36 @@ class SummaryEnvelope:
         return f"<SummaryEnvelope: {self.verdict} (p = {self.p:.4g})>"
 
 
+def summary_chunk(job: Dict[str, Any], seeds: np.ndarray) -> List[np.ndarray]:
+    """The curves of every function of the job for the simulations with these
+    seeds, on one thread: the unit of work `summary_envelope` hands to an
+    executor (a module-level function of plain arguments, for process pools)."""
+    window = job.get("window")
+    return _hxpp.summary_curves(job["spec"], job["model"], job["rect"], job["n"], seeds, 0,
+                                len(seeds), 1, None, None if window is None else window._native)
+
+
+def _curves_on(executor: cf.Executor, job: Dict[str, Any], seeds: np.ndarray,
+               chunk_size: Optional[int], progress: Any) -> List[np.ndarray]:
+    chunks = _chunks(len(seeds), chunk_size, executor)
+    futures = {executor.submit(summary_chunk, job, seeds[c.start:c.stop]): i
+               for i, c in enumerate(chunks)}
+    parts: List[Any] = [None] * len(chunks)
+    done = 0
+    try:
+        for f in cf.as_completed(futures):
+            i = futures[f]
+            parts[i] = f.result()
+            done += len(chunks[i])
+            if progress is not None and progress(done, len(seeds)) is False:
+                raise KeyboardInterrupt("interrupted")
+    except BaseException:
+        for f in futures:
+            f.cancel()
+        raise
+    return [np.vstack([part[k] for part in parts]) for k in range(len(job["spec"]["functions"]))]
+
+
 def summary_envelope(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
                      window: Optional[Window] = None, functions: Sequence[str] = ("L", "G", "F"),
                      rmax: Optional[float] = None, nbins: int = DEFAULT_NBINS, nsim: int = 99,
@@ -231,6 +263,7 @@ def summary_envelope(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
                      rmin: float = 0.0, eps: Optional[float] = None,
                      dimxy: Optional[Sequence[int]] = None, bandwidth: Optional[float] = None,
                      stoyan: float = 0.15, seed: SeedLike = None, threads: Optional[int] = None,
+                     executor: Optional[cf.Executor] = None, chunk_size: Optional[int] = None,
                      progress: Optional[Callable[[int, int], Any]] = None) -> SummaryEnvelope:
     """Test the pattern with one or several summary functions against
     `nsim` simulations of a model, every function from the same simulated
@@ -239,7 +272,9 @@ def summary_envelope(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
     with several, the verdict comes from the two-step combined rank test
     (Mrkvicka, Myllymaki and Hahn 2017), whose combined envelopes the
     observed curves leave exactly when its p <= alpha. An int `seed` gives
-    the CLI's ``--seed`` and R's ``set.seed``, bit for bit."""
+    the CLI's ``--seed`` and R's ``set.seed``, bit for bit. With `executor`
+    the simulations run in chunks of `chunk_size` on it (`summary_chunk`),
+    with the same result."""
     p = as_pattern(x, y, rect, window=window)
     spec = _spec(p, rmax, nbins, functions, eps=eps, dimxy=dimxy, bandwidth=bandwidth,
                  stoyan=stoyan)
@@ -252,8 +287,20 @@ def summary_envelope(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
         raise ValueError("`alternative` must be one of two-sided, less, greater")
     options = {"test": check_choice(test, "test", _TESTS), "alternative": alt,
                "alpha": as_real(alpha, "alpha"), "rmin": as_real(rmin, "rmin")}
+    if chunk_size is not None:
+        chunk_size = check_count(chunk_size, "chunk_size", lower=1, upper=10_000_000)
+    native = native_window(p)
+    nthreads = threads_arg(threads)
+    # Every argument is checked before the first draw.
+    _hxpp.summary_curves(spec, mspec, p.rect, p.n, [], 0, 0, 1, None, native)
     master = resolve_seed(seed)
-    d = _hxpp.summary_envelope(spec, mspec, p.rect, p.x, p.y, master, nsim_, options,
-                               threads_arg(threads), progress, native_window(p))
+    seeds = _hxpp.simulation_seeds(master, nsim_)
+    if executor is None:
+        curves = _hxpp.summary_curves(spec, mspec, p.rect, p.n, seeds, 0, nsim_, nthreads,
+                                      progress, native)
+    else:
+        job = {"spec": spec, "model": mspec, "rect": p.rect, "n": p.n, "window": p.window}
+        curves = _curves_on(executor, job, seeds, chunk_size, progress)
+    d = _hxpp.summary_tests(spec, mspec, p.rect, p.x, p.y, curves, options, nthreads, native)
     return SummaryEnvelope(d["functions"], d["p_combined"], d["verdict"], d["detail"], d["p"],
                            nsim_, master, d["model"])

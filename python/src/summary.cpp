@@ -36,6 +36,16 @@ an::SummaryEnvelopeSpec summary_spec_of(const py::dict &d, const std::vector<dou
   return s;
 }
 
+// The spec with its model, checked as an envelope's.
+an::SummaryEnvelopeSpec envelope_spec_of(const py::dict &spec, const py::dict &model,
+                                         const std::vector<double> &bounds, std::int32_t n,
+                                         const WindowArg &window) {
+  an::SummaryEnvelopeSpec s = summary_spec_of(spec, bounds, n, window);
+  s.model = model_of(model);
+  an::check_summary_envelope_spec(s);
+  return s;
+}
+
 py::dict curve_dict(const an::SummaryCurve &c) {
   py::dict d;
   d["name"] = an::summary_name(c.kind);
@@ -87,28 +97,70 @@ void bind_summary(py::module_ &m) {
       py::arg("spec"), py::arg("rect"), py::arg("x"), py::arg("y"), py::arg("threads"),
       py::arg("window"), "The summary functions of spec['functions'] of the points, as dicts.");
   m.def(
-      "summary_envelope",
+      "summary_curves",
       [](const py::dict &spec, const py::dict &model, const std::vector<double> &bounds,
-         const Doubles &x, const Doubles &y, std::int32_t master, std::int64_t nsim,
-         const py::dict &options, unsigned threads, const py::object &progress,
-         const WindowArg &window) {
+         std::int32_t n, const std::vector<std::int32_t> &seeds, std::int64_t k0, std::int64_t k1,
+         unsigned threads, const py::object &progress, const WindowArg &window) {
+        const an::SummaryEnvelopeSpec s = envelope_spec_of(spec, model, bounds, n, window);
+        if (!(0 <= k0 && k0 <= k1 && k1 <= static_cast<std::int64_t>(seeds.size())))
+          throw py::value_error("simulations k0 .. k1 - 1 must lie within the seeds");
+        const an::Progress report = progress_of(progress);
+        std::vector<an::Curves> curves;
+        {
+          py::gil_scoped_release unlocked;
+          curves = an::simulate_summary_curves(s, seeds, k0, k1, threads, report);
+        }
+        py::list out;
+        for (const an::Curves &c : curves) {
+          // Curve i is row i of a (count, bins) array.
+          py::array_t<double> a({static_cast<py::ssize_t>(c.count), static_cast<py::ssize_t>(c.bins)});
+          std::copy(c.values.begin(), c.values.end(), a.mutable_data());
+          out.append(a);
+        }
+        return out;
+      },
+      py::arg("spec"), py::arg("model"), py::arg("rect"), py::arg("n"), py::arg("seeds"),
+      py::arg("k0"), py::arg("k1"), py::arg("threads"), py::arg("progress"), py::arg("window"),
+      "The curves of every function of spec for simulations k0 .. k1 - 1, a list of\n"
+      "(k1 - k0, bins) arrays in the order of spec['functions'].");
+  m.def(
+      "summary_tests",
+      [](const py::dict &spec, const py::dict &model, const std::vector<double> &bounds,
+         const Doubles &x, const Doubles &y, const py::list &curves, const py::dict &options,
+         unsigned threads, const WindowArg &window) {
         const std::int32_t n = count_of(x, "x");
         if (count_of(y, "y") != n) throw py::value_error("x and y differ in length");
-        an::SummaryEnvelopeSpec s = summary_spec_of(spec, bounds, n, window);
-        s.model = model_of(model);
-        an::check_summary_envelope_spec(s);
+        const an::SummaryEnvelopeSpec s = envelope_spec_of(spec, model, bounds, n, window);
         an::TestOptions o;
         o.test = an::parse_test_kind(py::cast<std::string>(options["test"]));
         o.alternative = an::parse_alternative(py::cast<std::string>(options["alternative"]));
         o.alpha = py::cast<double>(options["alpha"]);
         o.rmin = py::cast<double>(options["rmin"]);
         an::check_test_options(o);
-        const an::Progress report = progress_of(progress);
+        if (curves.size() != s.functions.size())
+          throw py::value_error("one curve array per function is needed");
+        std::vector<an::Curves> sims;
+        std::int64_t count = 0;
+        for (const auto &item : curves) {
+          const auto a = py::cast<py::array_t<double, py::array::c_style>>(item);
+          if (a.ndim() != 2) throw py::value_error("curves must be (s, bins) arrays");
+          an::Curves c;
+          c.count = count = a.shape(0);
+          c.bins = static_cast<std::int32_t>(a.shape(1));
+          c.values.assign(a.data(), a.data() + a.size());
+          sims.push_back(std::move(c));
+        }
         an::SummaryEnvelopeResult r;
         {
           py::gil_scoped_release unlocked;
-          hxpp::core::MtStream stream(master);
-          r = an::run_summary_envelope(s, x.data(), y.data(), stream, nsim, o, threads, report);
+          an::SummaryEstimator e(s.region, s.window, s.settings);
+          std::vector<an::SummaryCurve> observed;
+          for (std::size_t f = 0; f < s.functions.size(); ++f) {
+            observed.push_back(e.estimate(s.functions[f], x.data(), y.data(), n, threads));
+            if (sims[f].bins != e.bins())
+              throw an::Error("the curves do not have the bins of the estimate");
+          }
+          r = an::summary_tests(s, std::move(observed), sims, count, o);
         }
         py::list fs;
         for (std::size_t f = 0; f < r.functions.size(); ++f) {
@@ -143,10 +195,9 @@ void bind_summary(py::module_ &m) {
         return out;
       },
       py::arg("spec"), py::arg("model"), py::arg("rect"), py::arg("x"), py::arg("y"),
-      py::arg("master"), py::arg("nsim"), py::arg("options"), py::arg("threads"),
-      py::arg("progress"), py::arg("window"),
-      "Envelope tests of the functions of spec from nsim simulations seeded from\n"
-      "MtStream(master), with the combined test for several, as a dict.");
+      py::arg("curves"), py::arg("options"), py::arg("threads"), py::arg("window"),
+      "The tests of the observed pattern against the curves of summary_curves, each\n"
+      "function alone and, for several, combined, as a dict.");
 }
 
 }  // namespace hxpy

@@ -42,3 +42,15 @@ def test_the_cli_gives_the_same_numbers(cli, tmp_path):
     rows = [r for r in doc["estimates"] if r["function"] == "G"]
     assert [r["hi_combined"] for r in rows] == list(env.functions[1]["hi_combined"])
     assert "combined ERL test" in env.summary()
+
+
+def test_an_executor_gives_the_same_envelope():
+    import concurrent.futures as cf
+    cells = hxpp.datasets.cells()
+    args = dict(functions=["G", "F", "g"], nsim=19, nbins=10, dimxy=(16, 16), seed=3)
+    here = hxpp.summary_envelope(cells, **args)
+    with cf.ThreadPoolExecutor(2) as pool:
+        there = hxpp.summary_envelope(cells, executor=pool, chunk_size=4, **args)
+    assert there.p_combined == here.p_combined
+    for a, b in zip(here.functions, there.functions):
+        assert np.array_equal(a["hi_combined"], b["hi_combined"])
