@@ -7,7 +7,8 @@ namespace hxpp::summary {
 
 namespace {
 
-// At most this many cells along an axis and about 2 n + 16 in all.
+// At most this many cells along an axis, and about n / 2 + 16 in all (two
+// points a cell: the lists stay small in cache, a query meets few cells).
 constexpr std::int32_t max_axis_cells = 1 << 15;
 
 std::int32_t axis_cells(double width, double w) {
@@ -31,7 +32,7 @@ PointGrid::PointGrid(const double *x, const double *y, std::int32_t n, const dou
   const double wx = xhi - xlo, wy = yhi - ylo;
   double w = cell_width;
   if (!(w > 0)) {
-    const double cells = 2.0 * static_cast<double>(n > 0 ? n : 1) + 16.0;
+    const double cells = 0.5 * static_cast<double>(n > 0 ? n : 1) + 16.0;
     w = std::sqrt(std::max(wx * wy, 0.0) / cells);
   }
   const double widest = std::max(wx, wy);

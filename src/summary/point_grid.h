@@ -1,4 +1,4 @@
-// The points of a pattern sorted into square cells of about one point each,
+// The points of a pattern sorted into square cells of about two points each,
 // for nearest-neighbour and fixed-range queries in O(1) expected time a
 // query. The grid views the caller's coordinate arrays and owns its lists.
 #ifndef HXPP_SUMMARY_POINT_GRID_H
@@ -14,7 +14,7 @@ class PointGrid {
   // The n points (x[i], y[i]), all finite, over the box {xlo, xhi, ylo, yhi}
   // (which the points and the queries should lie in; points outside go to the
   // nearest cell, which keeps every answer exact but slower). cell_width > 0
-  // asks for cells at least that wide; 0 picks about one point a cell.
+  // asks for cells at least that wide; 0 picks about two points a cell.
   PointGrid(const double *x, const double *y, std::int32_t n, const double box[4],
             double cell_width = 0);
 
