@@ -49,7 +49,8 @@ Table read_table(const std::string &path) {
 
 // Equal bit for bit, NaN included.
 bool same(const std::vector<double> &a, const std::vector<double> &b) {
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+  return a.size() == b.size() &&
+         (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
 }
 
 void expect_close(const std::vector<double> &got, const std::vector<double> &want,
