@@ -136,7 +136,10 @@ void check_envelope_spec(const EnvelopeSpec &spec) {
   if (spec.n < 2)
     argument_error("x", "an envelope test needs at least 2 points, found " +
                             std::to_string(spec.n));
-  check_model(spec.model, spec.region, spec.n);
+  if (spec.window)
+    check_model(spec.model, *spec.window, spec.n);
+  else
+    check_model(spec.model, spec.region, spec.n);
   check_lhat_settings(spec.lhat);
 }
 

@@ -12,6 +12,7 @@
 #include "core/core.h"
 #include "envelope.h"
 #include "error.h"
+#include "models.h"
 #include "text.h"
 
 namespace hxpp::analysis {
@@ -84,8 +85,9 @@ void check_memory(double bytes, const std::string &what, const std::string &argu
   argument_error(argument, text);
 }
 
-double simulation_bytes(const Model &, std::int64_t n) {
-  return 16.0 * static_cast<double>(n) + workspace_bytes(n, false);
+double simulation_bytes(const Model &model, std::int64_t n) {
+  const bool grid = model.kind == ModelKind::inhibition || model.kind == ModelKind::strauss;
+  return 32.0 * static_cast<double>(n) + (grid ? workspace_bytes(n, false) : 0.0);
 }
 
 double lhat_bytes(std::int64_t n, std::int64_t nbins, unsigned threads) {

@@ -31,7 +31,8 @@ std::string byte_text(double bytes);
 void check_memory(double bytes, const std::string &what, const std::string &argument = {});
 
 // Estimates, in bytes.
-// n points of a simulation: the coordinates and the routines' workspace.
+// n points of a simulation: the coordinates, the copy a front end makes of
+// them, and the grid routines' workspace.
 double simulation_bytes(const Model &model, std::int64_t n);
 // L-hat of n points into nbins bins on `threads` threads (0: all cores):
 // the workspace and each thread's bins.

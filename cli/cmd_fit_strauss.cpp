@@ -93,7 +93,8 @@ void add_fit_strauss_command(CLI::App &app) {
       "test (Dao & Genton 2014; Baddeley et al. 2017), whose adjusted p-value holds its level "
       "although c was fitted to the same data; a plain envelope test of a fitted model rejects "
       "too rarely. Bootstrap and test each draw their seeds from --seed afresh.");
-  cmd->add_option("pattern", o->pattern, "CSV file with columns x and y")->required();
+  cmd->add_option("pattern", o->pattern, "CSV file with columns x and y (-: standard input)")
+      ->required();
   add_study_area_options(*cmd, o->region, o->window);
   cmd->add_option("--r", o->r, "Interaction radius")->required();
   cmd->add_option("--ng", o->ng, "Grid locations along each side (default 50)")

@@ -93,6 +93,8 @@ std::string nested_feature(int depth) {
 
 const std::string pts = "x,y\n0.2,0.3\n0.6,0.7\n0.4,0.9\n";
 const std::string twice = "x,X,y\n0.1,0.9,0.5\n0.3,0.2,0.1\n";
+const std::string sparse_window =
+    "x,y,ring\n0,0,a\n0.1,0,a\n0.1,0.1,a\n0,0.1,a\n9.9,9.9,b\n10,9.9,b\n10,10,b\n9.9,10,b\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Refused,
@@ -174,6 +176,21 @@ INSTANTIATE_TEST_SUITE_P(
                 {"lhat", "p.csv", "--region", unit},
                 1,
                 "field x: '0.5\\x00zz' is not a number"},
+        // Two small squares far apart: the model check on the bounding box
+        // passed, and the simulation then gave up.
+        Refusal{"hard core in a sparse window",
+                {{"w.csv", sparse_window}},
+                {"simulate", "inhibition", "--n", "50", "--r", "0.02", "--window", "w.csv"},
+                2,
+                "--r: 0.02 is too large for 50 points in the window: discs of diameter r would "
+                "cover over 0.45 of it"},
+        Refusal{"cluster radius in a sparse window",
+                {{"w.csv", sparse_window}},
+                {"simulate", "cluster", "--n", "20", "--mean", "2", "--radius", "100", "--window",
+                 "w.csv"},
+                2,
+                "--radius: 100 is too large for the window: pi radius^2 exceeds 10000 times its "
+                "area"},
         Refusal{"standard input twice",
                 {},
                 {"inside", "-", "-"},
