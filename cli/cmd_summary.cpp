@@ -105,7 +105,8 @@ void run(const SummaryOptions &o, const CLI::App &cmd, std::vector<a::SummaryKin
 constexpr char tests_footer[] =
     "With --envelope N the observed curve is tested against N simulations of the model over the "
     "bins with RMIN <= t <= RMAX: the ERL global rank envelope test and the MAD and DCLF tests "
-    "(measured from the mean of the simulations). The tests hold their level for a model fixed in "
+    "(measured from the mean of the simulations; L-hat against the uniform model from t). The "
+    "tests hold their level for a model fixed in "
     "advance; for a model fitted to the same data they are conservative. ";
 
 CLI::App *add_summary_command(CLI::App &app, const char *name, const char *help,
