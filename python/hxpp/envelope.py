@@ -300,7 +300,7 @@ def lhat_envelope(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
         chunk_size = check_count(chunk_size, "chunk_size", lower=1, upper=NSIM_MAX)
     grid = use_grid()
     native = native_window(p)
-    _hxpp.check_envelope(spec, p.rect, p.n, nbins_, rmax_, grid, options, native)
+    _hxpp.check_envelope(spec, p.rect, p.n, nbins_, rmax_, grid, options, native, nsim_)
     nthreads = threads_arg(threads)
     master = resolve_seed(seed)
 
