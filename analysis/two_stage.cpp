@@ -158,9 +158,14 @@ void adjust(TwoStageResult &r, const TwoStageSpec &spec) {
   if (k > 1) {
     const std::size_t cut = v.detail.find("; ");
     where = cut == std::string::npos ? v.detail : v.detail.substr(cut + 2);
-    for (std::size_t at = where.find("global envelope"); at != std::string::npos;
-         at = where.find("global envelope", at + 24))
-      where.replace(at, 15, "adjusted global envelope");
+    // "the [ERL ]global envelope" -> "the adjusted [ERL ]global envelope".
+    for (std::size_t at = where.find("the "); at != std::string::npos;
+         at = where.find("the ", at + 1))
+      if (where.compare(at + 4, 15, "global envelope") == 0 ||
+          where.compare(at + 4, 19, "ERL global envelope") == 0 ||
+          where.compare(at + 4, 19, "MAD global envelope") == 0 ||
+          where.compare(at + 4, 20, "DCLF global envelope") == 0)
+        where.insert(at + 4, "adjusted ");
   }
   std::string label = test_name(spec.options.test);
   for (char &ch : label) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
