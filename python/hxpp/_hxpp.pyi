@@ -8,6 +8,8 @@ Progress = Optional[Callable[[int, int], Any]]
 Model = Dict[str, Any]
 
 default_nbins: int
+default_ng: int
+default_nsim: int
 
 class MtStream:
     def __init__(self, seed: int) -> None: ...
