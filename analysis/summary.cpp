@@ -100,8 +100,7 @@ SummaryEstimator::SummaryEstimator(const Region &region, std::shared_ptr<const W
   } else {
     area_ = std::make_unique<summary::Area>(region_);
   }
-  // The bins L-hat uses (its rmax raised by rounding where that keeps every
-  // bin), so that every function shares L-hat's bin ends.
+  // The routine's own settings: every curve of a run shares L-hat's bin ends.
   settings_.bins = routine_settings(region_, settings_.bins);
   used_ = bins_used(region_, settings_.bins);
   t_ = bin_ends(region_, settings_.bins);
