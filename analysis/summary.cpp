@@ -94,8 +94,6 @@ SummaryEstimator::SummaryEstimator(const Region &region, std::shared_ptr<const W
                                    const SummarySettings &settings)
     : region_(window ? window->box : region), window_(std::move(window)), settings_(settings) {
   check_summary_settings(settings_);
-  // The bins every front end gets: none lost to rounding (routine_settings).
-  settings_.bins = routine_settings(region_, settings_.bins);
   if (window_) {
     core::Status st = summary::Area::of_window(window_->rings(), area_);
     if (!st) throw Error(std::string("window: ") + st.message(), "window");
