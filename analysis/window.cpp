@@ -45,10 +45,12 @@ const core::GridWork &WindowWork::get(const Window &w, std::int32_t n) {
   return work_;
 }
 
-std::vector<bool> inside(const Window &w, const double *x, const double *y, std::int32_t n) {
+std::vector<bool> inside(const Window &w, const double *x, const double *y, std::int32_t n,
+                         const Progress &progress) {
   WindowWork work;
   std::vector<std::int32_t> in(static_cast<std::size_t>(n > 0 ? n : 0));
-  check("hxwin_inside", core::window_inside(w.rings(), x, y, n, in.data(), work.get(w, 0)));
+  check("hxwin_inside", core::window_inside(w.rings(), x, y, n, in.data(), work.get(w, 0),
+                                            watch_for(progress).get()));
   return {in.begin(), in.end()};
 }
 
@@ -98,34 +100,35 @@ Lhat estimate_lhat(const Window &w, const double *x, const double *y, std::int32
 
 void simulate_into(const Model &m, const Window &w, core::Stream &stream,
                    std::int32_t &builtin_state, std::int32_t n, double *x, double *y,
-                   WindowWork &work) {
+                   WindowWork &work, core::Watch *watch) {
   const core::GridWork &g = work.get(w, 0);
   const core::WindowRings rings = w.rings();
   switch (m.kind) {
     case ModelKind::uniform:
-      check("hxwin_pdata", core::window_pdata(rings, stream, n, x, y, g));
+      check("hxwin_pdata", core::window_pdata(rings, stream, n, x, y, g, watch));
       break;
     case ModelKind::inhibition:
-      check("hxwin_immat", core::window_immat(rings, stream, n, x, y, *m.r, g));
+      check("hxwin_immat", core::window_immat(rings, stream, n, x, y, *m.r, g, watch));
       break;
     case ModelKind::strauss:
-      check("hxwin_pdata", core::window_pdata(rings, stream, n, x, y, g));  // the chain's start
+      // the chain's start, then the chain
+      check("hxwin_pdata", core::window_pdata(rings, stream, n, x, y, g, watch));
       check("hxwin_impat",
-            core::window_impat(rings, stream, n, x, y, *m.c, *m.r, m.longrun ? 1 : 0, g));
+            core::window_impat(rings, stream, n, x, y, *m.c, *m.r, m.longrun ? 1 : 0, g, watch));
       break;
     case ModelKind::cluster:
       check("hxwin_clust_", core::window_clust(rings, builtin_state, n, x, y,
                                                static_cast<float>(*m.mean),
-                                               static_cast<float>(*m.radius), g));
+                                               static_cast<float>(*m.radius), g, watch));
       break;
   }
 }
 
 void simulate_seeded(const Model &m, const Window &w, std::int32_t seed, std::int32_t n,
-                     double *x, double *y, WindowWork &work) {
+                     double *x, double *y, WindowWork &work, core::Watch *watch) {
   core::MtStream stream(seed);
   std::int32_t state = builtin_state(seed);
-  simulate_into(m, w, stream, state, n, x, y, work);
+  simulate_into(m, w, stream, state, n, x, y, work, watch);
 }
 
 }  // namespace hxpp::analysis

@@ -41,7 +41,8 @@ class WindowWork {
 };
 
 // inside[i]: whether (x[i], y[i]) lies inside the window.
-std::vector<bool> inside(const Window &w, const double *x, const double *y, std::int32_t n);
+std::vector<bool> inside(const Window &w, const double *x, const double *y, std::int32_t n,
+                         const Progress &progress = {});
 
 // The distance of each point to the window's boundary.
 std::vector<double> boundary_distances(const Window &w, const double *x, const double *y,
@@ -66,14 +67,15 @@ std::int32_t estimate_lhat_into(const Window &w, const double *x, const double *
 // rectangle (a Strauss pattern: its uniform start, then the chain, on the
 // one stream; a cluster pattern from the built-in state). The model must
 // have passed check_model for the window's box and n. Throws Error.
+// Watched as simulate_watched is in a rectangle (nullptr: unwatched).
 void simulate_into(const Model &model, const Window &w, core::Stream &stream,
                    std::int32_t &builtin_state, std::int32_t n, double *x, double *y,
-                   WindowWork &work);
+                   WindowWork &work, core::Watch *watch = nullptr);
 
 // Simulation k of an envelope from its seed, as simulate_seeded does in a
 // rectangle.
 void simulate_seeded(const Model &model, const Window &w, std::int32_t seed, std::int32_t n,
-                     double *x, double *y, WindowWork &work);
+                     double *x, double *y, WindowWork &work, core::Watch *watch = nullptr);
 
 }  // namespace hxpp::analysis
 

@@ -10,6 +10,7 @@
 #include "commands.h"
 #include "failure.h"
 #include "options.h"
+#include "progress.h"
 #include "window_input.h"
 
 namespace hxcli {
@@ -32,10 +33,11 @@ void run(const FitOptions &o) {
   o.out.check();
   Pattern p = read_pattern_in(o.pattern, area, o.clip);
   const auto n = static_cast<std::int32_t>(p.size());
-  auto f = area.window
-               ? hxpp::analysis::fit_strauss(*area.window, p.x.data(), p.y.data(), n, o.r, o.ng)
-               : hxpp::analysis::fit_strauss(region.core(), p.x.data(), p.y.data(), n, o.r, o.ng,
-                                             grid_enabled());
+  Progress bar("fitting", 1, false);
+  auto f = area.window ? hxpp::analysis::fit_strauss(*area.window, p.x.data(), p.y.data(), n,
+                                                     o.r, o.ng, bar.callback())
+                       : hxpp::analysis::fit_strauss(region.core(), p.x.data(), p.y.data(), n,
+                                                     o.r, o.ng, grid_enabled(), bar.callback());
 
   Document doc;
   doc.summary["pattern"] = o.pattern;

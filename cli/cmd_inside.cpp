@@ -6,7 +6,10 @@
 
 #include "commands.h"
 #include "failure.h"
+#include "analysis/error.h"
 #include "core/core.h"
+#include "core/watch.h"
+#include "interrupt.h"
 #include "options.h"
 
 namespace hxcli {
@@ -38,9 +41,11 @@ void run(const InsideOptions &o) {
   doc.table.columns = pts.header;
   doc.table.columns.push_back("inside");
   std::vector<std::int32_t> inside(pts.size());
-  hxpp::core::points_in_polygon(pts.x.data(), pts.y.data(), static_cast<std::int64_t>(pts.size()),
-                                poly.x.data(), poly.y.data(),
-                                static_cast<std::int32_t>(poly.size()), inside.data(), o.threads);
+  hxpp::core::Watch watch(until_interrupted());
+  const hxpp::core::Status st = hxpp::core::points_in_polygon(
+      pts.x.data(), pts.y.data(), static_cast<std::int64_t>(pts.size()), poly.x.data(),
+      poly.y.data(), static_cast<std::int32_t>(poly.size()), inside.data(), o.threads, &watch);
+  if (st.is_cancelled()) throw hxpp::analysis::Cancelled();
   std::int64_t count = 0;
   for (std::size_t i = 0; i < pts.size(); ++i) {
     std::vector<Cell> row;

@@ -61,10 +61,11 @@ LhatResult analyse_lhat(const Pattern &pattern, const LhatRequest &req) {
   res.n = static_cast<std::int32_t>(pattern.size());
   const auto region = req.region.core();
   if (req.runs == 0) {
+    Progress bar("estimating", req.progress ? 1 : 0, false);
     res.observed = req.window ? a::estimate_lhat(*req.window, pattern.x.data(), pattern.y.data(),
-                                                 res.n, req.lhat, req.threads)
+                                                 res.n, req.lhat, req.threads, bar.callback())
                               : a::estimate_lhat(region, pattern.x.data(), pattern.y.data(), res.n,
-                                                 req.lhat, req.threads);
+                                                 req.lhat, req.threads, bar.callback());
     return res;
   }
   a::EnvelopeSpec spec{req.model, region, res.n, req.lhat, req.window};

@@ -21,7 +21,8 @@ namespace hxpp::window {
 // "Grid size ng must be at least 2" and, when no location is kept,
 // "No grid location r inside the window".
 core::Status plike(const Window &w, const double *x, const double *y, std::int32_t n, double c,
-                   double r, std::int32_t ng, double target, double &res);
+                   double r, std::int32_t ng, double target, double &res,
+                   core::Watch *watch = nullptr);
 
 }  // namespace hxpp::window
 

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 
+#include "core/watch.h"
 #include "simulate/bracket.h"
 #include "simulate/cluster.h"
 #include "simulate/retry_limits.h"
@@ -37,6 +38,10 @@ struct BoxDraw {
 };
 
 using simulate::fail_in_bracket;
+using simulate::stop_in_bracket;
+
+// Points drawn between the ticks of a watch when each costs a few draws.
+constexpr std::int64_t points_per_tick = 4096;
 
 bool any_closer(const double *x, const double *y, std::int32_t begin, std::int32_t end,
                 double px, double py, double rr) {
@@ -68,29 +73,36 @@ struct InWindow final : cluster::Acceptance {
 }  // namespace
 
 core::Status clust(const Window &w, std::int32_t &state, std::int32_t n, double *x, double *y,
-                   float mean, float radius) {
+                   float mean, float radius, core::Watch *watch) {
   const polygon::Box &b = w.box();
   const double bounds[4] = {b.xmin, b.xmax, b.ymin, b.ymax};
-  return cluster::clust(state, n, x, y, mean, radius, cluster::single_bounds(bounds), InWindow(w));
+  return cluster::clust(state, n, x, y, mean, radius, cluster::single_bounds(bounds), InWindow(w),
+                        watch);
 }
 
-core::Status pdata(const Window &w, core::Stream &stream, std::int32_t n, double *x, double *y) {
+core::Status pdata(const Window &w, core::Stream &stream, std::int32_t n, double *x, double *y,
+                   core::Watch *watch) {
   stream.open();
   BoxDraw draw(w, stream);
+  core::Ticker ticker(watch, n, points_per_tick);
   for (std::int32_t i = 0; i < n; ++i) {
     std::int64_t budget = max_candidates_per_point;
     if (!draw.inside(x[i], y[i], budget)) return fail_in_bracket(stream, no_room_inside);
+    if (!ticker.add(1)) return stop_in_bracket(stream);
   }
   stream.close();
   return {};
 }
 
 core::Status immat(const Window &w, core::Stream &stream, std::int32_t n, double *x, double *y,
-                   double r) {
+                   double r, core::Watch *watch) {
   stream.open();
   BoxDraw draw(w, stream);
   const double rr = r * r;
+  // Each point is tested against up to n earlier ones.
+  core::Ticker ticker(watch, n, core::Ticker::lump_of(n));
   for (std::int32_t i = 0; i < n; ++i) {
+    if (!ticker.add(1)) return stop_in_bracket(stream);
     const double x_entry = x[i], y_entry = y[i];
     std::int64_t budget = max_candidates_per_point;
     for (;;) {
@@ -101,6 +113,11 @@ core::Status immat(const Window &w, core::Stream &stream, std::int32_t n, double
       }
       // (x[i] - x[j])^2 as hximmat forms it.
       if (!any_closer(x, y, 0, i, x[i], y[i], rr)) break;
+      if (!ticker.work(i)) {
+        x[i] = x_entry;
+        y[i] = y_entry;
+        return stop_in_bracket(stream);
+      }
     }
   }
   stream.close();
@@ -108,8 +125,8 @@ core::Status immat(const Window &w, core::Stream &stream, std::int32_t n, double
 }
 
 core::Status impat(const Window &w, core::Stream &stream, std::int32_t n, double *x, double *y,
-                   double c, double r, std::int32_t longrun) {
-  if (1.0 <= c) return pdata(w, stream, n, x, y);
+                   double c, double r, std::int32_t longrun, core::Watch *watch) {
+  if (1.0 <= c) return pdata(w, stream, n, x, y, watch);
   std::int32_t steps = 0;
   if (n > 0) {
     const std::int32_t per_point = longrun > 0 ? 40 : 4;
@@ -120,7 +137,10 @@ core::Status impat(const Window &w, core::Stream &stream, std::int32_t n, double
   stream.open();
   BoxDraw draw(w, stream);
   const double rr = r * r;
+  // Each proposal is tested against the n points.
+  core::Ticker ticker(watch, steps, core::Ticker::lump_of(n));
   for (std::int32_t step = 0; step < steps; ++step) {
+    if (!ticker.add(1)) return stop_in_bracket(stream);
     const double slot = std::floor(stream.next() * static_cast<double>(n));
     if (!(slot >= 0.0 && slot < static_cast<double>(n)))
       return fail_in_bracket(stream, "Host stream gave a value outside [0, 1)");
@@ -129,17 +149,18 @@ core::Status impat(const Window &w, core::Stream &stream, std::int32_t n, double
     x[s] = x[0];
     y[s] = y[0];
     std::int64_t budget = max_proposals_per_step;
-    bool accepted = false;
-    while (!accepted && draw.inside(x[0], y[0], budget)) {
+    bool accepted = false, stopped = false;
+    while (!accepted && !stopped && draw.inside(x[0], y[0], budget)) {
       const double a = stream.next();
       accepted = !(neighbour_factor(x, y, n, c, rr) < a);
+      stopped = !accepted && !ticker.work(n);
     }
     if (!accepted) {
       x[s] = xs;
       y[s] = ys;
       x[0] = x0;
       y[0] = y0;
-      return fail_in_bracket(stream, no_proposal);
+      return stopped ? stop_in_bracket(stream) : fail_in_bracket(stream, no_proposal);
     }
   }
   stream.close();
