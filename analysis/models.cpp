@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "error.h"
+#include "memory.h"
 #include "text.h"
 
 namespace hxpp::analysis {
@@ -169,6 +170,7 @@ void check_model(const Model &m, const Region &region, std::int64_t n) {
                     region, n);
       break;
   }
+  check_memory(simulation_bytes(m, n), std::to_string(n) + " points", "n");
 }
 
 }  // namespace hxpp::analysis

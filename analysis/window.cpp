@@ -1,5 +1,9 @@
 #include "window.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "error.h"
 #include "seeds.h"
 #include "text.h"
@@ -45,12 +49,34 @@ const core::GridWork &WindowWork::get(const Window &w, std::int32_t n) {
   return work_;
 }
 
+double boundary_tolerance(const Window &w) {
+  const double scale = std::max({std::fabs(w.box.xl), std::fabs(w.box.xu), std::fabs(w.box.yl),
+                                 std::fabs(w.box.yu)});
+  return 16 * std::numeric_limits<double>::epsilon() * scale;
+}
+
 std::vector<bool> inside(const Window &w, const double *x, const double *y, std::int32_t n,
                          const Progress &progress) {
   WindowWork work;
   std::vector<std::int32_t> in(static_cast<std::size_t>(n > 0 ? n : 0));
   check("hxwin_inside", core::window_inside(w.rings(), x, y, n, in.data(), work.get(w, 0),
                                             watch_for(progress).get()));
+  // The points the even-odd test leaves out: on the boundary, they are in.
+  std::vector<double> ox, oy;
+  std::vector<std::size_t> at;
+  for (std::size_t i = 0; i < in.size(); ++i)
+    if (!in[i]) {
+      ox.push_back(x[i]);
+      oy.push_back(y[i]);
+      at.push_back(i);
+    }
+  if (!at.empty()) {
+    const std::vector<double> d =
+        boundary_distances(w, ox.data(), oy.data(), static_cast<std::int32_t>(at.size()));
+    const double tolerance = boundary_tolerance(w);
+    for (std::size_t k = 0; k < at.size(); ++k)
+      if (d[k] <= tolerance) in[at[k]] = 1;
+  }
   return {in.begin(), in.end()};
 }
 
@@ -79,6 +105,7 @@ Lhat estimate_lhat(const Window &w, const double *x, const double *y, std::int32
                    const LhatSettings &s, unsigned threads, const Progress &progress) {
   check_lhat_settings(s);
   if (n < 0) argument_error("n", "must not be negative");
+  check_lhat_memory(n, s, threads);
   Lhat out;
   out.rmax = s.rmax;
   out.lhat.assign(static_cast<std::size_t>(s.nbins), 0.0);

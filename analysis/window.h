@@ -40,9 +40,16 @@ class WindowWork {
   core::GridWork work_;
 };
 
-// inside[i]: whether (x[i], y[i]) lies inside the window.
+// inside[i]: whether (x[i], y[i]) lies in the window as a closed set, as
+// the checks of a user's points see it: inside by the even-odd rule, or on
+// the boundary (within boundary_tolerance of it, for points placed on an
+// edge in floating point). The simulations and the edge correction keep
+// the core's own rule.
 std::vector<bool> inside(const Window &w, const double *x, const double *y, std::int32_t n,
                          const Progress &progress = {});
+
+// 16 units in the last place of the window's largest coordinate.
+double boundary_tolerance(const Window &w);
 
 // The distance of each point to the window's boundary.
 std::vector<double> boundary_distances(const Window &w, const double *x, const double *y,

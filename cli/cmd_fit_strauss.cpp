@@ -7,6 +7,7 @@
 
 #include "analysis/fit.h"
 #include "analysis/window.h"
+#include "atomic_file.h"
 #include "commands.h"
 #include "failure.h"
 #include "options.h"
@@ -33,11 +34,13 @@ void run(const FitOptions &o) {
   o.out.check();
   Pattern p = read_pattern_in(o.pattern, area, o.clip);
   const auto n = static_cast<std::int32_t>(p.size());
-  Progress bar("fitting", 1, false);
-  auto f = area.window ? hxpp::analysis::fit_strauss(*area.window, p.x.data(), p.y.data(), n,
+  const auto f = [&] {
+    Progress bar("fitting", 1, false);
+    return area.window ? hxpp::analysis::fit_strauss(*area.window, p.x.data(), p.y.data(), n,
                                                      o.r, o.ng, bar.callback())
                        : hxpp::analysis::fit_strauss(region.core(), p.x.data(), p.y.data(), n,
                                                      o.r, o.ng, grid_enabled(), bar.callback());
+  }();
 
   Document doc;
   doc.summary["pattern"] = o.pattern;
@@ -50,7 +53,9 @@ void run(const FitOptions &o) {
   doc.table.rows.push_back({f.c, f.r, std::int64_t{f.ng}, f.target, f.lower, f.score_lower,
                             f.score_upper, std::int64_t{f.sign_change}, f.note});
   Format format = o.out.resolved_format();
-  emit(doc, format, o.out.output);
+  RunOutputs outputs;
+  emit(doc, format, o.out.output, outputs);
+  outputs.commit();
   if (format == Format::csv)
     std::fprintf(stderr, "%s\n", fmt::format("c = {:.6g}: {}", f.c, f.note).c_str());
 }

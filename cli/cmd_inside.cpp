@@ -1,12 +1,12 @@
 // hxpp inside POINTS.csv POLYGON.csv: the points with a column saying
 // whether each lies inside the polygon (even-odd rule).
-#include <strings.h>
-
 #include <memory>
 
+#include "atomic_file.h"
 #include "commands.h"
 #include "failure.h"
 #include "analysis/error.h"
+#include "input_file.h"
 #include "core/core.h"
 #include "core/watch.h"
 #include "interrupt.h"
@@ -24,14 +24,17 @@ struct InsideOptions {
 
 void run(const InsideOptions &o) {
   o.out.check();
-  Pattern pts = read_pattern(o.points);
-  for (const auto &name : pts.header)
-    if (strcasecmp(name.c_str(), "inside") == 0)
-      fail("{}: already has a column named inside", o.points);
+  if (o.points == "-" && o.polygon == "-")
+    usage_error("points and polygon cannot both be standard input (-)");
+  ReadOptions keep;
+  keep.keep_rows = true;
+  Pattern pts = read_pattern(o.points, keep);
+  if (find_column(pts.header, "inside") >= 0)
+    fail("{}: already has a column named inside", pts.file);
   Pattern poly = read_pattern(o.polygon);
   if (poly.size() < 3)
-    fail("{}: a polygon needs at least 3 vertices, found {}", o.polygon, poly.size());
-  if (poly.size() > static_cast<std::size_t>(INT32_MAX)) fail("{}: too many vertices", o.polygon);
+    fail("{}: a polygon needs at least 3 vertices, found {}", poly.file, poly.size());
+  if (poly.size() > static_cast<std::size_t>(INT32_MAX)) fail("{}: too many vertices", poly.file);
 
   Document doc;
   doc.summary["points_file"] = o.points;
@@ -41,18 +44,25 @@ void run(const InsideOptions &o) {
   doc.table.columns = pts.header;
   doc.table.columns.push_back("inside");
   std::vector<std::int32_t> inside(pts.size());
-  hxpp::core::Watch watch(until_interrupted());
-  const hxpp::core::Status st = hxpp::core::points_in_polygon(
-      pts.x.data(), pts.y.data(), static_cast<std::int64_t>(pts.size()), poly.x.data(),
-      poly.y.data(), static_cast<std::int32_t>(poly.size()), inside.data(), o.threads, &watch);
-  if (st.is_cancelled()) throw hxpp::analysis::Cancelled();
+  {
+    Interruptible work;
+    hxpp::core::Watch watch(until_interrupted());
+    const hxpp::core::Status st = hxpp::core::points_in_polygon(
+        pts.x.data(), pts.y.data(), static_cast<std::int64_t>(pts.size()), poly.x.data(),
+        poly.y.data(), static_cast<std::int32_t>(poly.size()), inside.data(), o.threads, &watch);
+    if (st.is_cancelled()) throw hxpp::analysis::Cancelled();
+  }
+  // Every column as written; in JSON the x and y columns as the numbers read.
+  const long xcol = find_column(pts.header, "x"), ycol = find_column(pts.header, "y");
+  const bool json = o.out.resolved_format() == Format::json;
   std::int64_t count = 0;
+  std::vector<std::string> fields;
   for (std::size_t i = 0; i < pts.size(); ++i) {
-    std::vector<Cell> row;
-    for (const auto &field : pts.fields[i]) row.emplace_back(field);
-    for (std::size_t c = 0; c < pts.header.size(); ++c) {
-      if (strcasecmp(pts.header[c].c_str(), "x") == 0) row[c] = pts.x[i];
-      if (strcasecmp(pts.header[c].c_str(), "y") == 0) row[c] = pts.y[i];
+    split_csv_line(pts.row(i), fields);
+    std::vector<Cell> row(fields.begin(), fields.end());
+    if (json) {
+      row[static_cast<std::size_t>(xcol)] = pts.x[i];
+      row[static_cast<std::size_t>(ycol)] = pts.y[i];
     }
     bool in = inside[i] != 0;
     count += in;
@@ -60,7 +70,9 @@ void run(const InsideOptions &o) {
     doc.table.rows.push_back(std::move(row));
   }
   doc.summary["inside"] = count;
-  emit(doc, o.out.resolved_format(), o.out.output);
+  RunOutputs outputs;
+  emit(doc, o.out.resolved_format(), o.out.output, outputs);
+  outputs.commit();
 }
 
 }  // namespace
@@ -68,7 +80,7 @@ void run(const InsideOptions &o) {
 void add_inside_command(CLI::App &app) {
   auto o = std::make_shared<InsideOptions>();
   CLI::App *cmd = app.add_subcommand("inside", "Mark the points that lie inside a polygon");
-  cmd->add_option("points", o->points, "CSV file of points, with columns x and y")->required();
+  cmd->add_option("points", o->points, "CSV file of points, with columns x and y (-: standard input)")->required();
   cmd->add_option("polygon", o->polygon, "CSV file of the polygon's vertices, in order")
       ->required();
   add_threads_option(*cmd, o->threads);

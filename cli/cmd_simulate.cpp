@@ -5,6 +5,7 @@
 
 #include "analysis/seeds.h"
 #include "analysis/simulate.h"
+#include "atomic_file.h"
 #include "commands.h"
 #include "failure.h"
 #include "model_options.h"
@@ -68,15 +69,17 @@ void run(const SimulateOptions &o) {
   std::int32_t state = a::builtin_state(seed);
   std::vector<double> x(static_cast<std::size_t>(o.n)), y(x.size());
   a::Workspace work;
-  Progress progress("simulating", 1, false);
-  if (area.window) {
-    a::WindowWork wwork;
-    const auto watch = a::watch_for(progress.callback());
-    a::simulate_into(model, *area.window, stream, state, o.n, x.data(), y.data(), wwork,
-                     watch.get());
-  } else {
-    a::simulate_into(model, region.core(), stream, state, o.n, x.data(), y.data(), work,
-                     grid_enabled(), progress.callback());
+  {
+    Progress progress("simulating", 1, false);
+    if (area.window) {
+      a::WindowWork wwork;
+      const auto watch = a::watch_for(progress.callback());
+      a::simulate_into(model, *area.window, stream, state, o.n, x.data(), y.data(), wwork,
+                       watch.get());
+    } else {
+      a::simulate_into(model, region.core(), stream, state, o.n, x.data(), y.data(), work,
+                       grid_enabled(), progress.callback());
+    }
   }
 
   Document doc;
@@ -89,13 +92,11 @@ void run(const SimulateOptions &o) {
   doc.table_name = "points";
   doc.table.columns = {"x", "y"};
   for (std::size_t i = 0; i < x.size(); ++i) doc.table.rows.push_back({x[i], y[i]});
-  std::unique_ptr<AtomicFile> plot_file;
-  if (o.plot) {
-    plot_file = std::make_unique<AtomicFile>(*o.plot);
-    draw_pattern_plot(pattern_plot(area, model, x, y), plot_format(*o.plot), *plot_file);
-  }
-  emit(doc, o.out.resolved_format(), o.out.output);
-  if (plot_file) plot_file->commit();
+  RunOutputs outputs;
+  if (o.plot)
+    draw_pattern_plot(pattern_plot(area, model, x, y), plot_format(*o.plot), outputs.add(*o.plot));
+  emit(doc, o.out.resolved_format(), o.out.output, outputs);
+  outputs.commit();
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // shows none). tick() and
 // update() may be called from any thread; callback() is the analysis
 // layer's progress report drawing this bar, with the total it reports, and
-// stopping the work once Ctrl-C or SIGTERM came (interrupt.h).
+// stopping the work once Ctrl-C or SIGTERM came: the bar's lifetime is long
+// work (interrupt.h).
 #ifndef HXPP_CLI_PROGRESS_H
 #define HXPP_CLI_PROGRESS_H
 
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "analysis/progress.h"
+#include "interrupt.h"
 
 namespace hxcli {
 
@@ -29,6 +31,7 @@ class Progress {
 
  private:
   void draw();
+  Interruptible work_;
   std::string label_;
   long total_, done_ = 0;
   int drawn_permille_ = -1;
