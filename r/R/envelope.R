@@ -26,7 +26,9 @@ chunk_count <- function(nsim) {
 
 # One chunk: runs wherever the plan sends it, with the package loaded there.
 curves_chunk <- function(index, spec, seeds, threads) {
-  layer("hxpp_envelope_curves", spec, seeds[index], threads)
+  with_progress_report(function(report) {
+    .Call(hxpp_envelope_curves, spec, seeds[index], threads, report)
+  })
 }
 
 # Threads a chunk runs on: cores when given; else, under a plan of one
@@ -53,11 +55,11 @@ lhat_envelope <- function(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100, ns
                   deviation = if (!is.null(deviation)) match.arg(deviation, c("t", "mean")))
   threads <- chunk_threads(cores)
   # Every argument is checked before the first draw from R's stream.
-  layer("hxpp_check_envelope", spec, options)
+  .Call(hxpp_check_envelope, spec, options)
   observed <- estimate(p, la, threads_arg(cores, "cores"))
-  seeds <- layer("hxpp_envelope_seeds", nsim)
+  seeds <- .Call(hxpp_envelope_seeds, nsim)
   curves <- envelope_curves(spec, seeds, threads)
-  tests <- layer("hxpp_envelope_tests", spec, observed$lhat, curves, options)
+  tests <- .Call(hxpp_envelope_tests, spec, observed$lhat, curves, options)
   centre <- if (model == "uniform") observed$t else rowMeans(curves)
   structure(
     data.frame(t = observed$t, lhat = observed$lhat, centre = centre,

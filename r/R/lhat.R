@@ -1,12 +1,14 @@
 # L-hat of one pattern through the analysis layer.
 estimate <- function(p, a, threads) {
-  layer("hxpp_lhat", p$x, p$y, p$rect, p$window, a$nbins, a$rmax, use_grid(), threads)
+  with_progress_report(function(report) {
+    .Call(hxpp_lhat, p$x, p$y, p$rect, p$window, a$nbins, a$rmax, use_grid(), threads, report)
+  })
 }
 
 # rmax defaults to the layer's: a quarter of the rectangle's shorter side
 # (of a window: of its bounding box).
 lhat_args <- function(rmax, nbins, rect) {
-  if (is.null(rmax)) rmax <- layer("hxpp_defaults", rect)$rmax
+  if (is.null(rmax)) rmax <- .Call(hxpp_defaults, rect)$rmax
   list(rmax = check_number(rmax, "rmax"), nbins = check_count(nbins, "nbins"))
 }
 

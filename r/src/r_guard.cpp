@@ -21,4 +21,38 @@ std::string r_message(const hxpp::analysis::Error &e) {
 
 bool keep_going(std::int64_t, std::int64_t) { return !interrupt_pending(); }
 
+SEXP &pending_jump() {
+  static SEXP jump = nullptr;
+  return jump;
+}
+
+an_progress progress_of(SEXP report) {
+  if (Rf_isNull(report)) return keep_going;
+  return [report](std::int64_t done, std::int64_t total) {
+    if (interrupt_pending()) return false;
+    try {
+      r_call([&] {
+        SEXP d = PROTECT(Rf_ScalarReal(static_cast<double>(done)));
+        SEXP t = PROTECT(Rf_ScalarReal(static_cast<double>(total)));
+        SEXP call = PROTECT(Rf_lang3(report, d, t));
+        Rf_eval(call, R_GlobalEnv);
+        UNPROTECT(3);
+        return R_NilValue;
+      });
+    } catch (const RJump &j) {
+      pending_jump() = j.token;
+      return false;
+    }
+    return true;
+  };
+}
+
+void raise_interrupt() {
+  SEXP ns = PROTECT(R_FindNamespace(PROTECT(Rf_mkString("hxpp"))));
+  SEXP call = PROTECT(Rf_lang1(Rf_install("signal_interrupt")));
+  Rf_eval(call, ns);
+  UNPROTECT(3);
+  Rf_error("interrupted");  // not reached: signal_interrupt jumps
+}
+
 }  // namespace hxpp_r
