@@ -69,6 +69,7 @@ lhat_envelope <- function(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100, ns
     class = c("hxpp_envelope", "data.frame"),
     model = model, model_text = tests$model, params = spec$model[-1L], nsim = nsim,
     rmin = tests$rmin, rmax = la$rmax, nbins = la$nbins, n = p$n, rect = p$rect, window = p$window,
+    units = p$units,
     tested = observed$t[c(tests$first_bin + 1L, tests$end_bin)],
     test = tests$test, alternative = tests$alternative, alpha = tests$alpha,
     deviation = tests$deviation,
@@ -79,12 +80,9 @@ lhat_envelope <- function(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100, ns
     alpha_reachable = tests$alpha_reachable, verdict = tests$verdict)
 }
 
-plot.hxpp_envelope <- function(x, pointwise = FALSE, main = NULL, xlab = "t",
+plot.hxpp_envelope <- function(x, pointwise = FALSE, main = NULL, xlab = axis_label("t", x),
                                ylab = "L-hat(t)", ...) {
-  if (is.null(main)) {
-    main <- sprintf("L-hat: global envelope of %d %s simulations", attr(x, "nsim"),
-                    attr(x, "model"))
-  }
+  if (is.null(main)) main <- sprintf("L-hat, %d %s simulations", attr(x, "nsim"), attr(x, "model"))
   band <- function(lo, hi, col) {
     ok <- is.finite(lo) & is.finite(hi)
     polygon(c(x$t[ok], rev(x$t[ok])), c(lo[ok], rev(hi[ok])), col = col, border = NA)
@@ -95,7 +93,7 @@ plot.hxpp_envelope <- function(x, pointwise = FALSE, main = NULL, xlab = "t",
   band(x$lo, x$hi, "grey75")
   if (pointwise) band(x$lo_pointwise, x$hi_pointwise, "grey90")
   lines(x$t, x$centre, lty = 2)
-  lines(x$t, x$lhat, lwd = 2)
+  if (nrow(x) > 0L) lhat_steps(x$t, x$lhat, lwd = 2)
   labels <- c("observed", "global envelope", if (pointwise) "pointwise band",
               if (attr(x, "model") == "uniform") "L = t" else "mean of simulations")
   fills <- c(NA, "grey75", if (pointwise) "grey90", NA)

@@ -21,12 +21,29 @@ lhat <- function(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100, threads = N
             class = c("hxpp_lhat", "data.frame"),
             dmin = k$dmin, maxdev = k$maxdev, rmax = a$rmax, nbins = a$nbins, used = length(k$t),
             n = p$n,
-            rect = p$rect, window = p$window)
+            rect = p$rect, window = p$window, units = p$units)
 }
 
-plot.hxpp_lhat <- function(x, main = "L-hat", xlab = "t", ylab = "L-hat(t)", ...) {
-  plot(x$t, x$lhat, type = "l", main = main, xlab = xlab, ylab = ylab,
+# L-hat is constant within a bin: the value at t_b holds on (t_(b-1), t_b],
+# drawn with type "S" through these points.
+step_xy <- function(t, l) list(x = c(0, t), y = c(l[1L], l))
+
+lhat_steps <- function(t, l, ...) {
+  s <- step_xy(t, l)
+  lines(s$x, s$y, type = "S", ...)
+}
+
+plot.hxpp_lhat <- function(x, main = "L-hat", xlab = axis_label("t", x), ylab = "L-hat(t)",
+                           ...) {
+  plot(x$t, x$lhat, type = "n", main = main, xlab = xlab, ylab = ylab,
        xlim = c(0, max(x$t, 0)), ylim = c(0, max(x$lhat, x$t, 0)), ...)
+  if (nrow(x) > 0L) lhat_steps(x$t, x$lhat)
   abline(0, 1, lty = 2)
   invisible(x)
+}
+
+# "t (metres)" for a result with units.
+axis_label <- function(label, x) {
+  u <- units_text(attr(x, "units"))
+  if (nzchar(u)) sprintf("%s (%s)", label, u) else label
 }

@@ -59,7 +59,8 @@ SEXP r_call(Fn &&fn) {
 
 bool interrupt_pending();
 
-// The layer's message for R: "arg: text" becomes "`arg`: text", with the
+// The layer's message for R: "arg: text" becomes "`arg` text" ("`arg` = text"
+// when the text starts with the value), with the
 // layer's "region" named as the R argument rect.
 std::string r_message(const hxpp::analysis::Error &e);
 

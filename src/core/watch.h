@@ -75,11 +75,12 @@ class Ticker {
   // A Ticker for a worker thread's share of a stage begun elsewhere.
   Ticker(Watch *watch, std::int64_t lump) : watch_(watch), lump_(lump) {}
 
-  // units more done; false once the watch is stopped.
+  // units more done; false once the watch is stopped (seen at the next
+  // lump's end).
   bool add(std::int64_t units) {
     if (watch_ == nullptr) return true;
     pending_ += units;
-    return pending_ < lump_ ? !watch_->stopped() : flush();
+    return pending_ < lump_ || flush();
   }
   // Work within a unit that can take long (the rejected draws of one
   // point), `cost` basic operations of it: ticks the watch (without units
@@ -87,7 +88,7 @@ class Ticker {
   bool work(std::int64_t cost) {
     if (watch_ == nullptr) return true;
     spent_ += cost;
-    if (spent_ < work_per_tick) return !watch_->stopped();
+    if (spent_ < work_per_tick) return true;
     spent_ = 0;
     return flush();
   }
@@ -99,6 +100,14 @@ class Ticker {
   std::int64_t lump_;
   std::int64_t pending_ = 0;
   std::int64_t spent_ = 0;
+};
+
+// Ticker's interface for loops instantiated without a watch, whose calls
+// compile to nothing.
+struct NoTicker {
+  static constexpr bool add(std::int64_t) { return true; }
+  static constexpr bool work(std::int64_t) { return true; }
+  static constexpr bool stopped() { return false; }
 };
 
 }  // namespace hxpp::core

@@ -46,9 +46,9 @@ struct NearbyEarlier {
 // every earlier point. After max_candidates_per_point rejections x[i], y[i]
 // get their entry values back and the call is given up, the stream closed;
 // the same when the ticker (each candidate work of `cost`) is stopped.
-template <class Earlier>
+template <class Earlier, class Tick>
 Status place_point(const Inhibition &p, Stream &stream, Earlier &earlier, std::int32_t i,
-                   double *x, double *y, hxpp::core::Ticker &ticker, std::int64_t cost) {
+                   double *x, double *y, Tick &ticker, std::int64_t cost) {
   const double x_entry = x[i], y_entry = y[i];
   for (std::int64_t candidate = 1;; ++candidate) {
     x[i] = stream.next() * p.w + p.region.xl;
@@ -72,17 +72,27 @@ Status place_point(const Inhibition &p, Stream &stream, Earlier &earlier, std::i
 
 // The points in one open stream bracket, closed at the end; the watch
 // ticked once a point, each candidate costing about `cost` distances.
-template <class Earlier>
-Status inhibition(const Region &g, Stream &stream, std::int32_t count, double *x, double *y,
-                  double radius, Earlier &earlier, hxpp::core::Watch *watch, std::int64_t cost) {
-  const Inhibition p{g, g.xu - g.xl, g.yu - g.yl, radius * radius};
-  hxpp::core::Ticker ticker(watch, count, hxpp::core::Ticker::lump_of(cost));
+template <class Earlier, class Tick>
+Status place_all(const Inhibition &p, Stream &stream, std::int32_t count, double *x, double *y,
+                 Earlier &earlier, Tick &ticker, std::int64_t cost) {
   for (std::int32_t i = 0; i < count; ++i) {
     if (Status s = place_point(p, stream, earlier, i, x, y, ticker, cost); !s) return s;
     if (!ticker.add(1)) return hxpp::simulate::stop_in_bracket(stream);
   }
   stream.close();
   return {};
+}
+
+template <class Earlier>
+Status inhibition(const Region &g, Stream &stream, std::int32_t count, double *x, double *y,
+                  double radius, Earlier &earlier, hxpp::core::Watch *watch, std::int64_t cost) {
+  const Inhibition p{g, g.xu - g.xl, g.yu - g.yl, radius * radius};
+  if (watch == nullptr) {
+    hxpp::core::NoTicker none;
+    return place_all(p, stream, count, x, y, earlier, none, cost);
+  }
+  hxpp::core::Ticker ticker(watch, count, hxpp::core::Ticker::lump_of(cost));
+  return place_all(p, stream, count, x, y, earlier, ticker, cost);
 }
 
 }  // namespace

@@ -99,9 +99,9 @@ enum class Proposed { accepted, given_up, stopped };
 // acceptance draw a; accepted when the neighbour factor is at least a.
 // Gives up after max_proposals_per_step rejections; each proposal is work
 // of `cost` for the ticker.
-template <class Points>
+template <class Points, class Tick>
 Proposed propose_point(const Chain &ch, Stream &stream, const Points &points, double *x,
-                       double *y, hxpp::core::Ticker &ticker, std::int64_t cost) {
+                       double *y, Tick &ticker, std::int64_t cost) {
   for (std::int64_t proposal = 1; proposal <= hxpp::max_proposals_per_step; ++proposal) {
     x[0] = stream.next() * ch.w + ch.region.xl;
     y[0] = stream.next() * ch.h + ch.region.yl;
@@ -115,9 +115,9 @@ Proposed propose_point(const Chain &ch, Stream &stream, const Points &points, do
 // One replacement step: point 0 moves into a random slot s, whose point is
 // removed, and a new point is built in slot 0. A step given up (or stopped)
 // leaves the pattern as it was before the step and closes the stream.
-template <class Points>
+template <class Points, class Tick>
 Status replace_point(const Chain &ch, Stream &stream, Points &points, double *x, double *y,
-                     hxpp::core::Ticker &ticker, std::int64_t cost) {
+                     Tick &ticker, std::int64_t cost) {
   const int32_t s = draw_slot(stream, ch.n);
   if (s < 0) return hxpp::simulate::fail_in_bracket(stream, "Host stream gave a value outside [0, 1)");
   const double x0 = x[0], y0 = y[0], xs = x[s], ys = y[s];
@@ -135,20 +135,31 @@ Status replace_point(const Chain &ch, Stream &stream, Points &points, double *x,
   return hxpp::simulate::fail_in_bracket(stream, "Too many rejected proposals in one step");
 }
 
-// The steps in one open stream bracket, closed at the end; the watch ticked
-// once a step, each proposal costing about `cost` distances.
-template <class Points>
-Status chain(const Region &g, Stream &stream, int32_t count, int32_t steps, double cc,
-             double radius, Points &points, double *x, double *y, hxpp::core::Watch *watch,
-             std::int64_t cost) {
-  const Chain ch{g, count, cc, g.xu - g.xl, g.yu - g.yl, radius * radius};
-  hxpp::core::Ticker ticker(watch, steps, hxpp::core::Ticker::lump_of(cost));
+// The steps in one open stream bracket, closed at the end; the ticker
+// (Ticker, or NoTicker without a watch) ticked once a step, each proposal
+// costing about `cost` distances.
+template <class Points, class Tick>
+Status run_steps(const Chain &ch, Stream &stream, int32_t steps, Points &points, double *x,
+                 double *y, Tick &ticker, std::int64_t cost) {
   for (int32_t step = 0; step < steps; ++step) {
     if (Status s = replace_point(ch, stream, points, x, y, ticker, cost); !s) return s;
     if (!ticker.add(1)) return hxpp::simulate::stop_in_bracket(stream);
   }
   stream.close();
   return {};
+}
+
+template <class Points>
+Status chain(const Region &g, Stream &stream, int32_t count, int32_t steps, double cc,
+             double radius, Points &points, double *x, double *y, hxpp::core::Watch *watch,
+             std::int64_t cost) {
+  const Chain ch{g, count, cc, g.xu - g.xl, g.yu - g.yl, radius * radius};
+  if (watch == nullptr) {
+    hxpp::core::NoTicker none;
+    return run_steps(ch, stream, steps, points, x, y, none, cost);
+  }
+  hxpp::core::Ticker ticker(watch, steps, hxpp::core::Ticker::lump_of(cost));
+  return run_steps(ch, stream, steps, points, x, y, ticker, cost);
 }
 
 // After the region check: the uniform pattern for c >= 1; otherwise the
