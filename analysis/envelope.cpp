@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <new>
 #include <thread>
 
 #include "error.h"
@@ -59,8 +60,10 @@ class Run {
       } catch (const Cancelled &) {
         return;  // stopped by the calling thread
       } catch (const std::exception &e) {
+        const bool memory = dynamic_cast<const std::bad_alloc *>(&e) != nullptr;
         fail("simulation " + std::to_string(k + 1) + " (seed " +
-             std::to_string(seeds_[static_cast<std::size_t>(k)]) + "): " + e.what());
+             std::to_string(seeds_[static_cast<std::size_t>(k)]) +
+             "): " + (memory ? "out of memory" : e.what()));
         return;
       }
       std::lock_guard<std::mutex> lock(mutex_);
@@ -145,8 +148,15 @@ void check_envelope_spec(const EnvelopeSpec &spec) {
   if (spec.n < 2)
     argument_error("x", "an envelope test needs at least 2 points, found " +
                             std::to_string(spec.n));
-  check_model(spec.model, spec.region, spec.n);
+  if (spec.window)
+    check_model(spec.model, *spec.window, spec.n);
+  else
+    check_model(spec.model, spec.region, spec.n);
   check_lhat_settings(spec.lhat);
+}
+
+void check_envelope_memory(const EnvelopeSpec &spec, std::int64_t s, unsigned threads) {
+  check_curve_memory(spec, s, bins_used(spec.region, spec.lhat), threads);
 }
 
 Curves simulate_curves(const EnvelopeSpec &spec, const std::vector<std::int32_t> &seeds,
@@ -181,7 +191,7 @@ EnvelopeResult run_envelope(const EnvelopeSpec &spec, const double *x, const dou
   check_test_options(options);
   if (s < 1 || s > max_simulations)
     argument_error("nsim", "must lie between 1 and " + std::to_string(max_simulations));
-  check_curve_memory(spec, s, bins_used(spec.region, spec.lhat), threads);
+  check_envelope_memory(spec, s, threads);
   EnvelopeResult r;
   // While the observed pattern's L-hat is formed, no simulation is done.
   Progress observing;

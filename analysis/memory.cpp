@@ -12,6 +12,7 @@
 #include "core/core.h"
 #include "envelope.h"
 #include "error.h"
+#include "models.h"
 #include "text.h"
 
 namespace hxpp::analysis {
@@ -49,8 +50,9 @@ double workspace_bytes(std::int64_t n, bool khat) {
 MemoryLimit memory_limit() {
   MemoryLimit m;
   m.bytes = static_cast<double>(sysconf(_SC_PHYS_PAGES)) * static_cast<double>(sysconf(_SC_PAGESIZE));
-  struct rlimit rl {};
-  if (getrlimit(RLIMIT_AS, &rl) == 0 && rl.rlim_cur != RLIM_INFINITY) {
+  for (int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+    struct rlimit rl {};
+    if (getrlimit(resource, &rl) != 0 || rl.rlim_cur == RLIM_INFINITY) continue;
     const double room = std::max(0.0, static_cast<double>(rl.rlim_cur) - mapped_bytes());
     if (room < m.bytes) m = {room, false};
   }
@@ -84,8 +86,9 @@ void check_memory(double bytes, const std::string &what, const std::string &argu
   argument_error(argument, text);
 }
 
-double simulation_bytes(const Model &, std::int64_t n) {
-  return 16.0 * static_cast<double>(n) + workspace_bytes(n, false);
+double simulation_bytes(const Model &model, std::int64_t n) {
+  const bool grid = model.kind == ModelKind::inhibition || model.kind == ModelKind::strauss;
+  return 32.0 * static_cast<double>(n) + (grid ? workspace_bytes(n, false) : 0.0);
 }
 
 double lhat_bytes(std::int64_t n, std::int64_t nbins, unsigned threads) {

@@ -12,6 +12,8 @@ namespace hxpp::analysis {
 
 namespace {
 
+constexpr double circle_pi = 3.14159265358979323846;
+
 void check(const char *routine, const core::Status &status) {
   if (!status) status_error(routine, status);
 }
@@ -125,10 +127,51 @@ Lhat estimate_lhat(const Window &w, const double *x, const double *y, std::int32
   return out;
 }
 
-void simulate_into(const Model &m, const Window &w, core::Stream &stream,
-                   std::int32_t &builtin_state, std::int32_t n, double *x, double *y,
-                   WindowWork &work, core::Watch *watch) {
-  const core::GridWork &g = work.get(w, 0);
+double perimeter(const Window &w) {
+  double total = 0;
+  std::size_t from = 0;
+  for (std::int32_t l : w.len) {
+    const auto len = static_cast<std::size_t>(l);
+    for (std::size_t k = 0; k < len; ++k) {
+      const std::size_t a = from + k, b = from + (k + 1) % len;
+      total += std::hypot(w.x[b] - w.x[a], w.y[b] - w.y[a]);
+    }
+    from += len;
+  }
+  return total;
+}
+
+void check_model(const Model &m, const Window &w, std::int64_t n) {
+  check_model(m, w.box, n);
+  const double box_area = (w.box.xu - w.box.xl) * (w.box.yu - w.box.yl);
+  if (w.area < min_window_fill * box_area)
+    argument_error("window", "fills only " + short_text(w.area / box_area) +
+                                 " of its bounding box, where points are drawn (at least " +
+                                 short_text(min_window_fill) + " is needed)");
+  const bool hard_core = m.kind == ModelKind::inhibition ||
+                         (m.kind == ModelKind::strauss && m.c && *m.c == 0);
+  if (hard_core && n > 1) {
+    const double r = *m.r;
+    const double grown = w.area + perimeter(w) * r / 2 + r * r;
+    const double cover = static_cast<double>(n) * circle_pi * (r / 2) * (r / 2) / grown;
+    if (cover > max_hard_core_cover)
+      argument_error("r", number_text(r) + " is too large for " + std::to_string(n) +
+                              " points in the window: discs of diameter r would cover over " +
+                              number_text(max_hard_core_cover) + " of it");
+  }
+  if (m.kind == ModelKind::cluster && circle_pi * *m.radius * *m.radius > max_disc_over_area * w.area)
+    argument_error("radius", number_text(*m.radius) + " is too large for the window: pi radius^2 "
+                             "exceeds " + number_text(max_disc_over_area) + " times its area");
+}
+
+namespace {
+
+// The draws of simulate_into, without its check (envelopes check once).
+void draw_into(const Model &m, const Window &w, core::Stream &stream,
+               std::int32_t &builtin_state, std::int32_t n, double *x, double *y,
+               WindowWork &work, core::Watch *watch) {
+  // Inhibition and Strauss keep the points in cells in the workspace.
+  const core::GridWork &g = work.get(w, n);
   const core::WindowRings rings = w.rings();
   switch (m.kind) {
     case ModelKind::uniform:
@@ -151,11 +194,20 @@ void simulate_into(const Model &m, const Window &w, core::Stream &stream,
   }
 }
 
+}  // namespace
+
+void simulate_into(const Model &m, const Window &w, core::Stream &stream,
+                   std::int32_t &builtin_state, std::int32_t n, double *x, double *y,
+                   WindowWork &work, core::Watch *watch) {
+  check_model(m, w, n);
+  draw_into(m, w, stream, builtin_state, n, x, y, work, watch);
+}
+
 void simulate_seeded(const Model &m, const Window &w, std::int32_t seed, std::int32_t n,
                      double *x, double *y, WindowWork &work, core::Watch *watch) {
   core::MtStream stream(seed);
   std::int32_t state = builtin_state(seed);
-  simulate_into(m, w, stream, state, n, x, y, work, watch);
+  draw_into(m, w, stream, state, n, x, y, work, watch);
 }
 
 }  // namespace hxpp::analysis

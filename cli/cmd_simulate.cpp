@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "analysis/memory.h"
 #include "analysis/seeds.h"
 #include "analysis/simulate.h"
 #include "atomic_file.h"
@@ -61,6 +62,10 @@ void run(const SimulateOptions &o) {
     if (o.out.output && *o.out.output == *o.plot)
       usage_error("--plot and --output name the same file");
   }
+  // The layer's estimate, and the table and text of the output (about 200
+  // bytes a point).
+  a::check_memory(a::simulation_bytes(model, o.n) + 200.0 * o.n,
+                  std::to_string(o.n) + " points and their output", "n");
   std::int32_t seed = resolve_seed(o.seed);
 
   // Uniform, inhibition and Strauss patterns from R's set.seed(seed) stream;

@@ -55,6 +55,7 @@ int main(int argc, char **argv) {
   hxcli::add_lhat_command(app);
   hxcli::add_simulate_command(app);
   hxcli::add_fit_strauss_command(app);
+  hxcli::add_fit_cluster_command(app);
   hxcli::add_inside_command(app);
   hxcli::add_demo_command(app);
   hxcli::install_interrupt_handlers();

@@ -158,7 +158,10 @@ std::size_t check_inside(Pattern &pattern, const a::Window &w, const std::string
 std::shared_ptr<const a::Window> read_window(const std::string &path) {
   InputFile input(path);
   std::string text = input.slurp();
-  const std::string &name = input.name();
+  return read_window_text(text, input.name());
+}
+
+std::shared_ptr<const a::Window> read_window_text(std::string text, const std::string &name) {
   Rings r = starts_with_brace(text) ? read_geojson(name, text) : read_ring_csv(text, name);
   try {
     return std::make_shared<const a::Window>(a::make_window(r.x, r.y, r.len));
@@ -186,7 +189,7 @@ void add_study_area_options(CLI::App &cmd, std::string &region, std::optional<st
   cmd.add_option("--region", region, "Study region as xl,xu,yl,yu");
   cmd.add_option("--window", window,
                  "Study region of any shape: a GeoJSON Polygon or MultiPolygon, or a CSV of "
-                 "vertices (x, y, ring); holes are rings inside rings");
+                 "vertices (x, y, ring); holes are rings inside rings; -: standard input");
 }
 
 Pattern read_pattern_in(const std::string &path, const StudyArea &area, bool clip) {

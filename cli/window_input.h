@@ -28,7 +28,12 @@ struct StudyArea {
 // holes alike: the even-odd rule makes holes of rings inside rings). CSV:
 // columns x and y and, optionally, ring: the rows of a ring stand together,
 // in order. A ring's repeated first vertex is dropped.
+// Nesting deeper than 64 levels is refused. path "-": standard input.
 std::shared_ptr<const hxpp::analysis::Window> read_window(const std::string &path);
+
+// The same from the file's content, name as messages show it.
+std::shared_ptr<const hxpp::analysis::Window> read_window_text(std::string text,
+                                                               const std::string &name);
 
 // The rectangle of --region or the window of --window: exactly one of them.
 StudyArea resolve_study_area(const std::string &region, const std::optional<std::string> &window);

@@ -23,7 +23,7 @@ from hxpp._checks import as_real, check_choice, check_count
 from hxpp._options import threads_arg, use_grid
 from hxpp._progress import ProgressLike, progress_arg
 from hxpp._seeds import SeedLike, seed_of
-from hxpp.lhat import DEFAULT_NBINS, LHat, estimate, lhat_settings
+from hxpp.lhat import DEFAULT_NBINS, LHat, announce_time, estimate, lhat_settings
 from hxpp.pattern import Rect, RectLike, as_pattern, native_window
 from hxpp.simulate import model_spec
 from hxpp.window import Window
@@ -389,10 +389,11 @@ def lhat_envelope(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
     report = progress_arg(progress, "simulations")
     grid = use_grid()
     native = native_window(p)
-    _hxpp.check_envelope(spec, p.rect, p.n, nbins_, rmax_, grid, options, native)
+    _hxpp.check_envelope(spec, p.rect, p.n, nbins_, rmax_, grid, options, native, nsim_)
     nthreads = threads_arg(threads)
     master = seed_of(seed, rng)
 
+    announce_time(p, rmax_, nbins_, nthreads, nsim_ + 1)
     observed = estimate(p, rmax_, nbins_, nthreads,
                         None if report is None else lambda done, total: report(0, nsim_))
     seeds = _hxpp.simulation_seeds(master, nsim_)

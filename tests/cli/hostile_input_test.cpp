@@ -93,6 +93,8 @@ std::string nested_feature(int depth) {
 
 const std::string pts = "x,y\n0.2,0.3\n0.6,0.7\n0.4,0.9\n";
 const std::string twice = "x,X,y\n0.1,0.9,0.5\n0.3,0.2,0.1\n";
+const std::string sparse_window =
+    "x,y,ring\n0,0,a\n0.1,0,a\n0.1,0.1,a\n0,0.1,a\n9.9,9.9,b\n10,9.9,b\n10,10,b\n9.9,10,b\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Refused,
@@ -174,6 +176,21 @@ INSTANTIATE_TEST_SUITE_P(
                 {"lhat", "p.csv", "--region", unit},
                 1,
                 "field x: '0.5\\x00zz' is not a number"},
+        // Two small squares far apart: the model check on the bounding box
+        // passed, and the simulation then gave up.
+        Refusal{"hard core in a sparse window",
+                {{"w.csv", sparse_window}},
+                {"simulate", "inhibition", "--n", "50", "--r", "0.02", "--window", "w.csv"},
+                2,
+                "--r: 0.02 is too large for 50 points in the window: discs of diameter r would "
+                "cover over 0.45 of it"},
+        Refusal{"cluster radius in a sparse window",
+                {{"w.csv", sparse_window}},
+                {"simulate", "cluster", "--n", "20", "--mean", "2", "--radius", "100", "--window",
+                 "w.csv"},
+                2,
+                "--radius: 100 is too large for the window: pi radius^2 exceeds 10000 times its "
+                "area"},
         Refusal{"standard input twice",
                 {},
                 {"inside", "-", "-"},
@@ -196,6 +213,10 @@ TEST(Columns, InsideAddsItsColumnAndEchoesEveryOtherAsWritten) {
   EXPECT_EQ(r.out, "id,x,Y,inside\na,+0.10,0.5,1\n\"b,c\",0.3 ,2,0\n");
 }
 
+std::vector<std::string> with_seed_window() {
+  return {"simulate", "uniform", "--n", "3", "--seed", "1", "--window", "w.geojson"};
+}
+
 TEST(Columns, StandardInputIsReadForDash) {
   Sandbox box;
   write(box, "p.csv", pts);
@@ -203,6 +224,13 @@ TEST(Columns, StandardInputIsReadForDash) {
   auto r = shell(box, "$HXPP lhat - --region 0,1,0,1 --nbins 5 < p.csv");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, from_file.out);
+  write(box, "w.geojson", R"({"type":"Polygon","coordinates":[[[0,0],[1,0],[1,1],[0,1]]]})");
+  auto window = shell(box, "$HXPP simulate uniform --n 3 --seed 1 --window - < w.geojson");
+  ASSERT_EQ(window.status, 0) << window.err;
+  EXPECT_EQ(window.out, box.run(with_seed_window()).out);
+  auto twice = shell(box, "$HXPP lhat - --window - < p.csv");
+  EXPECT_EQ(twice.status, 2);
+  EXPECT_THAT(twice.err, HasSubstr("standard input (-) can be read only once"));
   auto bad = shell(box, "printf 'x,y\\n0.5,zz\\n' | $HXPP lhat - --region 0,1,0,1");
   EXPECT_EQ(bad.status, 1);
   EXPECT_THAT(bad.err, HasSubstr("standard input:2: field y: 'zz' is not a number"));
@@ -258,12 +286,14 @@ TEST(Outputs, FifoAndStandardOutputAreWrittenDirectly) {
   ASSERT_EQ(mkfifo(box.path("pipe").c_str(), 0644), 0);
   auto r = shell(box, "cat pipe > got & $HXPP simulate uniform --n 3 --region 0,1,0,1 --seed 1 "
                       "--output pipe; wait; $HXPP simulate uniform --n 3 --region 0,1,0,1 --seed 1 "
-                      "--output /dev/stdout | cat > piped");
+                      "--output /dev/stdout | cat > piped; echo first > appended; $HXPP simulate "
+                      "uniform --n 3 --region 0,1,0,1 --seed 1 --output /dev/stdout >> appended");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(is_kind(box.path("pipe"), S_IFIFO));
   const std::string expected = box.run(simulate3).out;
   EXPECT_EQ(cli::read_file(box.path("got")), expected);
   EXPECT_EQ(cli::read_file(box.path("piped")), expected);
+  EXPECT_EQ(cli::read_file(box.path("appended")), "first\n" + expected);
 }
 
 TEST(Outputs, DeviceNodeIsNeverReplaced) {

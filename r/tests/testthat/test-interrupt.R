@@ -47,8 +47,10 @@ run_interrupted <- function(what) {
   tools::pskill(pid, tools::SIGINT)
   ended <- wait_for(function() length(grep("same|different", text())) > 0, 60)
   if (!ended) tools::pskill(pid, tools::SIGKILL)
+  # The child's own lines (long work may also announce its expected time).
   lines <- trimws(text())
-  list(started = started, ended = ended, text = lines[nzchar(lines)])
+  list(started = started, ended = ended,
+       text = grep("^(ready|interrupted|finished|same|different)", lines, value = TRUE))
 }
 
 test_that("SIGINT stops long work as an R interrupt and the session goes on", {
