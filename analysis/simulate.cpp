@@ -1,16 +1,13 @@
 #include "simulate.h"
 
 #include "error.h"
+#include "routine_error.h"
 #include "grid_rule.h"
 #include "seeds.h"
 
 namespace hxpp::analysis {
 
 namespace {
-
-void check(const char *routine, const core::Status &status) {
-  if (!status) status_error(routine, status);
-}
 
 bool grid_for(const Region &region, std::int32_t n, double r, bool grid) {
   return grid && grid_pays(n, r, shorter_side(region));
@@ -19,7 +16,7 @@ bool grid_for(const Region &region, std::int32_t n, double r, bool grid) {
 void strauss_run(const Model &m, const Region &region, core::Stream &stream, std::int32_t n,
                  double *x, double *y, Workspace &work, bool grid, core::Watch *watch) {
   const std::int32_t run = m.longrun ? 1 : 0;
-  check("hximpat", grid_for(region, n, *m.r, grid)
+  check_routine("the Strauss simulation", grid_for(region, n, *m.r, grid)
                        ? core::impat_grid(region, stream, n, x, y, *m.c, *m.r, run,
                                           work.get(n, false), watch)
                        : core::impat(region, stream, n, x, y, *m.c, *m.r, run, watch));
@@ -37,21 +34,21 @@ void simulate_watched(const Model &m, const Region &region, core::Stream &stream
                       Workspace &work, bool grid, core::Watch *watch) {
   switch (m.kind) {
     case ModelKind::uniform:
-      check("hxpdata", core::pdata(region, stream, n, x, y, watch));
+      check_routine("the uniform simulation", core::pdata(region, stream, n, x, y, watch));
       break;
     case ModelKind::inhibition:
-      check("hximmat", grid_for(region, n, *m.r, grid)
+      check_routine("the inhibition simulation", grid_for(region, n, *m.r, grid)
                            ? core::immat_grid(region, stream, n, x, y, *m.r, work.get(n, false),
                                               watch)
                            : core::immat(region, stream, n, x, y, *m.r, watch));
       break;
     case ModelKind::strauss:
-      check("hxpdata", core::pdata(region, stream, n, x, y, watch));  // the chain's start
+      check_routine("the uniform simulation", core::pdata(region, stream, n, x, y, watch));  // the chain's start
       strauss_run(m, region, stream, n, x, y, work, grid, watch);
       break;
     case ModelKind::cluster: {
       const double bounds[4] = {region.xl, region.xu, region.yl, region.yu};
-      check("hxclust_", core::clust(builtin_state, n, x, y, static_cast<float>(*m.mean),
+      check_routine("the cluster simulation", core::clust(builtin_state, n, x, y, static_cast<float>(*m.mean),
                                     static_cast<float>(*m.radius), bounds, watch));
       break;
     }

@@ -23,7 +23,7 @@ struct FitOptions {
   std::string pattern, region;
   std::optional<std::string> window;
   double r = 0;
-  std::int32_t ng = 50;
+  std::int32_t ng = hxpp::analysis::default_ng;
   bool clip = false, short_run = false;
   FittedOptions fitted;
   OutputOptions out;
@@ -41,9 +41,10 @@ void run(const FitOptions &o, const CLI::App &cmd) {
   const auto f = [&] {
     Progress bar("fitting", 1, false);
     return area.window ? hxpp::analysis::fit_strauss(*area.window, p.x.data(), p.y.data(), n,
-                                                     o.r, o.ng, bar.callback())
+                                                     o.r, o.ng, 0, bar.callback())
                        : hxpp::analysis::fit_strauss(region.core(), p.x.data(), p.y.data(), n,
-                                                     o.r, o.ng, grid_enabled(), bar.callback());
+                                                     o.r, o.ng, grid_enabled(), 0,
+                                                     bar.callback());
   }();
 
   Document doc;
@@ -101,7 +102,7 @@ void add_fit_strauss_command(CLI::App &app) {
       ->required();
   add_study_area_options(*cmd, o->region, o->window);
   cmd->add_option("--r", o->r, "Interaction radius")->required();
-  cmd->add_option("--ng", o->ng, "Grid locations along each side (default 50)")
+  cmd->add_option("--ng", o->ng, "Grid locations along each side (default 100)")
       ->check(CLI::Range(2, 10000));
   cmd->add_flag("--short", o->short_run,
                 "Bootstrap and test simulations: 4 n replacement steps instead of 40 n");

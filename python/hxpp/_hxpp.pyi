@@ -9,7 +9,8 @@ Progress = Optional[Callable[[int, int], Any]]
 Model = Dict[str, Any]
 
 default_nbins: int
-fit_progress_scale: int
+default_ng: int
+default_nsim: int
 
 class MtStream:
     def __init__(self, seed: int) -> None: ...
@@ -47,7 +48,8 @@ def simulate_curves(model: Model, rect: Sequence[float], n: int, nbins: int, rma
                     grid: bool, seeds: np.ndarray, k0: int, k1: int, threads: int,
                     progress: Progress, window: Optional[Window]) -> np.ndarray: ...
 def envelope_tests(t: np.ndarray, observed: np.ndarray, curves: np.ndarray, model: Model,
-                   options: Dict[str, Any]) -> Dict[str, Any]: ...
+                   options: Dict[str, Any], rect: Sequence[float], n: int,
+                   window: Optional[Window]) -> Dict[str, Any]: ...
 def strauss_score(rect: Sequence[float], x: np.ndarray, y: np.ndarray, c: np.ndarray, r: float,
                   ng: int, target: Optional[float], grid: bool, window: Optional[Window],
                   progress: Progress) -> Tuple[np.ndarray, float]: ...
@@ -72,3 +74,12 @@ def two_stage_combine(fit: Dict[str, Any], test: Dict[str, Any], fitted: Sequenc
                       note: str, t: np.ndarray, lhat: np.ndarray, curves: np.ndarray,
                       seeds: np.ndarray, s1: int, s2: int, second_p: np.ndarray,
                       window: Optional[Window]) -> Dict[str, Any]: ...
+
+def summary(spec: Dict[str, Any], rect: Sequence[float], x: np.ndarray, y: np.ndarray,
+            threads: int, window: Optional[Window]) -> list: ...
+def summary_curves(spec: Dict[str, Any], model: Model, rect: Sequence[float], n: int,
+                   seeds: Any, k0: int, k1: int, threads: int, progress: Progress,
+                   window: Optional[Window]) -> list: ...
+def summary_tests(spec: Dict[str, Any], model: Model, rect: Sequence[float], x: np.ndarray,
+                  y: np.ndarray, curves: list, options: Dict[str, Any], threads: int,
+                  window: Optional[Window]) -> Dict[str, Any]: ...

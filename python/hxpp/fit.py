@@ -66,7 +66,7 @@ def _score_args(r: Any, ng: Any) -> tuple[float, int]:
 
 
 def strauss_score(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
-                  window: Optional[Window] = None, c: Any, r: float, ng: int = 20,
+                  window: Optional[Window] = None, c: Any, r: float, ng: int = _hxpp.default_ng,
                   target: Optional[float] = None,
                   progress: ProgressLike = None) -> Union[float, np.ndarray]:
     """The Strauss pseudo-likelihood score at trial values of c.
@@ -86,7 +86,7 @@ def strauss_score(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
     r : float
         The interaction radius, > 0 and below half the shorter side.
     ng : int
-        The grid has ng x ng locations, 2 to 10000 (20 by default).
+        The grid has ng x ng locations, 2 to 10000 (100 by default, the grid of every front end).
     target : float, optional
         The value the weighted mean neighbour count is compared with; by
         default the pattern's mean number of neighbours closer than r over
@@ -125,7 +125,7 @@ def strauss_score(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
 
 
 def strauss_fit(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
-                window: Optional[Window] = None, r: float, ng: int = 20,
+                window: Optional[Window] = None, r: float, ng: int = _hxpp.default_ng,
                 progress: ProgressLike = None) -> StraussFit:
     """Fit the Strauss interaction parameter c by pseudo-likelihood.
 
@@ -143,12 +143,11 @@ def strauss_fit(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
         The interaction radius (fixed, not estimated), > 0 and below half the
         shorter side.
     ng : int
-        The score's grid has ng x ng locations, 2 to 10000 (20 by default).
+        The score's grid has ng x ng locations, 2 to 10000 (100 by default, the grid of every front end).
     progress : bool or callable, optional
-        True: a tqdm bar; a callable: ``progress(done, total)`` in score
-        evaluations of 1000 steps each (a total of 40 evaluations to start
-        with, grown should more be needed); False from it stops the fit, as
-        Ctrl-C does (``KeyboardInterrupt``).
+        True: a tqdm bar; a callable: ``progress(done, total)`` over the
+        points (the target) and then the grid's rows (the neighbour counts);
+        False from it stops the fit, as Ctrl-C does (``KeyboardInterrupt``).
 
     Returns
     -------
@@ -159,7 +158,7 @@ def strauss_fit(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
     >>> import hxpp
     >>> fit = hxpp.strauss_fit(hxpp.datasets.japanesepines(), r=0.05)
     >>> round(fit.c, 3), fit.sign_change
-    (0.812, True)
+    (0.837, True)
     """
     p = as_pattern(x, y, rect, window=window)
     rr, k = _score_args(r, ng)

@@ -47,8 +47,8 @@ void bind_fit(py::module_ &m) {
         an::StraussFit f;
         {
           py::gil_scoped_release unlocked;
-          f = window ? an::fit_strauss(*window, x.data(), y.data(), n, r, ng, report)
-                     : an::fit_strauss(region, x.data(), y.data(), n, r, ng, grid, report);
+          f = window ? an::fit_strauss(*window, x.data(), y.data(), n, r, ng, 0, report)
+                     : an::fit_strauss(region, x.data(), y.data(), n, r, ng, grid, 0, report);
         }
         py::dict d;
         d["c"] = f.c;
@@ -66,8 +66,7 @@ void bind_fit(py::module_ &m) {
       py::arg("rect"), py::arg("x"), py::arg("y"), py::arg("r"), py::arg("ng"), py::arg("grid"),
       py::arg("window"), py::arg("progress"),
       "The pseudo-likelihood estimate of c in [0, 1], as a dict; progress(done, total)\n"
-      "counts score evaluations (fit_progress_scale steps each).");
-  m.attr("fit_progress_scale") = an::fit_progress_scale;
+      "sees the target's pass over the points, then the grid's rows.");
 }
 
 }  // namespace hxpy

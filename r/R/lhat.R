@@ -28,7 +28,7 @@ lhat <- function(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100, threads = N
   k <- estimate(p, a, threads_arg(threads))
   structure(data.frame(t = k$t, lhat = k$lhat),
             class = c("hxpp_lhat", "data.frame"),
-            dmin = k$dmin, maxdev = k$maxdev, rmax = a$rmax, nbins = a$nbins, used = length(k$t),
+            dmin = k$dmin, maxdev = k$maxdev, rmax = k$rmax, nbins = a$nbins, used = length(k$t),
             n = p$n,
             rect = p$rect, window = p$window, units = p$units)
 }
@@ -42,8 +42,8 @@ lhat_steps <- function(t, l, ...) {
   lines(s$x, s$y, type = "S", ...)
 }
 
-plot.hxpp_lhat <- function(x, main = "L-hat", xlab = axis_label("t", x), ylab = "L-hat(t)",
-                           ...) {
+plot.hxpp_lhat <- function(x, main = "L-hat", xlab = NULL, ylab = "L-hat(t)", ...) {
+  if (is.null(xlab)) xlab <- axis_label("t", x)
   plot(x$t, x$lhat, type = "n", main = main, xlab = xlab, ylab = ylab,
        xlim = c(0, max(x$t, 0)), ylim = c(0, max(x$lhat, x$t, 0)), ...)
   if (nrow(x) > 0L) lhat_steps(x$t, x$lhat)

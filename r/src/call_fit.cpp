@@ -39,9 +39,9 @@ extern "C" SEXP hxpp_fit_strauss(SEXP x, SEXP y, SEXP rect, SEXP window, SEXP r,
     const auto w = window_arg(window);
     const an::Progress report = progress_of(progress);
     const an::StraussFit f =
-        w ? an::fit_strauss(*w, REAL(x), REAL(y), Rf_length(x), real_arg(r), int_arg(ng), report)
+        w ? an::fit_strauss(*w, REAL(x), REAL(y), Rf_length(x), real_arg(r), int_arg(ng), 0, report)
           : an::fit_strauss(region, REAL(x), REAL(y), Rf_length(x), real_arg(r), int_arg(ng),
-                            flag_arg(grid), report);
+                            flag_arg(grid), 0, report);
     return r_call([&] {
       ListOut out(10);
       out.add("c", Rf_ScalarReal(f.c));

@@ -68,7 +68,7 @@ std::vector<Case> cases() {
          return v;
        }},
       {"strauss fit", [=](const Progress &pr) {
-         const StraussFit f = fit_strauss(unit, p.x.data(), p.y.data(), n, 0.02, 100, true, pr);
+         const StraussFit f = fit_strauss(unit, p.x.data(), p.y.data(), n, 0.02, 100, true, 3, pr);
          return std::vector<double>{f.c, f.target, f.score_lower, f.score_upper};
        }},
       {"envelope", [=](const Progress &pr) {
@@ -103,17 +103,15 @@ TEST(Cancel, ProgressChangesNoNumberAndFalseStopsTheCall) {
   }
 }
 
-TEST(Cancel, AFitEndsItsProgressAtTotal) {
+TEST(Cancel, AFitReportsItsTargetThenItsRows) {
   const Pattern p = simulate_seeded(Model{}, unit, 5, 500);
-  std::int64_t done = -1, total = -2;
-  fit_strauss(unit, p.x.data(), p.y.data(), 500, 0.05, 50, true,
+  std::vector<std::int64_t> totals;
+  fit_strauss(unit, p.x.data(), p.y.data(), 500, 0.05, 50, true, 2,
               [&](std::int64_t d, std::int64_t t) {
-                done = d;
-                total = t;
+                if (d == 0) totals.push_back(t);
                 return true;
               });
-  EXPECT_EQ(done, total);
-  EXPECT_GE(total, fit_nominal_evaluations * fit_progress_scale);
+  EXPECT_EQ(totals, (std::vector<std::int64_t>{500, 50}));
 }
 
 TEST(Cancel, CancelledIsAnErrorSayingInterrupted) {

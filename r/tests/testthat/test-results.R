@@ -2,13 +2,20 @@
 # unit of length goes from a ppp to the results, a data frame must name its
 # coordinates, and every refused argument is reported in one style.
 
+# Output lines at a width that holds a row of an envelope.
+withr_width <- function(code) {
+  old <- options(width = 250)
+  on.exit(options(old))
+  force(code)
+}
+
 test_that("subsets and heads of curves and envelopes print what they hold", {
   l <- lhat(hxpp_example("cells"))
   e <- lhat_envelope(hxpp_example("cells"), nsim = 19)
   for (part in list(subset(l, t < 0.05), head(l), l[1:5, ], subset(e, t < 0.05), head(e, 3))) {
     expect_s3_class(part, "data.frame")
     expect_false(inherits(part, c("hxpp_lhat", "hxpp_envelope")))
-    out <- capture.output(print(part))
+    out <- withr_width(capture.output(print(part)))
     expect_length(out, nrow(part) + 1L)  # the header and the rows held
   }
   expect_identical(nrow(subset(l, t < 0.05)), sum(l$t < 0.05))
