@@ -100,8 +100,10 @@ SummaryEstimator::SummaryEstimator(const Region &region, std::shared_ptr<const W
   } else {
     area_ = std::make_unique<summary::Area>(region_);
   }
+  // The routine's own settings: every curve of a run shares L-hat's bin ends.
+  settings_.bins = routine_settings(region_, settings_.bins);
   used_ = bins_used(region_, settings_.bins);
-  t_ = bin_ends(settings_.bins.nbins, settings_.bins.rmax, used_);
+  t_ = bin_ends(region_, settings_.bins);
   const double wx = region_.xu - region_.xl, wy = region_.yu - region_.yl;
   if (settings_.nx > 0) {
     nx_ = settings_.nx;

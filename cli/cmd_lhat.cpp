@@ -96,7 +96,8 @@ void add_lhat_command(CLI::App &app) {
       "carries no verdict. ERL at alpha 0.05 wants about 2499 simulations for a stable envelope. "
       "Work expected to take more than about a minute is announced on standard error first, "
       "with how to make it faster.");
-  cmd->add_option("pattern", o->pattern, "CSV file with columns x and y (-: standard input)")->required();
+  cmd->add_option("pattern", o->pattern, "CSV file with columns x and y (-: standard input)")
+      ->required();
   add_study_area_options(*cmd, o->region, o->window);
   cmd->add_option("--nbins", o->nbins, "Number of distance bins (default 100)")
       ->check(CLI::Range(1, 1000000));
