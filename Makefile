@@ -97,7 +97,8 @@ clean:
 #   make r-package   stage the package with the library's sources, R CMD build
 #   make r-check     R CMD check --no-manual of the tarball (errors, warnings, notes fail)
 R_DEPS  := r-base-core r-cran-testthat r-cran-spatstat.geom r-cran-spatstat.explore \
-           r-cran-future r-cran-future.apply r-cran-knitr r-cran-rmarkdown pandoc
+           r-cran-future r-cran-future.apply r-cran-knitr r-cran-rmarkdown pandoc \
+           r-cran-progressr
 R_BUILD := $(BUILD)/r
 
 .PHONY: r-deps r-package r-check bench-r-envelope bench-fitted
@@ -135,10 +136,11 @@ test test-sanitize: r-deps
 # Always Debian's interpreter: the python3 first on PATH may be another one
 # that does not see Debian's pybind11, NumPy and pytest.
 PYTHON  ?= /usr/bin/python3
-# python3-venv, -pip, -setuptools, -wheel: the test of pip install --no-build-isolation.
+# python3-venv, -pip, -setuptools, -wheel: the test of pip install --no-build-isolation;
+# python3-tqdm: the optional progress bar (progress=True), tested when present.
 PY_DEPS := python3-dev python3-pybind11 pybind11-dev python3-numpy python3-pytest \
            python3-hypothesis python3-matplotlib python3-venv python3-pip python3-setuptools \
-           python3-wheel
+           python3-wheel python3-tqdm
 PY_BUILD := $(BUILD)/pyext
 
 .PHONY: python-deps python python-check python-bench

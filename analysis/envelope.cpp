@@ -25,7 +25,9 @@ unsigned worker_count(unsigned threads, std::int64_t count) {
 }
 
 // Simulations taken from a shared counter by worker threads; the calling
-// thread waits, reports progress and collects the first failure.
+// thread waits, reports progress and collects the first failure. A stop
+// (cancelled, or a failure) also stops the simulations under way, through
+// the watch their core routines tick.
 class Run {
  public:
   Run(const EnvelopeSpec &spec, const std::vector<std::int32_t> &seeds, std::int64_t k0,
@@ -43,18 +45,21 @@ class Run {
         const std::int32_t seed = seeds_[static_cast<std::size_t>(k)];
         std::int32_t used = 0;
         if (spec_.window) {
-          simulate_seeded(spec_.model, *spec_.window, seed, spec_.n, x.data(), y.data(), wwork);
+          simulate_seeded(spec_.model, *spec_.window, seed, spec_.n, x.data(), y.data(), wwork,
+                          &watch_);
           used = estimate_lhat_into(*spec_.window, x.data(), y.data(), spec_.n, spec_.lhat,
-                                    lhat.data(), wwork);
+                                    lhat.data(), wwork, nullptr, nullptr, &watch_);
         } else {
           simulate_seeded(spec_.model, spec_.region, seed, spec_.n, x.data(), y.data(), work,
-                          spec_.lhat.grid);
+                          spec_.lhat.grid, &watch_);
           used = estimate_lhat_into(spec_.region, x.data(), y.data(), spec_.n, spec_.lhat,
-                                    lhat.data(), work);
+                                    lhat.data(), work, nullptr, nullptr, &watch_);
         }
         if (used != out_.bins) throw Error("the estimate used an unexpected number of bins");
         std::copy(lhat.begin(), lhat.begin() + used,
                   out_.values.begin() + static_cast<std::ptrdiff_t>(i * out_.bins));
+      } catch (const Cancelled &) {
+        return;  // stopped by the calling thread
       } catch (const std::exception &e) {
         const bool memory = dynamic_cast<const std::bad_alloc *>(&e) != nullptr;
         fail("simulation " + std::to_string(k + 1) + " (seed " +
@@ -83,6 +88,7 @@ class Run {
         go_on = progress(reported, out_.count);
       } catch (...) {
         stop_ = true;
+        watch_.stop();
         for (auto &t : pool) t.join();
         throw;
       }
@@ -90,6 +96,7 @@ class Run {
       if (!go_on) {
         cancelled = true;
         stop_ = true;
+        watch_.stop();
       }
     }
     lock.unlock();
@@ -104,6 +111,7 @@ class Run {
     std::lock_guard<std::mutex> lock(mutex_);
     if (error_.empty()) error_ = message;
     stop_ = true;
+    watch_.stop();
     changed_.notify_one();
   }
 
@@ -113,6 +121,7 @@ class Run {
   Curves &out_;
   std::atomic<std::int64_t> next_{0};
   std::atomic<bool> stop_{false};
+  core::Watch watch_;  // made on the calling thread: workers only see it stopped
   std::mutex mutex_;
   std::condition_variable changed_;
   std::int64_t done_ = 0;
@@ -205,8 +214,12 @@ EnvelopeResult run_envelope(const EnvelopeSpec &asked, const double *x, const do
     argument_error("nsim", "must lie between 1 and " + std::to_string(max_simulations));
   check_envelope_memory(spec, s, threads);
   EnvelopeResult r;
-  r.observed = spec.window ? estimate_lhat(*spec.window, x, y, spec.n, spec.lhat, threads)
-                           : estimate_lhat(spec.region, x, y, spec.n, spec.lhat, threads);
+  // While the observed pattern's L-hat is formed, no simulation is done.
+  Progress observing;
+  if (progress) observing = [&](std::int64_t, std::int64_t) { return progress(0, s); };
+  r.observed = spec.window
+                   ? estimate_lhat(*spec.window, x, y, spec.n, spec.lhat, threads, observing)
+                   : estimate_lhat(spec.region, x, y, spec.n, spec.lhat, threads, observing);
   r.seeds = simulation_seeds(master, s);
   r.curves = simulate_curves(spec, r.seeds, 0, s, threads, progress);
   r.tests = global_tests(r.observed.t, r.observed.lhat, r.curves.values, s,

@@ -6,6 +6,7 @@
 #include <new>
 #include <system_error>
 #include <thread>
+#include <memory>
 
 #include "error.h"
 #include "estimate.h"
@@ -31,11 +32,13 @@ namespace {
 // kept(i).
 template <class Kept>
 double mean_neighbours(const double *x, const double *y, std::int32_t n, double r, Kept &&kept,
-                       const char *where) {
+                       const char *where, core::Watch *watch) {
   const double rr = r * r;
   double total = 0;
   std::int64_t counted = 0;
+  core::Ticker ticker(watch, n, core::Ticker::lump_of(n));
   for (std::int32_t i = 0; i < n; ++i) {
+    if (!ticker.add(1)) throw Cancelled();
     if (!kept(i)) continue;
     const double px = x[i], py = y[i];
     ++counted;
@@ -52,38 +55,40 @@ double mean_neighbours(const double *x, const double *y, std::int32_t n, double 
 }  // namespace
 
 double neighbour_target(const Region &g, const double *x, const double *y, std::int32_t n,
-                        double r) {
+                        double r, core::Watch *watch) {
   return mean_neighbours(
       x, y, n, r,
       [&](std::int32_t i) {
         return !(x[i] - g.xl < r || g.xu - x[i] < r || y[i] - g.yl < r || g.yu - y[i] < r);
       },
-      "region");
+      "region", watch);
 }
 
 double neighbour_target(const Window &w, const double *x, const double *y, std::int32_t n,
-                        double r) {
+                        double r, core::Watch *watch) {
   const std::vector<double> dist = boundary_distances(w, x, y, n);
   return mean_neighbours(
       x, y, n, r, [&](std::int32_t i) { return dist[static_cast<std::size_t>(i)] >= r; },
-      "window");
+      "window", watch);
 }
 
 double strauss_score(const Region &region, const double *x, const double *y, std::int32_t n,
-                     double c, double r, std::int32_t ng, double target, bool grid) {
+                     double c, double r, std::int32_t ng, double target, bool grid,
+                     core::Watch *watch) {
   double res = 0;
   core::Status st;
   if (grid && grid_pays(n, r, shorter_side(region), ng)) {
     Workspace work;
-    st = core::plike_grid(region, x, y, n, c, r, ng, target, res, work.get(n, false));
+    st = core::plike_grid(region, x, y, n, c, r, ng, target, res, work.get(n, false), watch);
   } else {
-    st = core::plike(region, x, y, n, c, r, ng, target, res);
+    st = core::plike(region, x, y, n, c, r, ng, target, res, watch);
   }
   check_routine("the Strauss score", st);
   return res;
 }
 
 namespace {
+
 
 // The zero of score in [0, 1] for the target, as the header describes.
 StraussFit solve(double r, std::int32_t ng, double target,
@@ -180,9 +185,11 @@ namespace {
 // The neighbour counts of the score's ng x ng grid (they do not depend on
 // c), the rows split into blocks over threads; rows(i0, i1, t) counts a
 // block. Every thread count gives the same counts, so the same score.
+// A watch (when given) sees the rows counted, a few at a time, and stops the
+// count (Cancelled) between them.
 template <class Rows>
 std::vector<std::int32_t> grid_counts(std::int32_t ng, std::int64_t n, unsigned threads,
-                                      Rows &&rows) {
+                                      core::Watch *watch, Rows &&rows) {
   std::vector<std::int32_t> t(static_cast<std::size_t>(ng) * static_cast<std::size_t>(ng));
   if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
   // About 10^6 distance tests a block, or one block for small work.
@@ -192,11 +199,19 @@ std::vector<std::int32_t> grid_counts(std::int32_t ng, std::int64_t n, unsigned 
                                                              std::max(1.0, work / 1e6)}));
   if (workers < 1) workers = 1;
   std::vector<core::Status> status(workers);
+  if (watch != nullptr) watch->begin(ng);
   auto block = [&](unsigned k) {
     const std::int32_t i0 = static_cast<std::int32_t>(std::int64_t{ng} * k / workers);
     const std::int32_t i1 = static_cast<std::int32_t>(std::int64_t{ng} * (k + 1) / workers);
     try {
-      status[k] = rows(i0, i1, t.data() + static_cast<std::size_t>(i0) * static_cast<std::size_t>(ng));
+      // A sixteenth of the block between ticks (each call sorts the points
+      // afresh, so not fewer rows); the counts do not depend on the cut.
+      const std::int32_t step = std::max<std::int32_t>(1, (i1 - i0 + 15) / 16);
+      for (std::int32_t a = i0; a < i1 && status[k]; a += step) {
+        const std::int32_t b = i1 - a < step ? i1 : a + step;
+        status[k] = rows(a, b, t.data() + static_cast<std::size_t>(a) * static_cast<std::size_t>(ng));
+        if (status[k] && watch != nullptr && !watch->tick(b - a)) status[k] = core::Status::cancelled();
+      }
     } catch (const std::bad_alloc &) {
       status[k] = core::Status::error("Not enough memory for the score");
     }
@@ -225,13 +240,15 @@ double score_from(const std::vector<std::int32_t> &t, std::int32_t ng, double c,
 }  // namespace
 
 StraussFit fit_strauss(const Region &region, const double *x, const double *y, std::int32_t n,
-                       double r, std::int32_t ng, bool grid, unsigned threads) {
+                       double r, std::int32_t ng, bool grid, unsigned threads,
+                       const Progress &progress) {
   check_score_args(region, r, ng);
   if (n < 0) argument_error("n", "must not be negative");
-  const double target = neighbour_target(region, x, y, n, r);
+  const std::unique_ptr<core::Watch> watch = watch_for(progress);
+  const double target = neighbour_target(region, x, y, n, r, watch.get());
   const bool use_grid = grid && grid_pays(n, r, shorter_side(region), ng);
-  const std::vector<std::int32_t> t =
-      grid_counts(ng, n, threads, [&](std::int32_t i0, std::int32_t i1, std::int32_t *out) {
+  const std::vector<std::int32_t> t = grid_counts(
+      ng, n, threads, watch.get(), [&](std::int32_t i0, std::int32_t i1, std::int32_t *out) {
         Workspace work;
         return core::plike_counts(region, x, y, n, r, ng, i0, i1, out,
                                   use_grid ? &work.get(n, false) : nullptr);
@@ -240,22 +257,23 @@ StraussFit fit_strauss(const Region &region, const double *x, const double *y, s
 }
 
 double strauss_score(const Window &w, const double *x, const double *y, std::int32_t n, double c,
-                     double r, std::int32_t ng, double target) {
+                     double r, std::int32_t ng, double target, core::Watch *watch) {
   WindowWork work;
   double res = 0;
   const core::Status st =
-      core::window_plike(w.rings(), x, y, n, c, r, ng, target, res, work.get(w, 0));
+      core::window_plike(w.rings(), x, y, n, c, r, ng, target, res, work.get(w, 0), watch);
   check_routine("the Strauss score", st);
   return res;
 }
 
 StraussFit fit_strauss(const Window &w, const double *x, const double *y, std::int32_t n,
-                       double r, std::int32_t ng, unsigned threads) {
+                       double r, std::int32_t ng, unsigned threads, const Progress &progress) {
   check_score_args(w.box, r, ng);
   if (n < 0) argument_error("n", "must not be negative");
-  const double target = neighbour_target(w, x, y, n, r);
-  const std::vector<std::int32_t> t =
-      grid_counts(ng, n, threads, [&](std::int32_t i0, std::int32_t i1, std::int32_t *out) {
+  const std::unique_ptr<core::Watch> watch = watch_for(progress);
+  const double target = neighbour_target(w, x, y, n, r, watch.get());
+  const std::vector<std::int32_t> t = grid_counts(
+      ng, n, threads, watch.get(), [&](std::int32_t i0, std::int32_t i1, std::int32_t *out) {
         WindowWork work;
         return core::window_plike_counts(w.rings(), x, y, n, r, ng, i0, i1, out, work.get(w, 0));
       });

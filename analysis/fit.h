@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "core/core.h"
+#include "progress.h"
 
 namespace hxpp::analysis {
 
@@ -39,12 +40,15 @@ void check_score_args(const Region &region, double r, std::int32_t ng);
 
 // The mean number of other points closer than r, over the points at least r
 // from every side; throws Error (argument "r") when there is none.
+// A watch (when given) sees the points, and its stop throws Cancelled, as
+// in every routine below.
 double neighbour_target(const Region &region, const double *x, const double *y,
-                        std::int32_t n, double r);
+                        std::int32_t n, double r, core::Watch *watch = nullptr);
 
 // The score at c (grid variant where it pays, unless grid is false).
 double strauss_score(const Region &region, const double *x, const double *y, std::int32_t n,
-                     double c, double r, std::int32_t ng, double target, bool grid = true);
+                     double c, double r, std::int32_t ng, double target, bool grid = true,
+                     core::Watch *watch = nullptr);
 
 struct StraussFit {
   double c = 0;
@@ -62,18 +66,21 @@ struct StraussFit {
 // evaluation sums them as hxplike would, so the fit is the same, bit for
 // bit, for every thread count and as with strauss_score.
 StraussFit fit_strauss(const Region &region, const double *x, const double *y, std::int32_t n,
-                       double r, std::int32_t ng, bool grid = true, unsigned threads = 1);
+                       double r, std::int32_t ng, bool grid = true, unsigned threads = 1,
+                       const Progress &progress = {});
+// progress sees the target's pass over the points, then the counts' rows.
 
 // The same in a window: the target over the points at least r from its
 // boundary, the score on the grid locations inside it and at least r from
 // its boundary (core::window_plike); r is checked against the window's box.
 struct Window;
 double neighbour_target(const Window &w, const double *x, const double *y, std::int32_t n,
-                        double r);
+                        double r, core::Watch *watch = nullptr);
 double strauss_score(const Window &w, const double *x, const double *y, std::int32_t n, double c,
-                     double r, std::int32_t ng, double target);
+                     double r, std::int32_t ng, double target, core::Watch *watch = nullptr);
 StraussFit fit_strauss(const Window &w, const double *x, const double *y, std::int32_t n,
-                       double r, std::int32_t ng, unsigned threads = 1);
+                       double r, std::int32_t ng, unsigned threads = 1,
+                       const Progress &progress = {});
 
 // Brent's method for a zero of f in [a, b] with f(a) fa and f(b) fb of
 // opposite signs (or one of them 0), to within tol; evaluations counts calls of f.

@@ -20,18 +20,21 @@ struct Pattern {
   std::vector<double> x, y;
 };
 
-// Parts of a long Strauss run that report progress: the chain carries
-// nothing between calls but the pattern and the stream continues, so ten
-// runs of 4 n steps are the run of 40 n (for c below 1).
-constexpr int strauss_parts = 10;
-
 // Fills x[0 .. n-1], y[0 .. n-1] with a pattern of the model; the grid
 // variants where they pay (unless grid is false), with work as their
-// workspace. A long Strauss run reports strauss_parts steps to progress.
-// Throws Error with the routine's message on failure.
+// workspace. progress sees the core routine's units (points; steps of a
+// Strauss chain, after its uniform start). Throws Error with the routine's
+// message on failure, Cancelled when progress stops it (the pattern then
+// partly drawn).
 void simulate_into(const Model &model, const Region &region, core::Stream &stream,
                    std::int32_t &builtin_state, std::int32_t n, double *x, double *y,
                    Workspace &work, bool grid = true, const Progress &progress = {});
+
+// The same with a watch in place of progress, for worker threads (nullptr:
+// unwatched).
+void simulate_watched(const Model &model, const Region &region, core::Stream &stream,
+                      std::int32_t &builtin_state, std::int32_t n, double *x, double *y,
+                      Workspace &work, bool grid, core::Watch *watch);
 
 // The Strauss chain from the starting pattern in x, y (n points), in place.
 void strauss_chain(const Model &model, const Region &region, core::Stream &stream,
@@ -44,7 +47,7 @@ void strauss_chain(const Model &model, const Region &region, core::Stream &strea
 // cluster model.
 void simulate_seeded(const Model &model, const Region &region, std::int32_t seed,
                      std::int32_t n, double *x, double *y, Workspace &work, bool grid = true,
-                     const Progress &progress = {});
+                     core::Watch *watch = nullptr);
 
 Pattern simulate_seeded(const Model &model, const Region &region, std::int32_t seed,
                         std::int32_t n, bool grid = true, const Progress &progress = {});

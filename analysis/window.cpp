@@ -54,10 +54,12 @@ double boundary_tolerance(const Window &w) {
   return 16 * std::numeric_limits<double>::epsilon() * scale;
 }
 
-std::vector<bool> inside(const Window &w, const double *x, const double *y, std::int32_t n) {
+std::vector<bool> inside(const Window &w, const double *x, const double *y, std::int32_t n,
+                         const Progress &progress) {
   WindowWork work;
   std::vector<std::int32_t> in(static_cast<std::size_t>(n > 0 ? n : 0));
-  check_routine("the inside test", core::window_inside(w.rings(), x, y, n, in.data(), work.get(w, 0)));
+  check_routine("the inside test", core::window_inside(w.rings(), x, y, n, in.data(),
+                                                      work.get(w, 0), watch_for(progress).get()));
   // The points the even-odd test leaves out: on the boundary, they are in.
   std::vector<double> ox, oy;
   std::vector<std::size_t> at;
@@ -164,26 +166,29 @@ namespace {
 // The draws of simulate_into, without its check (envelopes check once).
 void draw_into(const Model &m, const Window &w, core::Stream &stream,
                std::int32_t &builtin_state, std::int32_t n, double *x, double *y,
-               WindowWork &work) {
+               WindowWork &work, core::Watch *watch) {
   // Inhibition and Strauss keep the points in cells in the workspace.
   const core::GridWork &g = work.get(w, n);
   const core::WindowRings rings = w.rings();
   switch (m.kind) {
     case ModelKind::uniform:
-      check_routine("the uniform simulation", core::window_pdata(rings, stream, n, x, y, g));
+      check_routine("the uniform simulation", core::window_pdata(rings, stream, n, x, y, g, watch));
       break;
     case ModelKind::inhibition:
-      check_routine("the inhibition simulation", core::window_immat(rings, stream, n, x, y, *m.r, g));
+      check_routine("the inhibition simulation",
+                    core::window_immat(rings, stream, n, x, y, *m.r, g, watch));
       break;
     case ModelKind::strauss:
-      check_routine("the uniform simulation", core::window_pdata(rings, stream, n, x, y, g));  // the chain's start
+      // the chain's start, then the chain
+      check_routine("the uniform simulation", core::window_pdata(rings, stream, n, x, y, g, watch));
       check_routine("the Strauss simulation",
-            core::window_impat(rings, stream, n, x, y, *m.c, *m.r, m.longrun ? 1 : 0, g));
+                    core::window_impat(rings, stream, n, x, y, *m.c, *m.r, m.longrun ? 1 : 0, g,
+                                       watch));
       break;
     case ModelKind::cluster:
       check_routine("the cluster simulation", core::window_clust(rings, builtin_state, n, x, y,
                                                static_cast<float>(*m.mean),
-                                               static_cast<float>(*m.radius), g));
+                                               static_cast<float>(*m.radius), g, watch));
       break;
   }
 }
@@ -192,16 +197,16 @@ void draw_into(const Model &m, const Window &w, core::Stream &stream,
 
 void simulate_into(const Model &m, const Window &w, core::Stream &stream,
                    std::int32_t &builtin_state, std::int32_t n, double *x, double *y,
-                   WindowWork &work) {
+                   WindowWork &work, core::Watch *watch) {
   check_model(m, w, n);
-  draw_into(m, w, stream, builtin_state, n, x, y, work);
+  draw_into(m, w, stream, builtin_state, n, x, y, work, watch);
 }
 
 void simulate_seeded(const Model &m, const Window &w, std::int32_t seed, std::int32_t n,
-                     double *x, double *y, WindowWork &work) {
+                     double *x, double *y, WindowWork &work, core::Watch *watch) {
   core::MtStream stream(seed);
   std::int32_t state = builtin_state(seed);
-  draw_into(m, w, stream, state, n, x, y, work);
+  draw_into(m, w, stream, state, n, x, y, work, watch);
 }
 
 }  // namespace hxpp::analysis

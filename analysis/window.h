@@ -45,7 +45,8 @@ class WindowWork {
 // the boundary (within boundary_tolerance of it, for points placed on an
 // edge in floating point). The simulations and the edge correction keep
 // the core's own rule.
-std::vector<bool> inside(const Window &w, const double *x, const double *y, std::int32_t n);
+std::vector<bool> inside(const Window &w, const double *x, const double *y, std::int32_t n,
+                         const Progress &progress = {});
 
 // 16 units in the last place of the window's largest coordinate.
 double boundary_tolerance(const Window &w);
@@ -88,14 +89,15 @@ void check_model(const Model &model, const Window &w, std::int64_t n);
 // rectangle (a Strauss pattern: its uniform start, then the chain, on the
 // one stream; a cluster pattern from the built-in state). Checks the model
 // for the window (check_model) first. Throws Error.
+// Watched as simulate_watched is in a rectangle (nullptr: unwatched).
 void simulate_into(const Model &model, const Window &w, core::Stream &stream,
                    std::int32_t &builtin_state, std::int32_t n, double *x, double *y,
-                   WindowWork &work);
+                   WindowWork &work, core::Watch *watch = nullptr);
 
 // Simulation k of an envelope from its seed, as simulate_seeded does in a
 // rectangle; the model must have passed check_model for the window.
 void simulate_seeded(const Model &model, const Window &w, std::int32_t seed, std::int32_t n,
-                     double *x, double *y, WindowWork &work);
+                     double *x, double *y, WindowWork &work, core::Watch *watch = nullptr);
 
 }  // namespace hxpp::analysis
 

@@ -12,6 +12,7 @@
 #include "fitted_analysis.h"
 #include "failure.h"
 #include "options.h"
+#include "progress.h"
 #include "window_input.h"
 
 namespace hxcli {
@@ -37,10 +38,14 @@ void run(const FitOptions &o, const CLI::App &cmd) {
   o.out.check();
   Pattern p = read_pattern_in(o.pattern, area, o.clip);
   const auto n = static_cast<std::int32_t>(p.size());
-  auto f = area.window
-               ? hxpp::analysis::fit_strauss(*area.window, p.x.data(), p.y.data(), n, o.r, o.ng, 0)
-               : hxpp::analysis::fit_strauss(region.core(), p.x.data(), p.y.data(), n, o.r, o.ng,
-                                             grid_enabled(), 0);
+  const auto f = [&] {
+    Progress bar("fitting", 1, false);
+    return area.window ? hxpp::analysis::fit_strauss(*area.window, p.x.data(), p.y.data(), n,
+                                                     o.r, o.ng, 0, bar.callback())
+                       : hxpp::analysis::fit_strauss(region.core(), p.x.data(), p.y.data(), n,
+                                                     o.r, o.ng, grid_enabled(), 0,
+                                                     bar.callback());
+  }();
 
   Document doc;
   doc.summary["pattern"] = o.pattern;

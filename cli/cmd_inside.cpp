@@ -8,8 +8,11 @@
 #include "atomic_file.h"
 #include "commands.h"
 #include "failure.h"
+#include "analysis/error.h"
 #include "input_file.h"
 #include "core/core.h"
+#include "core/watch.h"
+#include "interrupt.h"
 #include "options.h"
 
 namespace hxcli {
@@ -84,9 +87,14 @@ void run(const InsideOptions &o) {
   if (poly.size() > static_cast<std::size_t>(INT32_MAX)) fail("{}: too many vertices", poly.file);
 
   std::vector<std::int32_t> inside(pts.size());
-  hxpp::core::points_in_polygon(pts.x.data(), pts.y.data(), static_cast<std::int64_t>(pts.size()),
-                                poly.x.data(), poly.y.data(),
-                                static_cast<std::int32_t>(poly.size()), inside.data(), o.threads);
+  {
+    Interruptible work;
+    hxpp::core::Watch watch(until_interrupted());
+    const hxpp::core::Status st = hxpp::core::points_in_polygon(
+        pts.x.data(), pts.y.data(), static_cast<std::int64_t>(pts.size()), poly.x.data(),
+        poly.y.data(), static_cast<std::int32_t>(poly.size()), inside.data(), o.threads, &watch);
+    if (st.is_cancelled()) throw hxpp::analysis::Cancelled();
+  }
   nlohmann::ordered_json summary = nlohmann::ordered_json::object();
   summary["points_file"] = o.points;
   summary["polygon_file"] = o.polygon;

@@ -74,14 +74,17 @@ void run(const SimulateOptions &o) {
   std::int32_t state = a::builtin_state(seed);
   std::vector<double> x(static_cast<std::size_t>(o.n)), y(x.size());
   a::Workspace work;
-  bool long_strauss = model.kind == a::ModelKind::strauss && model.longrun;
-  Progress progress("simulating", long_strauss ? a::strauss_parts : 0);
-  if (area.window) {
-    a::WindowWork wwork;
-    a::simulate_into(model, *area.window, stream, state, o.n, x.data(), y.data(), wwork);
-  } else {
-    a::simulate_into(model, region.core(), stream, state, o.n, x.data(), y.data(), work,
-                     grid_enabled(), long_strauss ? progress.callback() : a::Progress{});
+  {
+    Progress progress("simulating", 1, false);
+    if (area.window) {
+      a::WindowWork wwork;
+      const auto watch = a::watch_for(progress.callback());
+      a::simulate_into(model, *area.window, stream, state, o.n, x.data(), y.data(), wwork,
+                       watch.get());
+    } else {
+      a::simulate_into(model, region.core(), stream, state, o.n, x.data(), y.data(), work,
+                       grid_enabled(), progress.callback());
+    }
   }
 
   Document doc;

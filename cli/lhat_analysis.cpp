@@ -73,10 +73,11 @@ LhatResult analyse_lhat(const Pattern &pattern, const LhatRequest &req) {
                  : a::lhat_time_notice(region, res.n, req.lhat, req.threads, estimates);
   if (!notice.empty()) std::fprintf(stderr, "hxpp: %s\n", notice.c_str());
   if (req.runs == 0) {
+    Progress bar("estimating", req.progress ? 1 : 0, false);
     res.observed = req.window ? a::estimate_lhat(*req.window, pattern.x.data(), pattern.y.data(),
-                                                 res.n, req.lhat, req.threads)
+                                                 res.n, req.lhat, req.threads, bar.callback())
                               : a::estimate_lhat(region, pattern.x.data(), pattern.y.data(), res.n,
-                                                 req.lhat, req.threads);
+                                                 req.lhat, req.threads, bar.callback());
     return res;
   }
   a::EnvelopeSpec spec{req.model, region, res.n, req.lhat, req.window};

@@ -9,6 +9,7 @@
 
 #include "commands.h"
 #include "failure.h"
+#include "interrupt.h"
 
 namespace {
 
@@ -58,8 +59,12 @@ int main(int argc, char **argv) {
   hxcli::add_fit_cluster_command(app);
   hxcli::add_inside_command(app);
   hxcli::add_demo_command(app);
+  hxcli::install_interrupt_handlers();
   try {
     app.parse(argc, argv);
+  } catch (const hxpp::analysis::Cancelled &) {
+    std::fprintf(stderr, "hxpp: interrupted\n");
+    return 128 + (hxcli::interrupt_signal() != 0 ? hxcli::interrupt_signal() : 2);
   } catch (const CLI::ParseError &e) {
     if (e.get_exit_code() == 0) return finish(app.exit(e));
     std::fprintf(stderr, "hxpp: %s (see hxpp --help)\n", hxcli::printable(e.what()).c_str());

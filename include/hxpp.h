@@ -241,7 +241,8 @@ HXPP_API void hxwin_inside(const double *x, const double *y, const int32_t *n, i
  * crossings with the edges, the arcs between them classified by the inside
  * rule at their midpoints): half of 2 pi d over the length of the circle
  * inside. Where T >= 6.28 (under 0.05 % of the circle inside) the half weight
- * is 0, not above 1973: the cut-off of hxkhat_rect, which keeps a pair whose
+ * is 0, not 1 / (2 - T / pi), about 986 at T = 6.28 and without bound beyond:
+ * the cut-off of hxkhat_rect, which keeps a pair whose
  * circle barely reaches into the window from outweighing all others. Area,
  * pair factor, bins, dmin and maxdev as in hxkhat_rect, with the half
  * diagonal of the window's bounding box in place of the region's; a

@@ -30,10 +30,27 @@ from hxpp.window import Window
 
 
 def plot(result: Any, ax: Optional[Any] = None, **kwargs: Any) -> Any:
-    """Draw an `LHat` or an `Envelope` with matplotlib (see their ``plot``
-    methods); returns the Axes."""
-    if not isinstance(result, (LHat, Envelope)):
-        raise TypeError("`result` must be an LHat or an Envelope")
+    """Draw an `LHat`, an `Envelope` or a `Pattern` with matplotlib (see
+    their ``plot`` methods); returns the Axes.
+
+    Parameters
+    ----------
+    result : LHat, Envelope or Pattern
+        What to draw.
+    ax : matplotlib.axes.Axes, optional
+        The axes to draw in; a new figure's by default.
+    kwargs
+        Passed to the ``plot`` method (``pointwise=``, ``title=``).
+
+    Examples
+    --------
+    >>> import hxpp, matplotlib
+    >>> matplotlib.use("Agg")
+    >>> hxpp.plot(hxpp.lhat(hxpp.datasets.cells())).get_xlabel()
+    'distance t'
+    """
+    if not isinstance(result, (LHat, Envelope, Pattern)):
+        raise TypeError("`result` must be an LHat, an Envelope or a Pattern")
     return result.plot(ax=ax, **kwargs)
 
 

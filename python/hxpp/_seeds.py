@@ -20,6 +20,19 @@ from hxpp._checks import INT32_MAX, INT32_MIN, check_count
 SeedLike = Optional[Union[int, np.integer, np.random.Generator]]
 
 
+def seed_of(seed: Any, rng: Any) -> int:
+    """The seed of a call given `seed=` or `rng=` (a numpy Generator, which
+    supplies one seed by a single draw: reproducible from its state, not R's
+    numbers for any R seed)."""
+    if rng is None:
+        return resolve_seed(seed)
+    if seed is not None:
+        raise TypeError("give `seed` or `rng`, not both")
+    if not isinstance(rng, np.random.Generator):
+        raise TypeError("`rng` must be a numpy.random.Generator")
+    return resolve_seed(rng, "rng")
+
+
 def resolve_seed(seed: Any, name: str = "seed") -> int:
     """The 32-bit seed of R's stream that `seed` stands for."""
     if seed is None:

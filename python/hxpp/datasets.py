@@ -17,12 +17,18 @@ from typing import Tuple
 from hxpp.pattern import Pattern
 
 NAMES: Tuple[str, ...] = ("cells", "japanesepines", "redwood")
+__all__ = ["load", "cells", "japanesepines", "redwood"]
 _RECTS = {"cells": (0.0, 1.0, 0.0, 1.0), "japanesepines": (0.0, 1.0, 0.0, 1.0),
           "redwood": (0.0, 1.0, -1.0, 0.0)}
 
 
 def load(name: str) -> Pattern:
-    """The shipped data set `name` (one of `NAMES`) as a Pattern."""
+    """The shipped data set `name` (one of `NAMES`) as a Pattern.
+
+    >>> import hxpp
+    >>> hxpp.datasets.load("cells").n
+    42
+    """
     if name not in _RECTS:
         raise ValueError(f"`name` must be one of {', '.join(NAMES)}")
     text = resources.files("hxpp").joinpath("data", f"{name}.csv").read_text()
@@ -31,15 +37,30 @@ def load(name: str) -> Pattern:
 
 
 def cells() -> Pattern:
-    """42 centres of biological cells in the unit square (regular)."""
+    """42 centres of biological cells in the unit square (regular).
+
+    >>> import hxpp
+    >>> hxpp.datasets.cells()
+    Pattern(42 points in rect=(0.0, 1.0, 0.0, 1.0))
+    """
     return load("cells")
 
 
 def japanesepines() -> Pattern:
-    """65 Japanese black pine saplings in the unit square (close to uniform)."""
+    """65 Japanese black pine saplings in the unit square (close to uniform).
+
+    >>> import hxpp
+    >>> len(hxpp.datasets.japanesepines())
+    65
+    """
     return load("japanesepines")
 
 
 def redwood() -> Pattern:
-    """62 redwood seedlings in (0, 1, -1, 0) (clustered)."""
+    """62 redwood seedlings in (0, 1, -1, 0) (clustered).
+
+    >>> import hxpp
+    >>> hxpp.datasets.redwood().rect
+    (0.0, 1.0, -1.0, 0.0)
+    """
     return load("redwood")

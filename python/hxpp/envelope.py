@@ -21,7 +21,8 @@ import numpy as np
 from hxpp import _hxpp
 from hxpp._checks import as_real, check_choice, check_count
 from hxpp._options import threads_arg, use_grid
-from hxpp._seeds import SeedLike, resolve_seed
+from hxpp._progress import ProgressLike, progress_arg
+from hxpp._seeds import SeedLike, seed_of
 from hxpp.lhat import DEFAULT_NBINS, LHat, announce_time, estimate, lhat_settings
 from hxpp.pattern import Rect, RectLike, as_pattern, native_window
 from hxpp.simulate import model_spec
@@ -93,10 +94,34 @@ class Envelope:
         ``"consistent"``, ``"regular"``, ``"clustered"`` or ``"too_few_simulations"``.
     detail : str
         The test, p-value, range and where L-hat leaves the envelope, one line.
+    pvalue : float
+        The p-value of `test`.
+    alternative : str
+        ``"two-sided"``, ``"less"`` or ``"greater"``.
+    deviation : str
+        The centre of MAD and DCLF: ``"t"`` or ``"mean"``.
+    alpha : float
+        The level of the tests and of the global envelope.
+    rmin, rmax : float
+        The range of t tested (rmin asked for; the first bin tested is the
+        first with ``t >= rmin``) and the distance limit.
     note : str
         Empty, or a caution printed with the verdict (ERL with fewer
         simulations than it needs to be stable at `alpha`).
     excursions : list of Excursion
+        The stretches of t where L-hat leaves the global envelope.
+    model : str
+        The model's name; `params` its parameters (r, c, mean, radius,
+        longrun as given).
+    params : dict
+    nsim : int
+        The number of simulations.
+    n : int
+        The number of points of the pattern (and of every simulation).
+    rect : tuple of 4 floats
+        The rectangle, or the window's bounding box.
+    observed : LHat
+        The pattern's L-hat (`t` and `lhat` are its arrays).
     curves : numpy.ndarray
         The simulated L-hat curves, one row a simulation.
     seed : int
@@ -148,17 +173,34 @@ class Envelope:
              title: Optional[str] = None) -> Any:
         """Draw L-hat with the global envelope and, with ``pointwise=True``,
         the pointwise band, lighter (matplotlib); returns the Axes."""
-        from hxpp.plot import plot_envelope
+        from hxpp._plot import plot_envelope
         return plot_envelope(self, ax=ax, pointwise=pointwise, title=title)
 
+    def tested_from(self) -> float:
+        """The first bin end tested: the first t with ``t >= rmin``.
+
+        >>> import hxpp
+        >>> env = hxpp.lhat_envelope(hxpp.datasets.cells(), nsim=19, seed=1)
+        >>> env.tested_from() == env.t[0]
+        True
+        """
+        tested = self.t[~np.isnan(self.lo)]
+        return float(tested[0]) if tested.size else self.rmin
+
     def summary(self) -> str:
-        """What was tested and what came out, in a few lines."""
+        """What was tested and what came out, in a few lines.
+
+        >>> import hxpp
+        >>> env = hxpp.lhat_envelope(hxpp.datasets.cells(), nsim=19, seed=1)
+        >>> env.summary().splitlines()[1]
+        '19 simulations, seed 1; tested 0.0025 <= t <= 0.25, two-sided, alpha = 0.05'
+        """
         params = ", ".join(f"{k} = {v}" if isinstance(v, bool) else f"{k} = {v:g}"
                            for k, v in self.params.items())
         lines = [f"L-hat envelope test: {self.n} points against the {self.model} model"
                  + (f" ({params})" if params else ""),
-                 f"{self.nsim} simulations, seed {self.seed}; tested {self.rmin:g} <= t <= "
-                 f"{self.rmax:g}, {self.alternative}, alpha = {self.alpha:g}"]
+                 f"{self.nsim} simulations, seed {self.seed}; tested {self.tested_from():g} <= t"
+                 f" <= {self.rmax:g}, {self.alternative}, alpha = {self.alpha:g}"]
         for name in TESTS:
             s = self.tests[name]
             stat = "" if s.statistic is None else f"statistic {s.statistic:.6g}, "
@@ -180,7 +222,25 @@ class Envelope:
 def simulate_chunk(job: Dict[str, Any], seeds: np.ndarray) -> np.ndarray:
     """The L-hat curves of the simulations with these seeds, one row each, on
     one thread: the unit of work that `lhat_envelope` hands to an executor.
-    A module-level function of plain arguments, so process pools can pickle it."""
+    A module-level function of plain arguments, so process pools can pickle it.
+
+    Parameters
+    ----------
+    job : dict
+        The simulations' settings: "model" (a dict as the compiled layer
+        takes it), "rect", "n", "nbins", "rmax", "grid" and "window" (a
+        `Window` or None).
+    seeds : numpy.ndarray
+        One seed a simulation (from the envelope's master seed).
+
+    Examples
+    --------
+    >>> import numpy as np, hxpp
+    >>> job = {"model": {"kind": "uniform"}, "rect": (0, 1, 0, 1), "n": 20, "nbins": 10,
+    ...        "rmax": 0.25, "grid": True, "window": None}
+    >>> hxpp.simulate_chunk(job, np.array([5, 6], dtype=np.int32)).shape
+    (2, 10)
+    """
     window = job.get("window")
     return _hxpp.simulate_curves(job["model"], job["rect"], job["n"], job["nbins"], job["rmax"],
                                  job["grid"], seeds, 0, len(seeds), 1, None,
@@ -229,9 +289,10 @@ def lhat_envelope(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
                   radius: Optional[float] = None, test: str = "erl",
                   alternative: str = "two-sided", alpha: float = 0.05, rmin: float = 0.0,
                   deviation: Optional[str] = None, seed: SeedLike = None,
+                  rng: Optional[np.random.Generator] = None,
                   threads: Optional[int] = None, executor: Optional[cf.Executor] = None,
                   chunk_size: Optional[int] = None,
-                  progress: Optional[Callable[[int, int], Any]] = None) -> Envelope:
+                  progress: ProgressLike = None) -> Envelope:
     """Test the pattern's L-hat against `nsim` simulations of a model.
 
     The observed L-hat is compared with the L-hat curves of `nsim` patterns
@@ -283,6 +344,18 @@ def lhat_envelope(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
         The model; "inhibition" needs `r`, "strauss" `c` and `r` (and
         `longrun`), "cluster" `mean` and `radius` (see the ``sim_*``
         functions).
+    r : float, optional
+        The inhibition distance ("inhibition") or the interaction radius
+        ("strauss").
+    c : float, optional
+        The Strauss interaction parameter in [0, 1].
+    longrun : bool
+        Strauss: 40 n replacement steps per simulation (True, the default)
+        or 4 n.
+    mean : float, optional
+        Cluster: the mean number of parents.
+    radius : float, optional
+        Cluster: the radius of a cluster.
     test : {"erl", "mad", "dclf"}
         The test that carries the verdict (ERL by default).
     alternative : {"two-sided", "less", "greater"}
@@ -304,6 +377,9 @@ def lhat_envelope(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
         ``--seed``, bit for bit. A Generator supplies one master seed by a
         single draw (reproducible, but not R's); None draws a fresh one. The
         master seed used is in the result's `seed`.
+    rng : numpy.random.Generator, optional
+        Instead of `seed`: a Generator that supplies the master seed by one
+        draw (reproducible from its state, but not any R seed's envelope).
     threads : int, optional
         Threads for the observed L-hat and, without `executor`, for the
         simulations; all cores by default.
@@ -313,9 +389,11 @@ def lhat_envelope(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
     chunk_size : int, optional
         Simulations per chunk on an executor; by default about a quarter of
         the simulations per worker.
-    progress : callable, optional
-        ``progress(done, total)`` as simulations finish; returning False
-        stops the run with KeyboardInterrupt.
+    progress : bool or callable, optional
+        True: a tqdm bar; a callable: ``progress(done, total)`` as
+        simulations finish (``done`` 0 while the observed L-hat is formed);
+        returning False stops the run with KeyboardInterrupt, as Ctrl-C
+        does in any case.
 
     Returns
     -------
@@ -325,6 +403,13 @@ def lhat_envelope(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
     ------
     TypeError, ValueError
         For arguments that cannot be used, before any simulation runs.
+
+    Examples
+    --------
+    >>> import hxpp
+    >>> env = hxpp.lhat_envelope(hxpp.datasets.cells(), nsim=19, seed=1)
+    >>> env.verdict, env.nsim, env.seed
+    ('regular', 19, 1)
     """
     p = as_pattern(x, y, rect, window=window)
     rmax_, nbins_ = lhat_settings(p, rmax, nbins)
@@ -337,22 +422,27 @@ def lhat_envelope(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
                check_choice(deviation, "deviation", DEVIATIONS)}
     if chunk_size is not None:
         chunk_size = check_count(chunk_size, "chunk_size", lower=1, upper=NSIM_MAX)
+    if executor is not None and not callable(getattr(executor, "submit", None)):
+        raise TypeError("`executor` must be a concurrent.futures.Executor (an object with a"
+                        " submit method) or None")
+    report = progress_arg(progress, "simulations")
     grid = use_grid()
     native = native_window(p)
     _hxpp.check_envelope(spec, p.rect, p.n, nbins_, rmax_, grid, options, native, nsim_)
     nthreads = threads_arg(threads)
-    master = resolve_seed(seed)
+    master = seed_of(seed, rng)
 
     announce_time(p, rmax_, nbins_, nthreads, nsim_ + 1)
-    observed = estimate(p, rmax_, nbins_, nthreads)
+    observed = estimate(p, rmax_, nbins_, nthreads,
+                        None if report is None else lambda done, total: report(0, nsim_))
     seeds = _hxpp.simulation_seeds(master, nsim_)
     if executor is None:
         curves = _hxpp.simulate_curves(spec, p.rect, p.n, nbins_, rmax_, grid, seeds, 0, nsim_,
-                                       nthreads, progress, native)
+                                       nthreads, report, native)
     else:
         job = {"model": spec, "rect": p.rect, "n": p.n, "nbins": nbins_, "rmax": rmax_,
                "grid": grid, "window": p.window}
-        curves = _curves_on(executor, job, seeds, chunk_size, progress)
+        curves = _curves_on(executor, job, seeds, chunk_size, report)
     return _result(p, observed, curves, spec, options, nsim_, master)
 
 

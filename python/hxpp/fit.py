@@ -10,6 +10,7 @@ import numpy as np
 from hxpp import _hxpp
 from hxpp._checks import arg_error, as_int32, as_optional_real, as_real
 from hxpp._options import use_grid
+from hxpp._progress import ProgressLike, progress_arg
 from hxpp.pattern import RectLike, as_pattern, native_window
 from hxpp.window import Window
 
@@ -66,7 +67,8 @@ def _score_args(r: Any, ng: Any) -> tuple[float, int]:
 
 def strauss_score(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
                   window: Optional[Window] = None, c: Any, r: float, ng: int = _hxpp.default_ng,
-                  target: Optional[float] = None) -> Union[float, np.ndarray]:
+                  target: Optional[float] = None,
+                  progress: ProgressLike = None) -> Union[float, np.ndarray]:
     """The Strauss pseudo-likelihood score at trial values of c.
 
     Parameters
@@ -89,6 +91,10 @@ def strauss_score(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
         The value the weighted mean neighbour count is compared with; by
         default the pattern's mean number of neighbours closer than r over
         the points at least r from every side.
+    progress : bool or callable, optional
+        True: a tqdm bar; a callable: ``progress(done, total)`` over the
+        points (for the target) and then each score's grid locations; False
+        from it stops the call, as Ctrl-C does (``KeyboardInterrupt``).
 
     Returns
     -------
@@ -96,6 +102,13 @@ def strauss_score(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
         The score at each c (a float for a single c, else an array of the
         shape of `c`); it increases with c, and its
         zero in [0, 1] is the estimate (see `strauss_fit`).
+
+    Examples
+    --------
+    >>> import hxpp
+    >>> s = hxpp.strauss_score(hxpp.datasets.japanesepines(), c=[0.0, 1.0], r=0.05)
+    >>> bool(s[0] < 0 < s[1])
+    True
     """
     p = as_pattern(x, y, rect, window=window)
     rr, k = _score_args(r, ng)
@@ -107,12 +120,13 @@ def strauss_score(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
         raise arg_error("c", "must be finite numbers >= 0")
     scores, _ = _hxpp.strauss_score(p.rect, p.x, p.y, flat, rr, k,
                                     as_optional_real(target, "target"), use_grid(),
-                                    native_window(p))
+                                    native_window(p), progress_arg(progress, "score"))
     return float(scores[0]) if cs.ndim == 0 else scores.reshape(cs.shape)
 
 
 def strauss_fit(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
-                window: Optional[Window] = None, r: float, ng: int = _hxpp.default_ng) -> StraussFit:
+                window: Optional[Window] = None, r: float, ng: int = _hxpp.default_ng,
+                progress: ProgressLike = None) -> StraussFit:
     """Fit the Strauss interaction parameter c by pseudo-likelihood.
 
     Parameters
@@ -130,12 +144,24 @@ def strauss_fit(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
         shorter side.
     ng : int
         The score's grid has ng x ng locations, 2 to 10000 (100 by default, the grid of every front end).
+    progress : bool or callable, optional
+        True: a tqdm bar; a callable: ``progress(done, total)`` over the
+        points (the target) and then the grid's rows (the neighbour counts);
+        False from it stops the fit, as Ctrl-C does (``KeyboardInterrupt``).
 
     Returns
     -------
     StraussFit
+
+    Examples
+    --------
+    >>> import hxpp
+    >>> fit = hxpp.strauss_fit(hxpp.datasets.japanesepines(), r=0.05)
+    >>> round(fit.c, 3), fit.sign_change
+    (0.837, True)
     """
     p = as_pattern(x, y, rect, window=window)
     rr, k = _score_args(r, ng)
-    return StraussFit(**_hxpp.fit_strauss(p.rect, p.x, p.y, rr, k, use_grid(), native_window(p)),
+    return StraussFit(**_hxpp.fit_strauss(p.rect, p.x, p.y, rr, k, use_grid(), native_window(p),
+                                          progress_arg(progress, "Strauss fit")),
                       pattern=p)

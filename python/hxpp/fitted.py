@@ -411,10 +411,25 @@ def fitted_test(fit: Fit, nsim: int = 99, nsim2: Optional[int] = None, *,
     patterns simulated from the fit, each refitted and tested against `nsim`
     simulations of its own fit; the global envelope adjusted to match.
 
-    Parameters as for `lhat_envelope` (the test, its range and level, seed,
-    threads, executor); `nsim2` defaults to `nsim`. An int `seed` gives R's
-    ``set.seed(seed); fit_test(...)`` and the CLI's ``--envelope nsim
-    --refits nsim2 --seed seed``, bit for bit.
+    An int `seed` gives R's ``set.seed(seed); fit_test(...)`` and the CLI's
+    ``--envelope nsim --refits nsim2 --seed seed``, bit for bit.
+
+    Parameters
+    ----------
+    fit : Fit
+        The fitted model (`cluster_fit`, ...), with its data.
+    nsim : int
+        Simulations of each fit the test compares with (99).
+    nsim2 : int, optional
+        Patterns simulated from the fit, refitted and tested, for the
+        adjustment; `nsim` by default.
+    rmax, nbins, test, alternative, alpha, rmin, deviation, longrun
+        As for `lhat_envelope`.
+    seed, threads, executor, chunk_size, progress
+        As for `lhat_envelope`.
+
+    Examples
+    --------
 
     >>> import hxpp
     >>> t = hxpp.fitted_test(hxpp.cluster_fit(hxpp.datasets.redwood()), 19, seed=1)

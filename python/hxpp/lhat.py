@@ -11,6 +11,7 @@ import numpy as np
 from hxpp import _hxpp
 from hxpp._checks import as_int32, as_real
 from hxpp._options import threads_arg, use_grid
+from hxpp._progress import ProgressLike, progress_arg
 from hxpp.pattern import Pattern, Rect, RectLike, as_pattern, native_window
 from hxpp.window import Window
 
@@ -61,7 +62,7 @@ class LHat:
 
     def plot(self, ax: Optional[Any] = None, title: Optional[str] = None) -> Any:
         """Draw L-hat against t with the line L = t (matplotlib); returns the Axes."""
-        from hxpp.plot import plot_lhat
+        from hxpp._plot import plot_lhat
         return plot_lhat(self, ax=ax, title=title)
 
     def __repr__(self) -> str:
@@ -88,8 +89,9 @@ def announce_time(p: Pattern, rmax: float, nbins: int, threads: int, estimates: 
         warnings.warn(text, RuntimeWarning, stacklevel=3)
 
 
-def estimate(p: Pattern, rmax: float, nbins: int, threads: int) -> LHat:
-    d = _hxpp.lhat(p.rect, p.x, p.y, nbins, rmax, use_grid(), threads, native_window(p))
+def estimate(p: Pattern, rmax: float, nbins: int, threads: int, progress: Any = None) -> LHat:
+    d = _hxpp.lhat(p.rect, p.x, p.y, nbins, rmax, use_grid(), threads, native_window(p),
+                   progress)
     for a in (d["t"], d["lhat"]):
         a.flags.writeable = False
     return LHat(d["t"], d["lhat"], d["dmin"], d["maxdev"], d["rmax"], nbins, p.n, p.rect)
@@ -97,7 +99,8 @@ def estimate(p: Pattern, rmax: float, nbins: int, threads: int) -> LHat:
 
 def lhat(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
          window: Optional[Window] = None, rmax: Optional[float] = None,
-         nbins: int = DEFAULT_NBINS, threads: Optional[int] = None) -> LHat:
+         nbins: int = DEFAULT_NBINS, threads: Optional[int] = None,
+         progress: ProgressLike = None) -> LHat:
     """L-hat of a pattern: the K-function estimate with isotropic edge
     correction, as ``sqrt(K-hat / pi)``.
 
@@ -129,6 +132,11 @@ def lhat(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
     threads : int, optional
         Threads to use, all cores by default; the result is the same, bit
         for bit, for any count.
+    progress : bool or callable, optional
+        True: a tqdm bar; a callable: ``progress(done, total)`` in pairs of
+        points (rows of points for large patterns), False from it stops the
+        call. Ctrl-C stops it in any case (``KeyboardInterrupt``); see
+        ``hxpp._progress``.
 
     Returns
     -------
@@ -158,4 +166,4 @@ def lhat(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
     p = as_pattern(x, y, rect, window=window)
     r, k = lhat_settings(p, rmax, nbins)
     announce_time(p, r, k, threads_arg(threads))
-    return estimate(p, r, k, threads_arg(threads))
+    return estimate(p, r, k, threads_arg(threads), progress_arg(progress, "L-hat"))

@@ -2,11 +2,11 @@
 
 from __future__ import annotations
 
-from typing import Any, Optional, Sequence, Tuple, Union
+from typing import Any, Iterator, Optional, Sequence, Tuple, Union
 
 import numpy as np
 
-from hxpp._checks import arg_error, as_coordinates, check_rect
+from hxpp._checks import INT32_MAX, INT32_MIN, arg_error, as_coordinates, check_count, check_rect
 from hxpp.window import Window
 
 Rect = Tuple[float, float, float, float]
@@ -20,12 +20,17 @@ class Pattern:
     Parameters
     ----------
     x, y : array_like
-        Coordinates, one entry a point.
+        Coordinates, one entry a point; or `x` an ``(n, 2)`` array of points
+        and `y` left out (``Pattern(xy, rect)`` takes the second argument as
+        the rectangle).
     rect : tuple of 4 floats, optional
         The rectangle ``(xl, xu, yl, yu)``; every point lies in it (boundary
         included).
     window : Window, optional
         Instead of `rect`: a window of any shape holding every point.
+    seed : int, optional
+        The seed a simulation drew the pattern from (the ``sim_*`` functions
+        set it); None for other patterns.
 
     Attributes
     ----------
@@ -34,19 +39,34 @@ class Pattern:
     rect : tuple of 4 floats
         The rectangle, or the window's bounding box.
     window : Window or None
+    seed : int or None
     points : numpy.ndarray
         The coordinates as an ``(n, 2)`` array (a copy).
 
     Notes
     -----
     The package's functions take a `Pattern` wherever they take points, and
-    then use its rectangle or window unless another is given.
+    then use its rectangle or window unless another is given. A pattern
+    acts as its ``(n, 2)`` array of points: ``np.asarray(p)``, ``len(p)``,
+    iteration over its points and ``p[i]`` (a point); a slice or an index
+    array gives the pattern of those points in the same region.
+
+    Examples
+    --------
+    >>> import numpy as np, hxpp
+    >>> p = hxpp.Pattern(np.array([[0.1, 0.2], [0.5, 0.5], [0.9, 0.3]]), (0, 1, 0, 1))
+    >>> len(p), np.asarray(p).shape, p[1].tolist()
+    (3, (3, 2), [0.5, 0.5])
+    >>> p[:2]
+    Pattern(2 points in rect=(0.0, 1.0, 0.0, 1.0))
     """
 
-    __slots__ = ("x", "y", "rect", "window")
+    __slots__ = ("x", "y", "rect", "window", "seed")
 
-    def __init__(self, x: Any, y: Any, rect: Optional[RectLike] = None, *,
-                 window: Optional[Window] = None):
+    def __init__(self, x: Any, y: Any = None, rect: Optional[RectLike] = None, *,
+                 window: Optional[Window] = None, seed: Optional[int] = None):
+        if rect is None and y is not None and np.ndim(x) == 2:
+            rect, y = y, None  # Pattern(xy, rect)
         px, py = pattern_xy(x, y)
         r, w = study_area(px, py, rect, window, "x")
         for name, v in (("x", px), ("y", py)):
@@ -55,12 +75,35 @@ class Pattern:
             object.__setattr__(self, name, v)
         object.__setattr__(self, "rect", r)
         object.__setattr__(self, "window", w)
+        object.__setattr__(self, "seed", None if seed is None else
+                           check_count(seed, "seed", lower=INT32_MIN, upper=INT32_MAX))
 
     def __setattr__(self, name: str, value: Any) -> None:
         raise AttributeError("Pattern is immutable")
 
     def __len__(self) -> int:
         return self.x.shape[0]
+
+    def __array__(self, dtype: Any = None, copy: Any = None) -> np.ndarray:
+        a = self.points
+        return a if dtype is None else a.astype(dtype)
+
+    def __iter__(self) -> Iterator[np.ndarray]:
+        return iter(self.points)
+
+    def __getitem__(self, index: Any) -> Any:
+        if isinstance(index, (int, np.integer)):
+            return self.points[index]
+        x, y = self.x[index], self.y[index]
+        if self.window is not None:
+            return Pattern(x, y, window=self.window)
+        return Pattern(x, y, self.rect)
+
+    def plot(self, ax: Optional[Any] = None, title: Optional[str] = None) -> Any:
+        """Draw the points in their rectangle or window (matplotlib);
+        returns the Axes."""
+        from hxpp._plot import plot_pattern
+        return plot_pattern(self, ax=ax, title=title)
 
     @property
     def n(self) -> int:
@@ -81,14 +124,18 @@ class Pattern:
 
     def __repr__(self) -> str:
         where = f"window={self.window!r}" if self.window is not None else f"rect={self.rect}"
-        return f"Pattern({self.n} points in {where})"
+        seed = "" if self.seed is None else f", seed {self.seed}"
+        return f"Pattern({self.n} points in {where}{seed})"
 
     def __reduce__(self):
-        return (_rebuild, (np.array(self.x), np.array(self.y), self.rect, self.window))
+        return (_rebuild, (np.array(self.x), np.array(self.y), self.rect, self.window, self.seed))
 
 
-def _rebuild(x: np.ndarray, y: np.ndarray, rect: Rect, window: Optional[Window]) -> Pattern:
-    return Pattern(x, y, window=window) if window is not None else Pattern(x, y, rect)
+def _rebuild(x: np.ndarray, y: np.ndarray, rect: Rect, window: Optional[Window],
+             seed: Optional[int] = None) -> Pattern:
+    if window is not None:
+        return Pattern(x, y, window=window, seed=seed)
+    return Pattern(x, y, rect, seed=seed)
 
 
 def study_area(px: np.ndarray, py: np.ndarray, rect: Optional[RectLike],

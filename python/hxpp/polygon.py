@@ -9,7 +9,9 @@ import numpy as np
 from hxpp import _hxpp
 from hxpp._checks import arg_error, as_vertices
 from hxpp._options import threads_arg
+from hxpp._progress import ProgressLike, progress_arg
 from hxpp.pattern import pattern_xy
+from hxpp.window import Window
 
 
 def as_polygon(poly: Any) -> tuple[np.ndarray, np.ndarray]:
@@ -20,19 +22,24 @@ def as_polygon(poly: Any) -> tuple[np.ndarray, np.ndarray]:
     return vx, vy
 
 
-def in_polygon(x: Any, y: Any = None, *, poly: Any, threads: Optional[int] = None) -> np.ndarray:
+def in_polygon(x: Any, y: Any = None, *, poly: Any, threads: Optional[int] = None,
+               progress: ProgressLike = None) -> np.ndarray:
     """Whether points lie inside a polygon.
 
     Parameters
     ----------
     x, y : array_like or Pattern
         The points: a `Pattern`, x and y vectors, or an ``(n, 2)`` array.
-    poly : array_like
+    poly : array_like or Window
         The polygon's vertices in order, an ``(m, 2)`` array, ``m >= 3``; it
-        is closed from the last vertex back to the first.
+        is closed from the last vertex back to the first. A `Window` is
+        taken as `Window.contains` takes points (its boundary inside).
     threads : int, optional
         Threads to use; all cores by default. The answer is the same for any
         count.
+    progress : bool or callable, optional
+        True: a tqdm bar; a callable: ``progress(done, total)`` in points;
+        False from it stops the call, as Ctrl-C does.
 
     Returns
     -------
@@ -40,7 +47,16 @@ def in_polygon(x: Any, y: Any = None, *, poly: Any, threads: Optional[int] = Non
         One entry a point: True inside, False outside, as the library's
         ``W_point_in_polygon`` decides (points on an edge fall on one side by
         its rule).
+
+    Examples
+    --------
+    >>> import hxpp
+    >>> hxpp.in_polygon([0.2, 0.9], [0.2, 0.9], poly=[[0, 0], [1, 0], [0, 1]]).tolist()
+    [True, False]
     """
     px, py = pattern_xy(x, y)
+    if isinstance(poly, Window):
+        return poly.contains(px, py)
     vx, vy = as_polygon(poly)
-    return _hxpp.points_in_polygon(px, py, vx, vy, threads_arg(threads)).astype(bool)
+    return _hxpp.points_in_polygon(px, py, vx, vy, threads_arg(threads),
+                                   progress_arg(progress, "in polygon")).astype(bool)

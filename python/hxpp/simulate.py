@@ -10,18 +10,19 @@ from the library's built-in generator, started at state `seed` (R:
 
 from __future__ import annotations
 
-from typing import Any, Callable, Optional
+from typing import Any, Optional
 
 import numpy as np
 
 from hxpp import _hxpp
 from hxpp._checks import as_optional_real, check_count, check_flag, check_rect
 from hxpp._options import use_grid
-from hxpp._seeds import SeedLike, resolve_seed
+from hxpp._progress import ProgressLike, progress_arg
+from hxpp._seeds import SeedLike, seed_of
 from hxpp.pattern import UNIT_SQUARE, Pattern, RectLike, as_pattern
 from hxpp.window import Window
 
-Progress = Optional[Callable[[int, int], Any]]
+Progress = ProgressLike
 
 
 def model_spec(model: str, r: Any = None, c: Any = None, mean: Any = None, radius: Any = None,
@@ -36,19 +37,21 @@ def model_spec(model: str, r: Any = None, c: Any = None, mean: Any = None, radiu
 
 
 def _simulate(spec: dict, n: Any, rect: Optional[RectLike], window: Optional[Window],
-              seed: SeedLike, progress: Progress) -> Pattern:
+              seed: SeedLike, rng: Any, progress: Progress) -> Pattern:
     count = check_count(n, "n")
+    report = progress_arg(progress, "simulating")
     if window is not None:
         if not isinstance(window, Window):
             raise TypeError("`window` must be a Window")
         if rect is not None:
             raise TypeError("`rect` must not be given with `window`")
-        x, y = _hxpp.simulate(spec, window.rect, count, resolve_seed(seed), use_grid(), progress,
-                              window._native)
-        return Pattern(x, y, window=window)
+        s = seed_of(seed, rng)
+        x, y = _hxpp.simulate(spec, window.rect, count, s, use_grid(), report, window._native)
+        return Pattern(x, y, window=window, seed=s)
     bounds = check_rect(UNIT_SQUARE if rect is None else rect)
-    x, y = _hxpp.simulate(spec, bounds, count, resolve_seed(seed), use_grid(), progress, None)
-    return Pattern(x, y, bounds)
+    s = seed_of(seed, rng)
+    x, y = _hxpp.simulate(spec, bounds, count, s, use_grid(), report, None)
+    return Pattern(x, y, bounds, seed=s)
 
 
 _WHERE_DOC = """rect : tuple of 4 floats, optional
@@ -61,11 +64,19 @@ _SEED_DOC = """seed : int, numpy.random.Generator or None
         An int gives the numbers of R's ``set.seed(seed)`` and the CLI's
         ``--seed``. A Generator supplies one seed by a single draw (the result
         is reproducible from the Generator's state, but is not R's); None
-        draws a fresh seed."""
+        draws a fresh seed. The seed used is the result's ``seed``.
+    rng : numpy.random.Generator, optional
+        Instead of `seed`: the Generator that supplies the seed (not R's
+        numbers).
+    progress : bool or callable, optional
+        True: a tqdm bar; a callable: ``progress(done, total)`` in points
+        (steps of a Strauss chain); False from it stops the call, as Ctrl-C
+        does (``KeyboardInterrupt``)."""
 
 
 def sim_uniform(n: int, *, rect: Optional[RectLike] = None, window: Optional[Window] = None,
-                seed: SeedLike = None) -> Pattern:
+                seed: SeedLike = None, rng: Optional[np.random.Generator] = None,
+                progress: Progress = None) -> Pattern:
     """n independent uniform points in a rectangle.
 
     Parameters
@@ -78,12 +89,21 @@ def sim_uniform(n: int, *, rect: Optional[RectLike] = None, window: Optional[Win
     Returns
     -------
     Pattern
+
+    Examples
+    --------
+    >>> import hxpp
+    >>> p = hxpp.sim_uniform(3, seed=1)
+    >>> p.seed, p.x.round(4).tolist()
+    (1, [0.2655, 0.5729, 0.2017])
     """
-    return _simulate(model_spec("uniform"), n, rect, window, seed, None)
+    return _simulate(model_spec("uniform"), n, rect, window, seed, rng, progress)
 
 
 def sim_inhibition(n: int, *, r: float, rect: Optional[RectLike] = None,
-                   window: Optional[Window] = None, seed: SeedLike = None) -> Pattern:
+                   window: Optional[Window] = None, seed: SeedLike = None,
+                   rng: Optional[np.random.Generator] = None,
+                   progress: Progress = None) -> Pattern:
     """Simple sequential inhibition: n points placed one after another, each
     uniform among the places at least r from every earlier point.
 
@@ -101,14 +121,21 @@ def sim_inhibition(n: int, *, r: float, rect: Optional[RectLike] = None,
     Returns
     -------
     Pattern
+
+    Examples
+    --------
+    >>> import hxpp
+    >>> p = hxpp.sim_inhibition(50, r=0.05, seed=1)
+    >>> bool(hxpp.lhat(p).dmin >= 0.05)
+    True
     """
-    return _simulate(model_spec("inhibition", r=r), n, rect, window, seed, None)
+    return _simulate(model_spec("inhibition", r=r), n, rect, window, seed, rng, progress)
 
 
 def sim_strauss(n: Optional[int] = None, *, c: float, r: float,
                 rect: Optional[RectLike] = None, window: Optional[Window] = None,
                 start: Any = None, longrun: bool = True, seed: SeedLike = None,
-                progress: Progress = None) -> Pattern:
+                rng: Optional[np.random.Generator] = None, progress: Progress = None) -> Pattern:
     """A Strauss pattern of n points by repeated single-point replacement.
 
     Parameters
@@ -130,19 +157,23 @@ def sim_strauss(n: Optional[int] = None, *, c: float, r: float,
         40 n replacement steps (the default, as in the CLI and the R
         package); False: 4 n.
     {seed}
-    progress : callable, optional
-        ``progress(done, total)`` during a long run; returning False stops it
-        (KeyboardInterrupt stops it too).
 
     Returns
     -------
     Pattern
+
+    Examples
+    --------
+    >>> import hxpp
+    >>> p = hxpp.sim_strauss(100, c=0.2, r=0.05, seed=1)
+    >>> p.n, p.seed
+    (100, 1)
     """
     spec = model_spec("strauss", r=r, c=c, longrun=longrun)
     if start is None:
         if n is None:
             raise TypeError("`n` is needed without `start`")
-        return _simulate(spec, n, rect, window, seed, progress)
+        return _simulate(spec, n, rect, window, seed, rng, progress)
     if window is not None or isinstance(start, Pattern) and start.window is not None:
         raise ValueError("`start` is not supported in a window: the chain starts from uniform"
                          " points there")
@@ -151,12 +182,16 @@ def sim_strauss(n: Optional[int] = None, *, c: float, r: float,
     p = as_pattern(start, None, rect, name="start")
     if n is not None and check_count(n, "n") != p.n:
         raise ValueError("`n` must equal the number of points of `start`")
-    x, y = _hxpp.strauss_chain(spec, p.rect, p.x, p.y, resolve_seed(seed), use_grid(), progress)
-    return Pattern(x, y, p.rect)
+    s = seed_of(seed, rng)
+    x, y = _hxpp.strauss_chain(spec, p.rect, p.x, p.y, s, use_grid(),
+                               progress_arg(progress, "simulating"))
+    return Pattern(x, y, p.rect, seed=s)
 
 
 def sim_cluster(n: int, *, mean: float, radius: float, rect: Optional[RectLike] = None,
-                window: Optional[Window] = None, seed: SeedLike = None) -> Pattern:
+                window: Optional[Window] = None, seed: SeedLike = None,
+                rng: Optional[np.random.Generator] = None,
+                progress: Progress = None) -> Pattern:
     """A Poisson cluster pattern of n points in a rectangle, from the
     library's built-in generator (in single precision).
 
@@ -174,14 +209,27 @@ def sim_cluster(n: int, *, mean: float, radius: float, rect: Optional[RectLike] 
         The built-in generator's starting state: an int from 1 to
         2147483646 is the state itself, as R's ``ppseeds(seed)``; any other
         32-bit int is mapped into that range as the CLI's ``--seed`` maps
-        it. A Generator or None draw a seed.
+        it. A Generator or None draw a seed. The seed used is the result's
+        ``seed``.
+    rng : numpy.random.Generator, optional
+        Instead of `seed`: the Generator that supplies the seed.
+    progress : bool or callable, optional
+        True: a tqdm bar; a callable: ``progress(done, total)`` in points;
+        False from it stops the call, as Ctrl-C does.
 
     Returns
     -------
     Pattern
+
+    Examples
+    --------
+    >>> import hxpp
+    >>> p = hxpp.sim_cluster(60, mean=5, radius=0.05, seed=7)
+    >>> p.n, p.seed
+    (60, 7)
     """
-    return _simulate(model_spec("cluster", mean=mean, radius=radius), n, rect, window, seed,
-                     None)
+    return _simulate(model_spec("cluster", mean=mean, radius=radius), n, rect, window, seed, rng,
+                     progress)
 
 
 for _f in (sim_uniform, sim_inhibition, sim_strauss, sim_cluster):

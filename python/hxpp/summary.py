@@ -125,7 +125,29 @@ def gest(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
          nbins: int = DEFAULT_NBINS, threads: Optional[int] = None) -> SummaryFunction:
     """G, the nearest-neighbour distance distribution: reduced-sample,
     Kaplan-Meier (Baddeley and Gill 1997) and Hanisch estimators, as
-    spatstat's Gest computes them."""
+    spatstat's Gest computes them.
+
+    Parameters
+    ----------
+    x, y : array_like or Pattern
+        The points: a `Pattern`, x and y vectors, or an ``(n, 2)`` array.
+    rect : tuple of 4 floats, optional
+        ``(xl, xu, yl, yu)``; taken from a `Pattern` when not given.
+    window : Window, optional
+        Instead of `rect`, a window of any shape.
+    rmax : float, optional
+        The largest distance, a quarter of the shorter side by default.
+    nbins : int
+        The number of distance bins (100).
+    threads : int, optional
+        Threads to use, all cores by default; the same numbers for any count.
+
+    Examples
+    --------
+    >>> import hxpp
+    >>> hxpp.gest(hxpp.datasets.cells()).t.size
+    100
+    """
     return _estimate("G", x, y, rect, window, rmax, nbins, threads)
 
 
@@ -135,7 +157,33 @@ def fest(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
          dimxy: Optional[Sequence[int]] = None, threads: Optional[int] = None) -> SummaryFunction:
     """F, the empty-space function, from the exact distances of a raster's
     pixel centres (spacing `eps`, or `dimxy` = (nx, ny) pixels; by default
-    128 on the longer side) to the nearest point and to the boundary."""
+    128 on the longer side) to the nearest point and to the boundary.
+
+    Parameters
+    ----------
+    x, y : array_like or Pattern
+        The points: a `Pattern`, x and y vectors, or an ``(n, 2)`` array.
+    rect : tuple of 4 floats, optional
+        ``(xl, xu, yl, yu)``; taken from a `Pattern` when not given.
+    window : Window, optional
+        Instead of `rect`, a window of any shape.
+    rmax : float, optional
+        The largest distance, a quarter of the shorter side by default.
+    nbins : int
+        The number of distance bins (100).
+    eps : float, optional
+        The raster's pixel spacing.
+    dimxy : tuple of 2 ints, optional
+        Instead of `eps`: the raster's pixels (nx, ny).
+    threads : int, optional
+        Threads to use, all cores by default; the same numbers for any count.
+
+    Examples
+    --------
+    >>> import hxpp
+    >>> hxpp.fest(hxpp.datasets.cells()).t.size
+    100
+    """
     return _estimate("F", x, y, rect, window, rmax, nbins, threads, eps=eps, dimxy=dimxy)
 
 
@@ -143,7 +191,33 @@ def jest(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
          window: Optional[Window] = None, rmax: Optional[float] = None,
          nbins: int = DEFAULT_NBINS, eps: Optional[float] = None,
          dimxy: Optional[Sequence[int]] = None, threads: Optional[int] = None) -> SummaryFunction:
-    """J = (1 - G) / (1 - F) from the Kaplan-Meier estimates; NaN where F = 1."""
+    """J = (1 - G) / (1 - F) from the Kaplan-Meier estimates; NaN where F = 1.
+
+    Parameters
+    ----------
+    x, y : array_like or Pattern
+        The points: a `Pattern`, x and y vectors, or an ``(n, 2)`` array.
+    rect : tuple of 4 floats, optional
+        ``(xl, xu, yl, yu)``; taken from a `Pattern` when not given.
+    window : Window, optional
+        Instead of `rect`, a window of any shape.
+    rmax : float, optional
+        The largest distance, a quarter of the shorter side by default.
+    nbins : int
+        The number of distance bins (100).
+    eps : float, optional
+        The raster's pixel spacing.
+    dimxy : tuple of 2 ints, optional
+        Instead of `eps`: the raster's pixels (nx, ny).
+    threads : int, optional
+        Threads to use, all cores by default; the same numbers for any count.
+
+    Examples
+    --------
+    >>> import hxpp
+    >>> hxpp.jest(hxpp.datasets.cells()).t.size
+    100
+    """
     return _estimate("J", x, y, rect, window, rmax, nbins, threads, eps=eps, dimxy=dimxy)
 
 
@@ -153,7 +227,33 @@ def pcfest(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
            threads: Optional[int] = None) -> SummaryFunction:
     """g, the pair correlation function: Epanechnikov kernel of half-width
     `bandwidth` (default Stoyan's rule stoyan / sqrt(intensity)) with the
-    isotropic edge correction of L-hat."""
+    isotropic edge correction of L-hat.
+
+    Parameters
+    ----------
+    x, y : array_like or Pattern
+        The points: a `Pattern`, x and y vectors, or an ``(n, 2)`` array.
+    rect : tuple of 4 floats, optional
+        ``(xl, xu, yl, yu)``; taken from a `Pattern` when not given.
+    window : Window, optional
+        Instead of `rect`, a window of any shape.
+    rmax : float, optional
+        The largest distance, a quarter of the shorter side by default.
+    nbins : int
+        The number of distance bins (100).
+    bandwidth : float, optional
+        The kernel's half-width; by default stoyan / sqrt(intensity).
+    stoyan : float
+        The constant of Stoyan's rule (0.15).
+    threads : int, optional
+        Threads to use, all cores by default; the same numbers for any count.
+
+    Examples
+    --------
+    >>> import hxpp
+    >>> hxpp.pcfest(hxpp.datasets.cells()).t.size
+    100
+    """
     return _estimate("g", x, y, rect, window, rmax, nbins, threads, bandwidth=bandwidth,
                      stoyan=stoyan)
 
@@ -274,7 +374,31 @@ def summary_envelope(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
     observed curves leave exactly when its p <= alpha. An int `seed` gives
     the CLI's ``--seed`` and R's ``set.seed``, bit for bit. With `executor`
     the simulations run in chunks of `chunk_size` on it (`summary_chunk`),
-    with the same result."""
+    with the same result.
+
+    Parameters
+    ----------
+    x, y, rect, window
+        The points and their study area, as for `lhat_envelope`.
+    functions : sequence of str
+        The summary functions, of "L", "G", "F", "J" and "g".
+    rmax, nbins, nsim, model, r, c, longrun, mean, radius
+        As for `lhat_envelope`.
+    test, alternative, alpha, rmin
+        As for `lhat_envelope`.
+    eps, dimxy
+        The raster of F and J (see `fest`).
+    bandwidth, stoyan
+        The kernel of g (see `pcfest`).
+    seed, threads, executor, chunk_size, progress
+        As for `lhat_envelope`.
+
+    Examples
+    --------
+    >>> import hxpp
+    >>> hxpp.summary_envelope(hxpp.datasets.cells(), nsim=19, seed=1)
+    <SummaryEnvelope: regular (p = 0.05)>
+    """
     p = as_pattern(x, y, rect, window=window)
     spec = _spec(p, rmax, nbins, functions, eps=eps, dimxy=dimxy, bandwidth=bandwidth,
                  stoyan=stoyan)

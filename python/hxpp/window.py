@@ -7,7 +7,7 @@ from typing import Any, Sequence, Tuple
 import numpy as np
 
 from hxpp import _hxpp
-from hxpp._checks import arg_error, as_vertices
+from hxpp._checks import arg_error, as_vertices, check_rect
 
 
 def _rings(rings: Any) -> list:
@@ -69,8 +69,13 @@ class Window:
 
     @classmethod
     def from_rect(cls, rect: Sequence[float]) -> "Window":
-        """The rectangle ``(xl, xu, yl, yu)`` as a window."""
-        xl, xu, yl, yu = (float(v) for v in rect)
+        """The rectangle ``(xl, xu, yl, yu)`` as a window (xl < xu and yl < yu).
+
+        >>> import hxpp
+        >>> hxpp.Window.from_rect((0, 2, 0, 1)).area
+        2.0
+        """
+        xl, xu, yl, yu = check_rect(rect)
         return cls([(xl, yl), (xu, yl), (xu, yu), (xl, yu)])
 
     def __setattr__(self, name: str, value: Any) -> None:
@@ -91,10 +96,20 @@ class Window:
     def rect(self) -> Tuple[float, float, float, float]:
         return tuple(self._native.box)
 
-    def contains(self, x: Any, y: Any = None) -> np.ndarray:
-        """Whether points lie inside: a bool array, one entry a point; the
-        points as x and y arrays or an ``(n, 2)`` array."""
+    def contains(self, x: Any, y: Any = None) -> Any:
+        """Whether points lie inside (their boundary counts as inside): a
+        bool array, one entry a point, for x and y arrays or an ``(n, 2)``
+        array; a bool for one point given as two numbers.
+
+        >>> import hxpp
+        >>> w = hxpp.Window([[0, 0], [2, 0], [0, 2]])
+        >>> w.contains(0.5, 0.5), w.contains([0.5, 1.9], [0.5, 1.9]).tolist()
+        (True, [True, False])
+        """
         from hxpp.pattern import pattern_xy
+        if y is not None and np.ndim(x) == 0 and np.ndim(y) == 0:
+            px, py = pattern_xy(np.atleast_1d(x), np.atleast_1d(y))
+            return bool(self._native.inside(px, py)[0])
         px, py = pattern_xy(x, y)
         return self._native.inside(px, py)
 

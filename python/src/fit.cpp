@@ -8,44 +8,47 @@ void bind_fit(py::module_ &m) {
       "strauss_score",
       [](const std::vector<double> &bounds, const Doubles &x, const Doubles &y,
          const Doubles &c, double r, std::int32_t ng, std::optional<double> target, bool grid,
-         const WindowArg &window) {
+         const WindowArg &window, const py::object &progress) {
         const an::Region region = window ? window->box : region_of(bounds);
         const std::int32_t n = count_of(x, "x");
         an::check_score_args(region, r, ng);
         auto out = new_array<double>(c.size());
         double *res = out.mutable_data();
         double goal = 0;
+        const an::Progress report = progress_of(progress);
         {
           py::gil_scoped_release unlocked;
+          const auto watch = an::watch_for(report);
           if (target)
             goal = *target;
           else
-            goal = window ? an::neighbour_target(*window, x.data(), y.data(), n, r)
-                          : an::neighbour_target(region, x.data(), y.data(), n, r);
+            goal = window ? an::neighbour_target(*window, x.data(), y.data(), n, r, watch.get())
+                          : an::neighbour_target(region, x.data(), y.data(), n, r, watch.get());
           for (py::ssize_t i = 0; i < c.size(); ++i)
             res[i] = window ? an::strauss_score(*window, x.data(), y.data(), n, c.data()[i], r,
-                                                ng, goal)
+                                                ng, goal, watch.get())
                             : an::strauss_score(region, x.data(), y.data(), n, c.data()[i], r,
-                                                ng, goal, grid);
+                                                ng, goal, grid, watch.get());
         }
         return py::make_tuple(out, goal);
       },
       py::arg("rect"), py::arg("x"), py::arg("y"), py::arg("c"), py::arg("r"), py::arg("ng"),
-      py::arg("target"), py::arg("grid"), py::arg("window"),
+      py::arg("target"), py::arg("grid"), py::arg("window"), py::arg("progress"),
       "The score at every c; target None: the neighbour target of the pattern.\n"
-      "Returns (scores, target).");
+      "Returns (scores, target). progress(done, total) sees each pass.");
   m.def(
       "fit_strauss",
       [](const std::vector<double> &bounds, const Doubles &x, const Doubles &y, double r,
-         std::int32_t ng, bool grid, const WindowArg &window) {
+         std::int32_t ng, bool grid, const WindowArg &window, const py::object &progress) {
         const an::Region region = window ? window->box : region_of(bounds);
         const std::int32_t n = count_of(x, "x");
         an::check_score_args(region, r, ng);
+        const an::Progress report = progress_of(progress);
         an::StraussFit f;
         {
           py::gil_scoped_release unlocked;
-          f = window ? an::fit_strauss(*window, x.data(), y.data(), n, r, ng, 0)
-                     : an::fit_strauss(region, x.data(), y.data(), n, r, ng, grid, 0);
+          f = window ? an::fit_strauss(*window, x.data(), y.data(), n, r, ng, 0, report)
+                     : an::fit_strauss(region, x.data(), y.data(), n, r, ng, grid, 0, report);
         }
         py::dict d;
         d["c"] = f.c;
@@ -61,7 +64,9 @@ void bind_fit(py::module_ &m) {
         return d;
       },
       py::arg("rect"), py::arg("x"), py::arg("y"), py::arg("r"), py::arg("ng"), py::arg("grid"),
-      py::arg("window"), "The pseudo-likelihood estimate of c in [0, 1], as a dict.");
+      py::arg("window"), py::arg("progress"),
+      "The pseudo-likelihood estimate of c in [0, 1], as a dict; progress(done, total)\n"
+      "sees the target's pass over the points, then the grid's rows.");
 }
 
 }  // namespace hxpy

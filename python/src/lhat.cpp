@@ -29,24 +29,27 @@ void bind_lhat(py::module_ &m) {
   m.def(
       "lhat",
       [](const std::vector<double> &bounds, const Doubles &x, const Doubles &y,
-         std::int32_t nbins, double rmax, bool grid, unsigned threads, const WindowArg &window) {
+         std::int32_t nbins, double rmax, bool grid, unsigned threads, const WindowArg &window,
+         const py::object &progress) {
         const an::Region region = region_of(bounds);
         const std::int32_t n = count_of(x, "x");
         if (count_of(y, "y") != n) throw py::value_error("x and y differ in length");
         const an::LhatSettings settings{nbins, rmax, grid};
         an::check_lhat_settings(settings);
+        const an::Progress report = progress_of(progress);
         an::Lhat l;
         {
           py::gil_scoped_release unlocked;
-          l = window ? an::estimate_lhat(*window, x.data(), y.data(), n, settings, threads)
-                     : an::estimate_lhat(region, x.data(), y.data(), n, settings, threads);
+          l = window ? an::estimate_lhat(*window, x.data(), y.data(), n, settings, threads, report)
+                     : an::estimate_lhat(region, x.data(), y.data(), n, settings, threads, report);
         }
         return lhat_dict(l);
       },
       py::arg("rect"), py::arg("x"), py::arg("y"), py::arg("nbins"), py::arg("rmax"),
-      py::arg("grid"), py::arg("threads"), py::arg("window"),
+      py::arg("grid"), py::arg("threads"), py::arg("window"), py::arg("progress"),
       "L-hat of the points in rect, or in the window (None: rect alone; rect is then its\n"
-      "box): dict of t, lhat, dmin, maxdev, rmax, any_pair.");
+      "box): dict of t, lhat, dmin, maxdev, rmax, any_pair. progress(done, total) as in\n"
+      "simulate.");
 }
 
 }  // namespace hxpy

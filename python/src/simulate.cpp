@@ -36,7 +36,9 @@ void bind_simulate(py::module_ &m) {
             p.x.resize(n);
             p.y.resize(n);
             an::WindowWork work;
-            an::simulate_seeded(model, *window, seed, n, p.x.data(), p.y.data(), work);
+            const auto watch = an::watch_for(report);
+            an::simulate_seeded(model, *window, seed, n, p.x.data(), p.y.data(), work,
+                                watch.get());
           } else {
             p = an::simulate_seeded(model, region, seed, n, grid, report);
           }

@@ -76,7 +76,13 @@ pattern_xy <- function(x, y, name = "x") {
     if (length(px) != length(py)) arg_error("y", "must have the same length as `x`")
     return(list(x = px, y = py))
   }
-  if (is.data.frame(x) && all(c("x", "y") %in% names(x))) {
+  if (is.data.frame(x)) {
+    # Columns in any order by name; a frame without x and y columns (lat,
+    # lon, say) is not taken in column order.
+    if (!all(c("x", "y") %in% names(x))) {
+      arg_error(name, sprintf("must have columns named x and y (it has %s)",
+                              paste(names(x), collapse = ", ")))
+    }
     x <- x[c("x", "y")]
   }
   if ((is.data.frame(x) || is.matrix(x)) && ncol(x) == 2L) {
@@ -122,7 +128,26 @@ as_pattern <- function(x, y = NULL, rect = NULL, name = "x", window = NULL) {
   } else if (any(xy$x < rect[1L] | xy$x > rect[2L] | xy$y < rect[3L] | xy$y > rect[4L])) {
     arg_error(name, "has points outside `rect`")
   }
-  list(x = xy$x, y = xy$y, n = length(xy$x), rect = rect, window = w)
+  list(x = xy$x, y = xy$y, n = length(xy$x), rect = rect, window = w, units = pattern_units(x))
+}
+
+# The unit of length of a pattern: a ppp's unitname, the units a pattern of
+# the package carries; NULL when none is named.
+pattern_units <- function(x) {
+  u <- if (inherits(x, "ppp") && requireNamespace("spatstat.geom", quietly = TRUE)) {
+    spatstat.geom::unitname(x)
+  } else {
+    attr(x, "units")
+  }
+  if (is.null(u) || identical(unclass(u)$singular, "unit")) NULL else u
+}
+
+# "metres" for printing, "" without units.
+units_text <- function(u) {
+  if (is.null(u)) return("")
+  u <- unclass(u)
+  m <- u$multiplier
+  paste0(if (!is.null(m) && m != 1) paste(format(m), "") else "", u$plural)
 }
 
 # The study area of a simulation: the rectangle c(xl, xu, yl, yu) or a
@@ -157,11 +182,23 @@ pattern_frame <- function(x, y, rect, like = NULL, window = NULL) {
             class = c("hxpp_pattern", "data.frame"))
 }
 
+# Rows or columns of a result are a plain data frame: what they hold, printed
+# as such (the result's summary belongs to the whole curve).
+plain_rows <- function(x, ...) {
+  out <- NextMethod()
+  if (!is.data.frame(out)) return(out)
+  attributes(out) <- attributes(out)[c("names", "row.names")]
+  class(out) <- "data.frame"
+  out
+}
+`[.hxpp_lhat` <- plain_rows
+`[.hxpp_envelope` <- plain_rows
+
 # Rows of a pattern are a pattern in the same rectangle or window; anything without
 # both coordinates is a plain data frame.
 `[.hxpp_pattern` <- function(x, ...) {
   out <- NextMethod()
   if (!is.data.frame(out)) return(out)
   if (!all(c("x", "y") %in% names(out))) return(as.data.frame(out))
-  structure(out, rect = attr(x, "rect"), window = attr(x, "window"))
+  structure(out, rect = attr(x, "rect"), window = attr(x, "window"), units = attr(x, "units"))
 }

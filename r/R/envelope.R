@@ -26,7 +26,9 @@ chunk_count <- function(nsim) {
 
 # One chunk: runs wherever the plan sends it, with the package loaded there.
 curves_chunk <- function(index, spec, seeds, threads) {
-  layer("hxpp_envelope_curves", spec, seeds[index], threads)
+  with_progress_report(function(report) {
+    .Call(hxpp_envelope_curves, spec, seeds[index], threads, report)
+  })
 }
 
 # Threads a chunk runs on: cores when given; else, under a plan of one
@@ -44,7 +46,7 @@ lhat_envelope <- function(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100, ns
                           rmin = 0, deviation = NULL, cores = NULL, window = NULL) {
   p <- as_pattern(x, y, rect, window = window)
   la <- lhat_args(rmax, nbins, p$rect)
-  if (is.null(nsim)) nsim <- layer("hxpp_defaults", p$rect)$nsim  # the same in every front end
+  if (is.null(nsim)) nsim <- .Call(hxpp_defaults, p$rect)$nsim  # the same in every front end
   nsim <- check_count(nsim, "nsim", lower = 1, upper = 1e6)
   model <- match.arg(model)
   spec <- list(model = model_spec(model, r, c, mean, radius, longrun), rect = p$rect, n = p$n,
@@ -54,12 +56,12 @@ lhat_envelope <- function(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100, ns
                   deviation = if (!is.null(deviation)) match.arg(deviation, c("t", "model", "mean")))
   threads <- chunk_threads(cores)
   # Every argument is checked before the first draw from R's stream.
-  layer("hxpp_check_envelope", spec, c(options, list(nsim = nsim)))
+  .Call(hxpp_check_envelope, spec, c(options, list(nsim = nsim)))
   announce_time(p, la, threads_arg(cores, "cores"), nsim + 1)
   observed <- estimate(p, la, threads_arg(cores, "cores"))
-  seeds <- layer("hxpp_envelope_seeds", nsim)
+  seeds <- .Call(hxpp_envelope_seeds, nsim)
   curves <- envelope_curves(spec, seeds, threads)
-  tests <- layer("hxpp_envelope_tests", spec, observed$lhat, curves, options)
+  tests <- .Call(hxpp_envelope_tests, spec, observed$lhat, curves, options)
   structure(
     data.frame(t = observed$t, lhat = observed$lhat, centre = tests$centre,
                lo = tests$lo_global, hi = tests$hi_global,
@@ -68,6 +70,7 @@ lhat_envelope <- function(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100, ns
     class = c("hxpp_envelope", "data.frame"),
     model = model, model_text = tests$model, params = spec$model[-1L], nsim = nsim,
     rmin = tests$rmin, rmax = la$rmax, nbins = la$nbins, n = p$n, rect = p$rect, window = p$window,
+    units = p$units,
     tested = observed$t[c(tests$first_bin + 1L, tests$end_bin)],
     test = tests$test, alternative = tests$alternative, alpha = tests$alpha,
     deviation = tests$deviation, global_envelope = tests$global_envelope,
@@ -78,12 +81,10 @@ lhat_envelope <- function(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100, ns
     alpha_reachable = tests$alpha_reachable, verdict = tests$verdict)
 }
 
-plot.hxpp_envelope <- function(x, pointwise = FALSE, main = NULL, xlab = "t",
+plot.hxpp_envelope <- function(x, pointwise = FALSE, main = NULL, xlab = NULL,
                                ylab = "L-hat(t)", ...) {
-  if (is.null(main)) {
-    main <- sprintf("L-hat: global envelope of %d %s simulations", attr(x, "nsim"),
-                    attr(x, "model"))
-  }
+  if (is.null(xlab)) xlab <- axis_label("t", x)
+  if (is.null(main)) main <- sprintf("L-hat, %d %s simulations", attr(x, "nsim"), attr(x, "model"))
   band <- function(lo, hi, col) {
     ok <- is.finite(lo) & is.finite(hi)
     polygon(c(x$t[ok], rev(x$t[ok])), c(lo[ok], rev(hi[ok])), col = col, border = NA)
@@ -94,7 +95,7 @@ plot.hxpp_envelope <- function(x, pointwise = FALSE, main = NULL, xlab = "t",
   band(x$lo, x$hi, "grey75")
   if (pointwise) band(x$lo_pointwise, x$hi_pointwise, "grey90")
   lines(x$t, x$centre, lty = 2)
-  lines(x$t, x$lhat, lwd = 2)
+  if (nrow(x) > 0L) lhat_steps(x$t, x$lhat, lwd = 2)
   whose <- if (identical(attr(x, "global_envelope"), "mad")) "MAD" else "ERL"
   if (identical(attr(x, "test"), "dclf")) whose <- paste0(whose, "; DCLF has none")
   centre <- c(t = "L = t", model = "uniform model's mean of L-hat",

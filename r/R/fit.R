@@ -3,7 +3,7 @@
 # [0, 1].
 
 # ng defaults to the layer's grid, the same in every front end.
-default_ng <- function(rect) layer("hxpp_defaults", rect)$ng
+default_ng <- function(rect) .Call(hxpp_defaults, rect)$ng
 
 strauss_score <- function(x, y = NULL, rect = NULL, c, r, ng = NULL, target = NULL,
                           window = NULL) {
@@ -13,15 +13,22 @@ strauss_score <- function(x, y = NULL, rect = NULL, c, r, ng = NULL, target = NU
     arg_error("c", "must be finite numbers >= 0")
   }
   if (!is.null(target)) target <- check_number(target, "target")
-  layer("hxpp_strauss_score", p$x, p$y, p$rect, p$window, as.double(c), check_number(r, "r"),
-        check_count(ng, "ng"), target, use_grid())
+  r <- check_number(r, "r")
+  ng <- check_count(ng, "ng")
+  with_progress_report(function(report) {
+    .Call(hxpp_strauss_score, p$x, p$y, p$rect, p$window, as.double(c), r, ng, target,
+          use_grid(), report)
+  })
 }
 
 strauss_fit <- function(x, y = NULL, rect = NULL, r, ng = NULL, window = NULL) {
   p <- as_pattern(x, y, rect, window = window)
   if (is.null(ng)) ng <- default_ng(p$rect)
-  f <- layer("hxpp_fit_strauss", p$x, p$y, p$rect, p$window, check_number(r, "r"),
-             check_count(ng, "ng"), use_grid())
+  r <- check_number(r, "r")
+  ng <- check_count(ng, "ng")
+  f <- with_progress_report(function(report) {
+    .Call(hxpp_fit_strauss, p$x, p$y, p$rect, p$window, r, ng, use_grid(), report)
+  })
   structure(c(f[c("c", "r", "ng", "target", "sign_change")],
               list(score = c(lower = f$score_lower, upper = f$score_upper), lower = f$lower,
                    evaluations = f$evaluations, note = f$note, n = p$n, rect = p$rect,

@@ -11,7 +11,7 @@ cluster_fit <- function(x, y = NULL, rect = NULL, rmin = 0, rmax = NULL, nbins =
   spec <- list(kind = "cluster", rect = pat$rect, n = pat$n, grid = use_grid(),
                q = check_number(q, "q"), p = check_number(p, "p"),
                rmin = check_number(rmin, "rmin"), rmax = la$rmax, nbins = la$nbins)
-  f <- layer("hxpp_fit_cluster", pat$x, pat$y, spec, pat$window, threads_arg(threads))
+  f <- .Call(hxpp_fit_cluster, pat$x, pat$y, spec, pat$window, threads_arg(threads))
   structure(c(f, list(n = pat$n, rect = pat$rect, window = pat$window, spec = spec,
                       pattern = pat)),
             class = "hxpp_cluster_fit")
@@ -42,7 +42,7 @@ chunked <- function(count, fun, ...) {
 }
 
 bootstrap_chunk <- function(index, spec, window, values, seeds, threads) {
-  layer("hxpp_bootstrap_estimates", spec, window, values, seeds[index], threads)
+  .Call(hxpp_bootstrap_estimates, spec, window, values, seeds[index], threads)
 }
 
 fit_bootstrap <- function(fit, nsim = 199, level = 0.95, longrun = TRUE, cores = NULL) {
@@ -52,12 +52,12 @@ fit_bootstrap <- function(fit, nsim = 199, level = 0.95, longrun = TRUE, cores =
   if (level >= 1) arg_error("level", "must lie in (0, 1)")
   p <- job$pattern
   # Every argument is checked before the first draw from R's stream.
-  layer("hxpp_fit_estimate", p$x, p$y, job$spec, p$window)
+  .Call(hxpp_fit_estimate, p$x, p$y, job$spec, p$window)
   threads <- chunk_threads(cores)
-  seeds <- layer("hxpp_envelope_seeds", nsim)
+  seeds <- .Call(hxpp_envelope_seeds, nsim)
   est <- do.call(cbind, chunked(nsim, bootstrap_chunk, spec = job$spec, window = p$window,
                                 values = job$values, seeds = seeds, threads = threads))
-  s <- layer("hxpp_bootstrap_summary", job$spec$kind, job$values, est, level)
+  s <- .Call(hxpp_bootstrap_summary, job$spec$kind, job$values, est, level)
   estimates <- t(est)
   colnames(estimates) <- job$names
   structure(list(parameters = data.frame(parameter = job$names, estimate = s$estimate,
@@ -68,7 +68,7 @@ fit_bootstrap <- function(fit, nsim = 199, level = 0.95, longrun = TRUE, cores =
 }
 
 second_stage_chunk <- function(index, spec, window, test, values, seeds, sizes, threads) {
-  layer("hxpp_second_stage_p", spec, window, test, values, seeds, sizes,
+  .Call(hxpp_second_stage_p, spec, window, test, values, seeds, sizes,
         c(min(index) - 1L, max(index)), threads)
 }
 
@@ -85,7 +85,7 @@ fit_test <- function(fit, nsim = 99, nsim2 = nsim, rmax = NULL, nbins = 100,
                   alpha = check_number(alpha, "alpha"), rmin = check_number(rmin, "rmin"),
                   deviation = if (!is.null(deviation)) match.arg(deviation, c("t", "mean")))
   spec_test <- c(list(nbins = la$nbins, rmax = la$rmax), options)
-  est <- layer("hxpp_fit_estimate", p$x, p$y, job$spec, p$window)
+  est <- .Call(hxpp_fit_estimate, p$x, p$y, job$spec, p$window)
   v <- est$values
   model <- if (job$spec$kind == "strauss") {
     model_spec("strauss", r = job$spec$r, c = v[1], longrun = job$spec$longrun)
@@ -94,15 +94,15 @@ fit_test <- function(fit, nsim = 99, nsim2 = nsim, rmax = NULL, nbins = 100,
   }
   env <- list(model = model, rect = p$rect, n = p$n, nbins = la$nbins, rmax = la$rmax,
               grid = job$spec$grid, window = p$window)
-  layer("hxpp_check_envelope", env, options)
+  .Call(hxpp_check_envelope, env, options)
   threads <- chunk_threads(cores)
   observed <- estimate(p, la, threads_arg(cores, "cores"))
-  seeds <- layer("hxpp_envelope_seeds", s1 + 2L * s2)
+  seeds <- .Call(hxpp_envelope_seeds, s1 + 2L * s2)
   curves <- envelope_curves(env, seeds[seq_len(s1)], threads)
   second <- unlist(chunked(s2, second_stage_chunk, spec = job$spec, window = p$window,
                            test = spec_test, values = v, seeds = seeds,
                            sizes = c(s1, s2), threads = threads))
-  r <- layer("hxpp_two_stage_combine", job$spec, p$window, spec_test, est, observed, curves,
+  r <- .Call(hxpp_two_stage_combine, job$spec, p$window, spec_test, est, observed, curves,
              seeds, c(s1, s2), second)
   structure(
     data.frame(t = observed$t, lhat = observed$lhat, centre = r$centre, lo = r$lo, hi = r$hi,

@@ -13,9 +13,12 @@ rect_text <- function(rect) {
 
 num <- function(x) vapply(x, function(v) format(signif(v, 4L)), "")
 
-# The study area of a result: its window, else its rectangle.
-area_text <- function(rect, window) {
-  if (is.null(window)) rect_text(rect) else window_text(window)
+# The study area of a result: its window, else its rectangle, with the unit
+# of length when one is named.
+area_text <- function(rect, window, units = NULL) {
+  u <- units_text(units)
+  paste0(if (is.null(window)) rect_text(rect) else window_text(window),
+         if (nzchar(u)) sprintf(" (%s)", u) else "")
 }
 
 # ---- patterns -----------------------------------------------------------------
@@ -52,7 +55,8 @@ print.summary.hxpp_pattern <- print_lines
 
 summary.hxpp_lhat <- function(object, ...) {
   a <- attributes(object)
-  structure(list(n = a$n, rect = a$rect, window = a$window, rmax = a$rmax, nbins = a$nbins, used = if (is.null(a$used)) nrow(object) else a$used,
+  structure(list(n = a$n, rect = a$rect, window = a$window, units = a$units, rmax = a$rmax,
+                 nbins = a$nbins, used = if (is.null(a$used)) nrow(object) else a$used,
                  dmin = a$dmin, maxdev = a$maxdev),
             class = "summary.hxpp_lhat")
 }
@@ -63,7 +67,8 @@ format.summary.hxpp_lhat <- function(x, ...) {
   # The routine reports dmin = rmax when no pair is closer than rmax.
   pairs <- if (x$dmin >= x$rmax) sprintf("no pair closer than rmax = %s", num(x$rmax)) else
     sprintf("smallest pair distance %s", num(x$dmin))
-  c(sprintf("L-hat of %d points in %s, t up to %s in %s", x$n, area_text(x$rect, x$window),
+  c(sprintf("L-hat of %d points in %s, t up to %s in %s", x$n,
+            area_text(x$rect, x$window, x$units),
             num(x$rmax), bins),
     sprintf("%s; largest |L-hat(t) - t| = %s", pairs, num(x$maxdev)))
 }
@@ -107,7 +112,7 @@ format.hxpp_envelope <- function(x, ...) {
                    mean = "the mean of the simulations")[[a$deviation]])
   v <- a$verdict
   c(sprintf("L-hat envelope test: %d points in %s against %s, %d simulations", a$n,
-            area_text(a$rect, a$window), a$model_text, a$nsim),
+            area_text(a$rect, a$window, a$units), a$model_text, a$nsim),
     sprintf("t up to %s in %d bins, tested for %s <= t <= %s; %s, alpha = %s", num(a$rmax),
             nrow(x), num(a$tested[1L]), num(a$tested[2L]), a$alternative, num(a$alpha)),
     rows, sprintf("  (%s)", dev),

@@ -1,12 +1,14 @@
 # L-hat of one pattern through the analysis layer.
 estimate <- function(p, a, threads) {
-  layer("hxpp_lhat", p$x, p$y, p$rect, p$window, a$nbins, a$rmax, use_grid(), threads)
+  with_progress_report(function(report) {
+    .Call(hxpp_lhat, p$x, p$y, p$rect, p$window, a$nbins, a$rmax, use_grid(), threads, report)
+  })
 }
 
 # Before work expected to take more than a minute (estimates L-hats of the
 # pattern's size), a message with the expected time and how to shorten it.
 announce_time <- function(p, a, threads, estimates = 1) {
-  text <- layer("hxpp_lhat_notice", as.integer(p$n), p$rect, p$window, a$nbins, a$rmax, use_grid(),
+  text <- .Call(hxpp_lhat_notice, as.integer(p$n), p$rect, p$window, a$nbins, a$rmax, use_grid(),
                 threads, as.double(estimates))
   if (nzchar(text)) message(text)
 }
@@ -14,7 +16,7 @@ announce_time <- function(p, a, threads, estimates = 1) {
 # rmax defaults to the layer's: a quarter of the rectangle's shorter side
 # (of a window: of its bounding box).
 lhat_args <- function(rmax, nbins, rect) {
-  if (is.null(rmax)) rmax <- layer("hxpp_defaults", rect)$rmax
+  if (is.null(rmax)) rmax <- .Call(hxpp_defaults, rect)$rmax
   list(rmax = check_number(rmax, "rmax"), nbins = check_count(nbins, "nbins"))
 }
 
@@ -28,12 +30,29 @@ lhat <- function(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100, threads = N
             class = c("hxpp_lhat", "data.frame"),
             dmin = k$dmin, maxdev = k$maxdev, rmax = k$rmax, nbins = a$nbins, used = length(k$t),
             n = p$n,
-            rect = p$rect, window = p$window)
+            rect = p$rect, window = p$window, units = p$units)
 }
 
-plot.hxpp_lhat <- function(x, main = "L-hat", xlab = "t", ylab = "L-hat(t)", ...) {
-  plot(x$t, x$lhat, type = "l", main = main, xlab = xlab, ylab = ylab,
+# L-hat is constant within a bin: the value at t_b holds on (t_(b-1), t_b],
+# drawn with type "S" through these points.
+step_xy <- function(t, l) list(x = c(0, t), y = c(l[1L], l))
+
+lhat_steps <- function(t, l, ...) {
+  s <- step_xy(t, l)
+  lines(s$x, s$y, type = "S", ...)
+}
+
+plot.hxpp_lhat <- function(x, main = "L-hat", xlab = NULL, ylab = "L-hat(t)", ...) {
+  if (is.null(xlab)) xlab <- axis_label("t", x)
+  plot(x$t, x$lhat, type = "n", main = main, xlab = xlab, ylab = ylab,
        xlim = c(0, max(x$t, 0)), ylim = c(0, max(x$lhat, x$t, 0)), ...)
+  if (nrow(x) > 0L) lhat_steps(x$t, x$lhat)
   abline(0, 1, lty = 2)
   invisible(x)
+}
+
+# "t (metres)" for a result with units.
+axis_label <- function(label, x) {
+  u <- units_text(attr(x, "units"))
+  if (nzchar(u)) sprintf("%s (%s)", label, u) else label
 }

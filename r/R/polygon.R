@@ -21,5 +21,8 @@ as_polygon <- function(poly) {
 in_polygon <- function(x, y = NULL, poly, threads = NULL) {
   p <- pattern_xy(x, y)
   v <- as_polygon(poly)
-  layer("hxpp_points_in_polygon", p$x, p$y, v$x, v$y, threads_arg(threads))
+  threads <- threads_arg(threads)
+  with_progress_report(function(report) {
+    .Call(hxpp_points_in_polygon, p$x, p$y, v$x, v$y, threads, report)
+  })
 }

@@ -15,7 +15,7 @@ model_spec <- function(kind, r = NULL, c = NULL, mean = NULL, radius = NULL, lon
 # n points of the model in the rectangle or window of region (see sim_region), from
 # R's stream or, for clusters, the built-in generator.
 simulate_pattern <- function(model, n, region) {
-  p <- layer("hxpp_simulate", model, region$rect, region$window, check_count(n, "n"),
+  p <- .Call(hxpp_simulate, model, region$rect, region$window, check_count(n, "n"),
              use_grid())
   pattern_frame(p$x, p$y, region$rect, region$like, region$window)
 }
@@ -41,7 +41,7 @@ sim_strauss <- function(n, rect = c(0, 1, 0, 1), c, r, start = NULL, longrun = T
     arg_error("n", "must equal the number of points of `start`")
   }
   like <- if (!is.null(given)) given$like else if (inherits(start, "ppp")) start
-  out <- layer("hxpp_strauss_chain", model, p$rect, p$x, p$y, use_grid())
+  out <- .Call(hxpp_strauss_chain, model, p$rect, p$x, p$y, use_grid())
   pattern_frame(out$x, out$y, p$rect, like)
 }
 

@@ -12,24 +12,27 @@ as.ppp.hxpp_pattern <- function(X, ..., fatal = TRUE) {
   need_spatstat("spatstat.geom")
   rect <- attr(X, "rect")
   w <- attr(X, "window")
-  if (!is.null(w)) return(spatstat.geom::ppp(X$x, X$y, window = window_owin(w)))
-  spatstat.geom::ppp(X$x, X$y, xrange = rect[1:2], yrange = rect[3:4])
+  out <- if (!is.null(w)) spatstat.geom::ppp(X$x, X$y, window = window_owin(w)) else
+    spatstat.geom::ppp(X$x, X$y, xrange = rect[1:2], yrange = rect[3:4])
+  if (!is.null(attr(X, "units"))) spatstat.geom::unitname(out) <- attr(X, "units")
+  out
 }
 
 # An fv object from the columns of d (r first) with their plot labels and
 # descriptions; valu is the column spatstat treats as the function's value.
-lhat_fv <- function(d, valu, labl, desc, rmax) {
+lhat_fv <- function(d, valu, labl, desc, rmax, units = NULL) {
   need_spatstat("spatstat.explore")
   spatstat.explore::fv(d, argu = "r", ylab = quote(L(r)), valu = valu, fmla = . ~ r,
                        alim = c(0, rmax), labl = c("r", labl),
-                       desc = c("distance argument r", desc), fname = "L")
+                       desc = c("distance argument r", desc), fname = "L",
+                       unitname = if (is.null(units)) NULL else units)
 }
 
 as.fv.hxpp_lhat <- function(x) {
   lhat_fv(data.frame(r = x$t, theo = x$t, iso = x$lhat), "iso",
           c("%s[pois](r)", "hat(%s)[iso](r)"),
           c("theoretical Poisson %s", "isotropic-corrected estimate of %s"),
-          max(x$t, attr(x, "rmax")))
+          max(x$t, attr(x, "rmax")), attr(x, "units"))
 }
 
 as.fv.hxpp_envelope <- function(x) {
@@ -47,7 +50,7 @@ as.fv.hxpp_envelope <- function(x) {
                         mean = "mean of the simulated %s"), "lower global envelope of %s",
                  "upper global envelope of %s", "lower pointwise band of %s",
                  "upper pointwise band of %s"),
-               max(x$t, attr(x, "rmax")))
+               max(x$t, attr(x, "rmax")), attr(x, "units"))
   spatstat.explore::fvnames(f, ".") <- c("obs", centre, "hi", "lo")
   spatstat.explore::fvnames(f, ".s") <- c("lo", "hi")
   f

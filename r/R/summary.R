@@ -22,7 +22,7 @@ summary_spec <- function(p, rmax, nbins, functions, eps = NULL, dimxy = NULL,
 summary_fun <- function(name, x, y, rect, rmax, nbins, threads, window, ...) {
   p <- as_pattern(x, y, rect, window = window)
   spec <- summary_spec(p, rmax, nbins, name, ...)
-  k <- layer("hxpp_summary", p$x, p$y, spec, threads_arg(threads))[[1L]]
+  k <- .Call(hxpp_summary, p$x, p$y, spec, threads_arg(threads))[[1L]]
   cols <- switch(name, G = list(rs = k$rs, km = k$km, han = k$han),
                  F = list(rs = k$rs, km = k$km), J = list(km = k$km), g = list(iso = k$value))
   structure(data.frame(t = k$t, cols, theo = k$theo),
@@ -136,20 +136,20 @@ summary_envelope <- function(x, y = NULL, rect = NULL, functions = c("L", "G", "
                   alpha = check_number(alpha, "alpha"), rmin = check_number(rmin, "rmin"),
                   deviation = NULL)
   # Every argument is checked before the first draw from R's stream.
-  layer("hxpp_check_envelope", spec, options)
-  layer("hxpp_summary_curves", spec, integer(0), 1L)
-  seeds <- layer("hxpp_envelope_seeds", nsim)
+  .Call(hxpp_check_envelope, spec, options)
+  .Call(hxpp_summary_curves, spec, integer(0), 1L)
+  seeds <- .Call(hxpp_envelope_seeds, nsim)
   threads <- chunk_threads(cores)
   count <- chunk_count(length(seeds))
   chunks <- split(seq_along(seeds), ceiling(seq_along(seeds) * count / length(seeds)))
   parts <- future.apply::future_lapply(
     unname(chunks), function(index, spec, seeds, threads) {
-      layer("hxpp_summary_curves", spec, seeds[index], threads)
+      .Call(hxpp_summary_curves, spec, seeds[index], threads)
     }, spec = spec, seeds = seeds, threads = threads, future.seed = FALSE,
     future.packages = "hxpp", future.scheduling = 1)
   curves <- lapply(seq_along(spec$functions),
                    function(f) do.call(cbind, lapply(parts, `[[`, f)))
-  res <- layer("hxpp_summary_tests", p$x, p$y, spec, curves, options, threads_arg(cores, "cores"))
+  res <- .Call(hxpp_summary_tests, p$x, p$y, spec, curves, options, threads_arg(cores, "cores"))
   tables <- lapply(res$functions, function(f) {
     d <- data.frame(t = f$curve$t, value = f$curve$value, theo = f$curve$theo,
                     lo = f$lo_global, hi = f$hi_global, lo_pointwise = f$lo_pointwise,

@@ -42,11 +42,11 @@ as_window <- function(w, name = "window") {
   }
   coords <- function(v) as.double(unlist(lapply(rings, `[[`, v), use.names = FALSE))
   len <- vapply(rings, function(ring) length(ring$x), 0L)
-  structure(layer("hxpp_window", coords("x"), coords("y"), len), class = "hxpp_window")
+  structure(.Call(hxpp_window, coords("x"), coords("y"), len), class = "hxpp_window")
 }
 
 # Whether each point lies inside the window.
-window_inside <- function(w, x, y) layer("hxpp_window_inside", w, x, y)
+window_inside <- function(w, x, y) .Call(hxpp_window_inside, w, x, y)
 
 # The window of a pattern: the window argument; else, without rect, the
 # polygonal window of a ppp or the window a pattern of the package carries.

@@ -2,7 +2,7 @@
 \alias{hxpp-package}
 \alias{hxpp}
 \docType{package}
-\title{Planar Spatial Point Patterns in a Rectangle}
+\title{Planar Spatial Point Patterns in a Rectangle or a Window of Any Shape}
 \description{
   An R interface to the \pkg{hxpp} library: the K-function with isotropic edge
   correction, reported as L-hat (\code{\link{lhat}}), Monte Carlo tests
@@ -12,11 +12,23 @@
   polygon tests (\code{\link{in_polygon}}).
 }
 \details{
-  A pattern is given as \code{x} and \code{y} vectors, a two-column matrix or
-  data frame (columns \code{x} and \code{y} when it has them), or a
-  \pkg{spatstat} \code{ppp} object with a rectangular window. Its rectangle
-  is \code{rect = c(xl, xu, yl, yu)}; the patterns that the package returns
-  carry theirs as the attribute \code{"rect"}, so it need not be given again.
+  A pattern is given as \code{x} and \code{y} vectors, a two-column matrix, a
+  data frame with columns named \code{x} and \code{y} (a data frame without
+  them is refused rather than taken in column order), or a \pkg{spatstat}
+  \code{ppp} object with a rectangular or polygonal window. Its rectangle is
+  \code{rect = c(xl, xu, yl, yu)}, or a window of any shape
+  (\link{hxpp-windows}); the patterns that the package returns carry theirs as
+  the attribute \code{"rect"} (and \code{"window"}), so it need not be given
+  again. The unit of length of a \code{ppp} (its \code{unitname}) is carried
+  into the results, their printed lines and \code{as.fv}.
+
+  Long computations stop on Ctrl-C as R's own do (a condition of class
+  \code{"interrupt"}: \code{try()} lets it through, \code{tryCatch(...,
+  interrupt = )} catches it), also while they run on several threads; with
+  \pkg{progressr} installed (suggested only) they report their progress to
+  its handlers (\code{progressr::with_progress()} or
+  \code{progressr::handlers(global = TRUE)}). Simulations from R's stream
+  report no progress, since a handler's own random draws would change them.
   Every function checks its arguments before the library sees them and stops
   with an error that names the bad argument.
 
@@ -30,7 +42,7 @@
   the command-line tool \code{hxpp} runs: argument and model checks, the
   seeds of simulations, envelopes and tests, verdicts and the Strauss fit, so
   both give the same results for the same seed. Every routine of the library
-  is also registered for \code{.C} under its own name; see
+  for the rectangle is also registered for \code{.C} under its own name; see
   \link{hxpp-routines}.
 
   With \pkg{spatstat.geom} and \pkg{spatstat.explore} installed (they are

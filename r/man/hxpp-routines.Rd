@@ -2,10 +2,11 @@
 \alias{hxpp-routines}
 \title{The Library's Routines for .C}
 \description{
-  Every routine of the \pkg{hxpp} library is registered with R for
-  \code{\link{.C}} under its own name, so code written for the library's
-  foreign-routine interface runs unchanged. The package's functions are built
-  on these entries.
+  Every routine of the \pkg{hxpp} library for the rectangle is registered
+  with R for \code{\link{.C}} under its own name, so code written for the
+  library's foreign-routine interface runs unchanged. The window routines
+  (\code{hxwin_*}) are not: they are reached through the package's functions
+  with a \code{window} argument (\link{hxpp-windows}).
 }
 \details{
   Every argument is passed by address; counts are integer vectors, reals

@@ -18,7 +18,7 @@
 lhat(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100, threads = NULL,
      window = NULL)
 
-\method{plot}{hxpp_lhat}(x, main = "L-hat", xlab = "t", ylab = "L-hat(t)", \dots)
+\method{plot}{hxpp_lhat}(x, main = "L-hat", xlab = NULL, ylab = "L-hat(t)", \dots)
 \method{print}{hxpp_lhat}(x, \dots)
 \method{format}{hxpp_lhat}(x, \dots)
 \method{summary}{hxpp_lhat}(object, \dots)
@@ -47,7 +47,9 @@ lhat(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100, threads = NULL,
   \item{threads}{the number of threads of the estimate, 0 for all cores; by
     default option \code{hxpp.threads}, else \code{future::availableCores()}.
     The result is the same, bit for bit, for every number.}
-  \item{main, xlab, ylab, \dots}{passed to \code{\link{plot}}.}
+  \item{main, xlab, ylab, \dots}{passed to \code{\link{plot}}; \code{xlab}
+    is by default \code{"t"} with the pattern's unit of length. L-hat is
+    drawn as steps: it is constant within each bin.}
 }
 \details{
   \emph{Against spatstat's Lest.} The pair factor is 2 / n^2 where

@@ -23,7 +23,7 @@ lhat_envelope(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100, nsim = NULL,
               alternative = c("two.sided", "less", "greater"), alpha = 0.05,
               rmin = 0, deviation = NULL, cores = NULL, window = NULL)
 
-\method{plot}{hxpp_envelope}(x, pointwise = FALSE, main = NULL, xlab = "t",
+\method{plot}{hxpp_envelope}(x, pointwise = FALSE, main = NULL, xlab = NULL,
      ylab = "L-hat(t)", \dots)
 \method{print}{hxpp_envelope}(x, \dots)
 \method{format}{hxpp_envelope}(x, \dots)
@@ -71,7 +71,8 @@ lhat_envelope(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100, nsim = NULL,
     \code{hxpp.threads}, else \code{future::availableCores()}, under a
     future plan of one worker, and one thread a worker otherwise.}
   \item{pointwise}{\code{TRUE} to draw the pointwise band too, lighter.}
-  \item{main, xlab, ylab, \dots}{passed to \code{\link{plot}}.}
+  \item{main, xlab, ylab, \dots}{passed to \code{\link{plot}}; \code{xlab}
+    is by default \code{"t"} with the pattern's unit of length.}
 }
 \details{
   \emph{Seeds and reproducibility.} The call draws s variates u_k from R's

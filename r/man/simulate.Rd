@@ -3,7 +3,7 @@
 \alias{sim_inhibition}
 \alias{sim_strauss}
 \alias{sim_cluster}
-\title{Simulate Point Patterns in a Rectangle}
+\title{Simulate Point Patterns in a Rectangle or a Window}
 \description{
   Uniform points, simple sequential inhibition, the Strauss process by
   repeated single-point replacement, and a Poisson cluster process.

@@ -23,12 +23,12 @@ extern "C" SEXP hxpp_envelope_seeds(SEXP nsim) {
 }
 
 // A bins x length(seeds) matrix, column k the curve of simulation seeds[k].
-extern "C" SEXP hxpp_envelope_curves(SEXP spec, SEXP seeds, SEXP threads) {
+extern "C" SEXP hxpp_envelope_curves(SEXP spec, SEXP seeds, SEXP threads, SEXP progress) {
   return guarded([&] {
     const an::EnvelopeSpec s = spec_arg(spec);
     const std::vector<std::int32_t> k(INTEGER(seeds), INTEGER(seeds) + Rf_length(seeds));
     const an::Curves curves = an::simulate_curves(s, k, 0, static_cast<std::int64_t>(k.size()),
-                                                  threads_arg(threads), keep_going);
+                                                  threads_arg(threads), progress_of(progress));
     return r_call([&] {
       SEXP out = Rf_allocMatrix(REALSXP, curves.bins, static_cast<int>(curves.count));
       if (!curves.values.empty())

@@ -3,41 +3,45 @@
 #include <vector>
 
 #include "calls.h"
+#include "core/watch.h"
 #include "r_convert.h"
 #include "r_guard.h"
 
 using namespace hxpp_r;
 
 extern "C" SEXP hxpp_strauss_score(SEXP x, SEXP y, SEXP rect, SEXP window, SEXP c, SEXP r,
-                                   SEXP ng, SEXP target, SEXP grid) {
+                                   SEXP ng, SEXP target, SEXP grid, SEXP progress) {
   return guarded([&] {
     const an::Region region = region_arg(rect);
     const double radius = real_arg(r);
     const std::int32_t n = Rf_length(x), size = int_arg(ng);
     an::check_score_args(region, radius, size);
     const auto w = window_arg(window);
+    hxpp::core::Watch watch(progress_of(progress));
     const double aim = !Rf_isNull(target) ? real_arg(target)
-                       : w ? an::neighbour_target(*w, REAL(x), REAL(y), n, radius)
-                           : an::neighbour_target(region, REAL(x), REAL(y), n, radius);
+                       : w ? an::neighbour_target(*w, REAL(x), REAL(y), n, radius, &watch)
+                           : an::neighbour_target(region, REAL(x), REAL(y), n, radius, &watch);
     std::vector<double> score(static_cast<std::size_t>(Rf_xlength(c)));
     for (std::size_t i = 0; i < score.size(); ++i)
-      score[i] = w ? an::strauss_score(*w, REAL(x), REAL(y), n, REAL(c)[i], radius, size, aim)
+      score[i] = w ? an::strauss_score(*w, REAL(x), REAL(y), n, REAL(c)[i], radius, size, aim,
+                                       &watch)
                    : an::strauss_score(region, REAL(x), REAL(y), n, REAL(c)[i], radius, size, aim,
-                                       flag_arg(grid));
+                                       flag_arg(grid), &watch);
     return r_call([&] { return real_out(score); });
   });
 }
 
 extern "C" SEXP hxpp_fit_strauss(SEXP x, SEXP y, SEXP rect, SEXP window, SEXP r, SEXP ng,
-                                 SEXP grid) {
+                                 SEXP grid, SEXP progress) {
   return guarded([&] {
     const an::Region region = region_arg(rect);
     an::check_score_args(region, real_arg(r), int_arg(ng));
     const auto w = window_arg(window);
+    const an::Progress report = progress_of(progress);
     const an::StraussFit f =
-        w ? an::fit_strauss(*w, REAL(x), REAL(y), Rf_length(x), real_arg(r), int_arg(ng), 0)
+        w ? an::fit_strauss(*w, REAL(x), REAL(y), Rf_length(x), real_arg(r), int_arg(ng), 0, report)
           : an::fit_strauss(region, REAL(x), REAL(y), Rf_length(x), real_arg(r), int_arg(ng),
-                            flag_arg(grid), 0);
+                            flag_arg(grid), 0, report);
     return r_call([&] {
       ListOut out(10);
       out.add("c", Rf_ScalarReal(f.c));

@@ -6,16 +6,18 @@
 using namespace hxpp_r;
 
 extern "C" SEXP hxpp_lhat(SEXP x, SEXP y, SEXP rect, SEXP window, SEXP nbins, SEXP rmax,
-                          SEXP grid, SEXP threads) {
+                          SEXP grid, SEXP threads, SEXP progress) {
   return guarded([&] {
     const an::Region region = region_arg(rect);
     const an::LhatSettings settings{int_arg(nbins), real_arg(rmax), flag_arg(grid)};
     an::check_lhat_settings(settings);
     const auto w = window_arg(window);
+    const an::Progress report = progress_of(progress);
     const an::Lhat l =
-        w ? an::estimate_lhat(*w, REAL(x), REAL(y), Rf_length(x), settings, threads_arg(threads))
+        w ? an::estimate_lhat(*w, REAL(x), REAL(y), Rf_length(x), settings, threads_arg(threads),
+                              report)
           : an::estimate_lhat(region, REAL(x), REAL(y), Rf_length(x), settings,
-                              threads_arg(threads));
+                              threads_arg(threads), report);
     return r_call([&] {
       ListOut out(5);
       out.add("t", real_out(l.t));

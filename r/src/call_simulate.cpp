@@ -1,10 +1,12 @@
 // One pattern of a model in a rectangle or window (rect its box): uniform, inhibition and Strauss patterns from R's
 // stream, cluster patterns from the library's built-in generator (its state
-// ppseeds_, which ppseeds() reads and sets). A long Strauss run stops when
-// the user interrupts.
+// ppseeds_, which ppseeds() reads and sets). A simulation stops when the
+// user interrupts; it reports no progress to R, whose code could draw from
+// the stream the simulation draws from.
 #include <vector>
 
 #include "calls.h"
+#include "core/watch.h"
 #include "hxpp.h"
 #include "r_convert.h"
 #include "r_guard.h"
@@ -35,7 +37,8 @@ extern "C" SEXP hxpp_simulate(SEXP model, SEXP rect, SEXP window, SEXP n, SEXP g
     RStream stream;
     if (const auto w = window_arg(window)) {
       an::WindowWork work;
-      an::simulate_into(m, *w, stream, ppseeds_, count, x.data(), y.data(), work);
+      hxpp::core::Watch watch(keep_going);
+      an::simulate_into(m, *w, stream, ppseeds_, count, x.data(), y.data(), work, &watch);
     } else {
       an::Workspace work;
       an::simulate_into(m, region, stream, ppseeds_, count, x.data(), y.data(), work,

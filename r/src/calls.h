@@ -13,7 +13,7 @@ SEXP hxpp_defaults(SEXP rect);
 SEXP hxpp_check_envelope(SEXP spec, SEXP options);
 // call_lhat.cpp
 SEXP hxpp_lhat(SEXP x, SEXP y, SEXP rect, SEXP window, SEXP nbins, SEXP rmax, SEXP grid,
-               SEXP threads);
+               SEXP threads, SEXP progress);
 // call_notice.cpp
 SEXP hxpp_lhat_notice(SEXP n, SEXP rect, SEXP window, SEXP nbins, SEXP rmax, SEXP grid,
                       SEXP threads, SEXP estimates);
@@ -22,7 +22,7 @@ SEXP hxpp_simulate(SEXP model, SEXP rect, SEXP window, SEXP n, SEXP grid);
 SEXP hxpp_strauss_chain(SEXP model, SEXP rect, SEXP x, SEXP y, SEXP grid);
 // call_envelope.cpp
 SEXP hxpp_envelope_seeds(SEXP nsim);
-SEXP hxpp_envelope_curves(SEXP spec, SEXP seeds, SEXP threads);
+SEXP hxpp_envelope_curves(SEXP spec, SEXP seeds, SEXP threads, SEXP progress);
 SEXP hxpp_envelope_tests(SEXP spec, SEXP observed, SEXP curves, SEXP options);
 // call_summary.cpp
 SEXP hxpp_summary(SEXP x, SEXP y, SEXP spec, SEXP threads);
@@ -30,8 +30,9 @@ SEXP hxpp_summary_curves(SEXP spec, SEXP seeds, SEXP threads);
 SEXP hxpp_summary_tests(SEXP x, SEXP y, SEXP spec, SEXP curves, SEXP options, SEXP threads);
 // call_fit.cpp
 SEXP hxpp_strauss_score(SEXP x, SEXP y, SEXP rect, SEXP window, SEXP c, SEXP r, SEXP ng,
-                        SEXP target, SEXP grid);
-SEXP hxpp_fit_strauss(SEXP x, SEXP y, SEXP rect, SEXP window, SEXP r, SEXP ng, SEXP grid);
+                        SEXP target, SEXP grid, SEXP progress);
+SEXP hxpp_fit_strauss(SEXP x, SEXP y, SEXP rect, SEXP window, SEXP r, SEXP ng, SEXP grid,
+                      SEXP progress);
 // call_fitted.cpp
 SEXP hxpp_fit_cluster(SEXP x, SEXP y, SEXP spec, SEXP window, SEXP threads);
 SEXP hxpp_fit_estimate(SEXP x, SEXP y, SEXP spec, SEXP window);
@@ -42,7 +43,8 @@ SEXP hxpp_second_stage_p(SEXP spec, SEXP window, SEXP test, SEXP fitted, SEXP se
 SEXP hxpp_two_stage_combine(SEXP spec, SEXP window, SEXP test, SEXP fit, SEXP observed,
                             SEXP curves, SEXP seeds, SEXP sizes, SEXP second);
 // call_polygon.cpp
-SEXP hxpp_points_in_polygon(SEXP x, SEXP y, SEXP xpoly, SEXP ypoly, SEXP threads);
+SEXP hxpp_points_in_polygon(SEXP x, SEXP y, SEXP xpoly, SEXP ypoly, SEXP threads,
+                            SEXP progress);
 // call_window.cpp
 SEXP hxpp_window(SEXP x, SEXP y, SEXP len);
 SEXP hxpp_window_inside(SEXP window, SEXP x, SEXP y);

@@ -2,6 +2,8 @@
 
 #include <R_ext/Utils.h>
 
+#include <cctype>
+
 namespace hxpp_r {
 
 namespace {
@@ -16,9 +18,51 @@ std::string r_message(const hxpp::analysis::Error &e) {
   const std::string &arg = e.argument();
   const std::string text = e.what();
   if (arg.empty() || text.compare(0, arg.size() + 2, arg + ": ") != 0) return text;
-  return "`" + (arg == "region" ? std::string("rect") : arg) + "`: " + text.substr(arg.size() + 2);
+  // One style with the package's own checks: "`nbins` must lie ...", and
+  // "`rmax` = -1 must be ..." where the layer's text starts with the value.
+  const std::string rest = text.substr(arg.size() + 2);
+  const bool value_first = !rest.empty() && (std::isdigit(static_cast<unsigned char>(rest[0])) ||
+                                             rest[0] == '-' || rest[0] == '.' ||
+                                             rest.compare(0, 3, "NaN") == 0 ||
+                                             rest.compare(0, 3, "Inf") == 0);
+  return "`" + (arg == "region" ? std::string("rect") : arg) + "`" + (value_first ? " = " : " ") +
+         rest;
 }
 
 bool keep_going(std::int64_t, std::int64_t) { return !interrupt_pending(); }
+
+SEXP &pending_jump() {
+  static SEXP jump = nullptr;
+  return jump;
+}
+
+an_progress progress_of(SEXP report) {
+  if (Rf_isNull(report)) return keep_going;
+  return [report](std::int64_t done, std::int64_t total) {
+    if (interrupt_pending()) return false;
+    try {
+      r_call([&] {
+        SEXP d = PROTECT(Rf_ScalarReal(static_cast<double>(done)));
+        SEXP t = PROTECT(Rf_ScalarReal(static_cast<double>(total)));
+        SEXP call = PROTECT(Rf_lang3(report, d, t));
+        Rf_eval(call, R_GlobalEnv);
+        UNPROTECT(3);
+        return R_NilValue;
+      });
+    } catch (const RJump &j) {
+      pending_jump() = j.token;
+      return false;
+    }
+    return true;
+  };
+}
+
+void raise_interrupt() {
+  SEXP ns = PROTECT(R_FindNamespace(PROTECT(Rf_mkString("hxpp"))));
+  SEXP call = PROTECT(Rf_lang1(Rf_install("signal_interrupt")));
+  Rf_eval(call, ns);
+  UNPROTECT(3);
+  Rf_error("interrupted");  // not reached: signal_interrupt jumps
+}
 
 }  // namespace hxpp_r

@@ -8,7 +8,12 @@
 //   inside C++ frames: a jump becomes a C++ exception that unwinds them, and
 //   guarded resumes the jump at its end;
 // - interrupt_pending() asks R whether the user pressed Ctrl-C, without a
-//   jump; keep_going, the progress callback of long work, stops it then.
+//   jump; keep_going, the progress callback of long work, stops it then,
+//   and progress_of(report) also calls an R function with the progress;
+// - work stopped so (the layer's Cancelled) ends as R's own interrupts end:
+//   guarded signals a condition of class "interrupt" once the C++ frames
+//   are gone (hxpp's R function signal_interrupt), which tryCatch(...,
+//   interrupt = ) catches and try() does not.
 #ifndef HXPP_R_GUARD_H
 #define HXPP_R_GUARD_H
 
@@ -22,8 +27,11 @@
 #include <Rinternals.h>
 
 #include "analysis/error.h"
+#include "analysis/progress.h"
 
 namespace hxpp_r {
+
+using an_progress = hxpp::analysis::Progress;
 
 // An R jump caught by r_call, carried through the C++ frames.
 struct RJump {
@@ -52,7 +60,8 @@ SEXP r_call(Fn &&fn) {
 
 bool interrupt_pending();
 
-// The layer's message for R: "arg: text" becomes "`arg`: text", with the
+// The layer's message for R: "arg: text" becomes "`arg` text" ("`arg` = text"
+// when the text starts with the value), with the
 // layer's "region" named as the R argument rect.
 std::string r_message(const hxpp::analysis::Error &e);
 
@@ -60,15 +69,30 @@ std::string r_message(const hxpp::analysis::Error &e);
 // interrupted.
 bool keep_going(std::int64_t done, std::int64_t total);
 
+// The same, also calling report(done, total) (an R function; NULL: none)
+// on the R thread. An error in report stops the work and goes on as R's
+// error once the C++ frames are gone.
+an_progress progress_of(SEXP report);
+
+// An R jump from inside a progress callback, resumed by guarded.
+SEXP &pending_jump();
+
+// Signals R's interrupt condition (does not return).
+[[noreturn]] void raise_interrupt();
+
 template <class Body>
 SEXP guarded(Body &&body) {
   SEXP jump = nullptr;
   char message[512] = "";
+  bool cancelled = false;
   SEXP out = R_NilValue;
+  pending_jump() = nullptr;
   try {
     out = body();
   } catch (const RJump &j) {
     jump = j.token;
+  } catch (const hxpp::analysis::Cancelled &) {
+    cancelled = true;
   } catch (const hxpp::analysis::Error &e) {
     r_message(e).copy(message, sizeof message - 1);
   } catch (const std::bad_alloc &) {
@@ -82,6 +106,11 @@ SEXP guarded(Body &&body) {
     std::string("error in the C++ layer").copy(message, sizeof message - 1);
   }
   if (jump) R_ContinueUnwind(jump);
+  if (SEXP j = pending_jump()) {
+    pending_jump() = nullptr;
+    R_ContinueUnwind(j);
+  }
+  if (cancelled) raise_interrupt();
   if (message[0] != '\0') Rf_errorcall(R_NilValue, "%s", message);
   return out;
 }

@@ -119,15 +119,17 @@ Status khat_rect_threaded(const Region &region, const double *x, const double *y
 
 // ---- Simulation from a stream ----------------------------------------------
 
-Status pdata(const Region &region, Stream &stream, std::int32_t n, double *x, double *y);
+Status pdata(const Region &region, Stream &stream, std::int32_t n, double *x, double *y,
+             Watch *watch = nullptr);
 Status immat(const Region &region, Stream &stream, std::int32_t n, double *x, double *y,
-             double r);
+             double r, Watch *watch = nullptr);
 Status immat_grid(const Region &region, Stream &stream, std::int32_t n, double *x, double *y,
-                  double r, const GridWork &work);
+                  double r, const GridWork &work, Watch *watch = nullptr);
 Status impat(const Region &region, Stream &stream, std::int32_t n, double *x, double *y,
-             double c, double r, std::int32_t longrun);
+             double c, double r, std::int32_t longrun, Watch *watch = nullptr);
 Status impat_grid(const Region &region, Stream &stream, std::int32_t n, double *x, double *y,
-                  double c, double r, std::int32_t longrun, const GridWork &work);
+                  double c, double r, std::int32_t longrun, const GridWork &work,
+                  Watch *watch = nullptr);
 
 // ---- Built-in generator and cluster pattern -------------------------------
 
@@ -135,15 +137,15 @@ Status impat_grid(const Region &region, Stream &stream, std::int32_t n, double *
 float ranf(std::int32_t &state);
 std::int32_t ipoiss(std::int32_t &state, float mean);
 Status clust(std::int32_t &state, std::int32_t n, double *x, double *y, float mean,
-             float radius, const double bounds[4]);
+             float radius, const double bounds[4], Watch *watch = nullptr);
 
 // ---- Model fitting -------------------------------------------------------------
 
 Status plike(const Region &region, const double *x, const double *y, std::int32_t n, double c,
-             double r, std::int32_t ng, double target, double &res);
+             double r, std::int32_t ng, double target, double &res, Watch *watch = nullptr);
 Status plike_grid(const Region &region, const double *x, const double *y, std::int32_t n,
                   double c, double r, std::int32_t ng, double target, double &res,
-                  const GridWork &work);
+                  const GridWork &work, Watch *watch = nullptr);
 
 // The neighbour counts of plike's grid locations, which do not depend on c:
 // rows i0 <= i < i1 of the x index, t[(i - i0) ng + j] for location (i, j)
@@ -172,9 +174,10 @@ std::int32_t point_in_polygon(double x, double y, const double *xpoly, const dou
 
 // The answer for points (x[i], y[i]), i < n, into inside[i], on `threads`
 // threads (0: all cores; at most 1024); the same for every thread count.
-void points_in_polygon(const double *x, const double *y, std::int64_t n, const double *xpoly,
-                       const double *ypoly, std::int32_t npoly, std::int32_t *inside,
-                       unsigned threads);
+// Cancelled only by a watch (inside then partly written).
+Status points_in_polygon(const double *x, const double *y, std::int64_t n, const double *xpoly,
+                         const double *ypoly, std::int32_t npoly, std::int32_t *inside,
+                         unsigned threads, Watch *watch = nullptr);
 
 }  // namespace hxpp::core
 

@@ -62,16 +62,35 @@ class Watch {
 // every call is a test of a null pointer. One per thread.
 class Ticker {
  public:
+  // Basic operations (a distance, a draw) between ticks: well under a
+  // millisecond of work.
+  static constexpr std::int64_t work_per_tick = std::int64_t{1} << 16;
+  // The lump for units that cost about `cost` basic operations each.
+  static constexpr std::int64_t lump_of(std::int64_t cost) {
+    return cost >= work_per_tick ? 1 : work_per_tick / (cost > 1 ? cost : 1);
+  }
+
   // Begins a stage of total units on the watch (when there is one).
   Ticker(Watch *watch, std::int64_t total, std::int64_t lump);
   // A Ticker for a worker thread's share of a stage begun elsewhere.
   Ticker(Watch *watch, std::int64_t lump) : watch_(watch), lump_(lump) {}
 
-  // units more done; false once the watch is stopped.
+  // units more done; false once the watch is stopped (seen at the next
+  // lump's end).
   bool add(std::int64_t units) {
     if (watch_ == nullptr) return true;
     pending_ += units;
-    return pending_ < lump_ ? !watch_->stopped() : flush();
+    return pending_ < lump_ || flush();
+  }
+  // Work within a unit that can take long (the rejected draws of one
+  // point), `cost` basic operations of it: ticks the watch (without units
+  // done) every work_per_tick; false once the watch is stopped.
+  bool work(std::int64_t cost) {
+    if (watch_ == nullptr) return true;
+    spent_ += cost;
+    if (spent_ < work_per_tick) return true;
+    spent_ = 0;
+    return flush();
   }
   bool flush();
   bool stopped() const { return watch_ != nullptr && watch_->stopped(); }
@@ -80,6 +99,15 @@ class Ticker {
   Watch *watch_;
   std::int64_t lump_;
   std::int64_t pending_ = 0;
+  std::int64_t spent_ = 0;
+};
+
+// Ticker's interface for loops instantiated without a watch, whose calls
+// compile to nothing.
+struct NoTicker {
+  static constexpr bool add(std::int64_t) { return true; }
+  static constexpr bool work(std::int64_t) { return true; }
+  static constexpr bool stopped() { return false; }
 };
 
 }  // namespace hxpp::core

@@ -52,7 +52,7 @@ Status window_shape(const WindowRings &w, double &area, double box[4], const Gri
 
 // inside[i] = 1 when (x[i], y[i]) lies inside the window, else 0.
 Status window_inside(const WindowRings &w, const double *x, const double *y, std::int32_t n,
-                     std::int32_t *inside, const GridWork &work);
+                     std::int32_t *inside, const GridWork &work, Watch *watch = nullptr);
 
 // dist[i] = the distance of (x[i], y[i]) to the window's boundary.
 Status window_boundary_distances(const WindowRings &w, const double *x, const double *y,
@@ -75,22 +75,24 @@ Status window_khat_threaded(const WindowRings &w, const double *x, const double 
 // Simulations from the stream, as pdata, immat and impat, each point drawn
 // in the bounding box until it lies inside (see window/simulate.h).
 Status window_pdata(const WindowRings &w, Stream &stream, std::int32_t n, double *x, double *y,
-                    const GridWork &work);
+                    const GridWork &work, Watch *watch = nullptr);
 Status window_immat(const WindowRings &w, Stream &stream, std::int32_t n, double *x, double *y,
-                    double r, const GridWork &work);
+                    double r, const GridWork &work, Watch *watch = nullptr);
 Status window_impat(const WindowRings &w, Stream &stream, std::int32_t n, double *x, double *y,
-                    double c, double r, std::int32_t longrun, const GridWork &work);
+                    double c, double r, std::int32_t longrun, const GridWork &work,
+                    Watch *watch = nullptr);
 
 // The cluster pattern of clust from the built-in generator's state, parents
 // and offspring kept inside the window (see window/simulate.h).
 Status window_clust(const WindowRings &w, std::int32_t &state, std::int32_t n, double *x,
-                    double *y, float mean, float radius, const GridWork &work);
+                    double *y, float mean, float radius, const GridWork &work,
+                    Watch *watch = nullptr);
 
 // The Strauss pseudo-likelihood score on the grid locations inside the
 // window and at least r from its boundary (see window/plike.h).
 Status window_plike(const WindowRings &w, const double *x, const double *y, std::int32_t n,
                     double c, double r, std::int32_t ng, double target, double &res,
-                    const GridWork &work);
+                    const GridWork &work, Watch *watch = nullptr);
 
 // Its neighbour counts, rows i0 <= i < i1, -1 for locations left out; see
 // plike_counts and plike_from_counts (core.h).

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/core.h"
+#include "core/watch.h"
 #include "fit/strauss_grid.h"
 #include "grid/cell_grid.h"
 #include "grid/workspace.h"
@@ -93,10 +94,13 @@ NearbyPoints sort_into_cells(const hxpp::grid::CellGrid &g, const double *x, con
 }
 
 // S1 / S2 over the ng x ng locations, x index outer and y index inner, the
-// counts of each block of locations from `points`.
+// counts of each block of locations from `points`, into mean; false when
+// the watch stopped it (ticked once a location, in lumps of `lump`).
 template <class Points>
-double weighted_mean(const Region &g, double cc, double radius, int32_t side,
-                     const Points &points) {
+bool weighted_mean(const Region &g, double cc, double radius, int32_t side,
+                   const Points &points, hxpp::core::Watch *watch, std::int64_t lump,
+                   double &mean) {
+  hxpp::core::Ticker ticker(watch, std::int64_t{side} * side, lump);
   double s1 = 0.0;
   double s2 = 0.0;
   const double rr = radius * radius;
@@ -110,10 +114,16 @@ double weighted_mean(const Region &g, double cc, double radius, int32_t side,
         gy[j] = grid_coordinate(g.yl, g.yu - g.yl, radius, j0 + j, side);
       points.counts(gx, gy, m, radius, rr, t);
       for (int32_t j = 0; j < m; ++j) hxpp::fit::add_location(cc, t[j], s1, s2);
+      if (!ticker.add(m)) return false;
     }
   }
-  return s1 / s2;
+  mean = s1 / s2;
+  return true;
 }
+
+// Locations between the ticks of a watch: a block of them costs about n
+// distances without the grid, a few per location with it.
+constexpr std::int64_t locations_per_tick = 4 * location_block;
 
 // The counts of rows i0 .. i1 - 1 into out, from `points`.
 template <class Points>
@@ -146,16 +156,19 @@ Status checked(const Region &g, int32_t ng) {
 namespace hxpp::core {
 
 Status plike(const Region &region, const double *x, const double *y, std::int32_t n, double c,
-             double r, std::int32_t ng, double target, double &res) {
+             double r, std::int32_t ng, double target, double &res, Watch *watch) {
   if (Status s = checked(region, ng); !s) return s;
-  const double mean = weighted_mean(region, c, r, ng, AllPoints{simd::kernels(), x, y, n});
+  double mean = 0;
+  if (!weighted_mean(region, c, r, ng, AllPoints{simd::kernels(), x, y, n}, watch,
+                     locations_per_tick, mean))
+    return Status::cancelled();
   res = mean - target;
   return {};
 }
 
 Status plike_grid(const Region &region, const double *x, const double *y, std::int32_t n,
                   double c, double r, std::int32_t ng, double target, double &res,
-                  const GridWork &work) {
+                  const GridWork &work, Watch *watch) {
   if (Status s = checked(region, ng); !s) return s;
   if (Status s = grid::check_workspace(n, work.liwork, work.ldwork); !s) return s;
   const int32_t count = n > 0 ? n : 0;
@@ -163,8 +176,10 @@ Status plike_grid(const Region &region, const double *x, const double *y, std::i
   grid::finite_box(x, y, count, box);
   const grid::CellGrid g = grid::make_grid(box[0], box[1], box[2], box[3], std::fabs(r),
                                            grid::max_cells(count));
-  const double mean =
-      weighted_mean(region, c, r, ng, sort_into_cells(g, x, y, count, work.iwork, work.dwork));
+  double mean = 0;
+  if (!weighted_mean(region, c, r, ng, sort_into_cells(g, x, y, count, work.iwork, work.dwork),
+                     watch, locations_per_tick, mean))
+    return Status::cancelled();
   res = mean - target;
   return {};
 }

@@ -12,6 +12,12 @@ inline core::Status fail_in_bracket(core::Stream &stream, const char *text) {
   return core::Status::error(text);
 }
 
+// The same for a watch that stopped the simulation.
+inline core::Status stop_in_bracket(core::Stream &stream) {
+  stream.close();
+  return core::Status::cancelled();
+}
+
 }  // namespace hxpp::simulate
 
 #endif

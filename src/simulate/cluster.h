@@ -30,7 +30,8 @@ struct Acceptance {
 // slots 0 .. np-1, the offspring after them; errors as hxclust_, and
 // "No parent inside the window" after max_offspring_attempts parent draws.
 core::Status clust(std::int32_t &state, std::int32_t n, double *x, double *y, float mean,
-                   float radius, const Rectangle &r, const Acceptance &keep);
+                   float radius, const Rectangle &r, const Acceptance &keep,
+                   core::Watch *watch = nullptr);
 
 }  // namespace hxpp::cluster
 

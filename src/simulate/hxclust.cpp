@@ -8,12 +8,16 @@
 #include <limits>
 
 #include "core/core.h"
+#include "core/watch.h"
 #include "simulate/cluster.h"
 #include "simulate/hxclust_limits.h"
 
 namespace {
 
 using hxpp::core::Status;
+
+// Points placed between the ticks of a watch: each costs a few draws.
+constexpr std::int64_t points_per_tick = 4096;
 
 constexpr int32_t multiplier = 16807;
 constexpr int32_t modulus = 2147483647;               // 2^31 - 1
@@ -145,9 +149,9 @@ std::int32_t ipoiss(std::int32_t &state, float mean) {
 }
 
 Status clust(std::int32_t &state, std::int32_t n, double *x, double *y, float mean,
-             float radius, const double bounds[4]) {
+             float radius, const double bounds[4], Watch *watch) {
   const Rectangle r = cluster::single_bounds(bounds);
-  return cluster::clust(state, n, x, y, mean, radius, r, InRectangle(r));
+  return cluster::clust(state, n, x, y, mean, radius, r, InRectangle(r), watch);
 }
 
 }  // namespace hxpp::core
@@ -163,16 +167,22 @@ Rectangle single_bounds(const double *bounds) {
 }
 
 core::Status clust(std::int32_t &state, std::int32_t n, double *x, double *y, float mean,
-                   float radius, const Rectangle &r, const Acceptance &keep) {
+                   float radius, const Rectangle &r, const Acceptance &keep,
+                   core::Watch *watch) {
   const int32_t np = draw_parent_count(state, mean, n);
   if (np < 0) return Status::error(no_parent_count);
   const float npf = static_cast<float>(np);
-  for (int32_t i = 0; i < np; ++i)
+  core::Ticker ticker(watch, n, points_per_tick);
+  for (int32_t i = 0; i < np; ++i) {
     if (!place_parent(state, i, x, y, r, keep)) return Status::error(no_parent_inside);
+    if (!ticker.add(1)) return Status::cancelled();
+  }
   if (np == n) return {};
-  for (int32_t i = np; i < n; ++i)
+  for (int32_t i = np; i < n; ++i) {
     if (!place_offspring(state, i, x, y, radius, npf, np, keep))
       return Status::error(no_offspring_inside);
+    if (!ticker.add(1)) return Status::cancelled();
+  }
   return {};
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/core.h"
+#include "core/watch.h"
 #include "grid/cell_lists.h"
 #include "grid/workspace.h"
 #include "simd/dispatch.h"
@@ -43,10 +44,11 @@ struct NearbyEarlier {
 
 // Draws candidates for point i into x[i], y[i] until one is at least r from
 // every earlier point. After max_candidates_per_point rejections x[i], y[i]
-// get their entry values back and the call is given up, the stream closed.
-template <class Earlier>
+// get their entry values back and the call is given up, the stream closed;
+// the same when the ticker (each candidate work of `cost`) is stopped.
+template <class Earlier, class Tick>
 Status place_point(const Inhibition &p, Stream &stream, Earlier &earlier, std::int32_t i,
-                   double *x, double *y) {
+                   double *x, double *y, Tick &ticker, std::int64_t cost) {
   const double x_entry = x[i], y_entry = y[i];
   for (std::int64_t candidate = 1;; ++candidate) {
     x[i] = stream.next() * p.w + p.region.xl;
@@ -60,18 +62,37 @@ Status place_point(const Inhibition &p, Stream &stream, Earlier &earlier, std::i
       y[i] = y_entry;
       return hxpp::simulate::fail_in_bracket(stream, "Too many rejected candidates for a point");
     }
+    if (!ticker.work(cost)) {
+      x[i] = x_entry;
+      y[i] = y_entry;
+      return hxpp::simulate::stop_in_bracket(stream);
+    }
   }
 }
 
-// The points in one open stream bracket, closed at the end.
-template <class Earlier>
-Status inhibition(const Region &g, Stream &stream, std::int32_t count, double *x, double *y,
-                  double radius, Earlier &earlier) {
-  const Inhibition p{g, g.xu - g.xl, g.yu - g.yl, radius * radius};
-  for (std::int32_t i = 0; i < count; ++i)
-    if (Status s = place_point(p, stream, earlier, i, x, y); !s) return s;
+// The points in one open stream bracket, closed at the end; the watch
+// ticked once a point, each candidate costing about `cost` distances.
+template <class Earlier, class Tick>
+Status place_all(const Inhibition &p, Stream &stream, std::int32_t count, double *x, double *y,
+                 Earlier &earlier, Tick &ticker, std::int64_t cost) {
+  for (std::int32_t i = 0; i < count; ++i) {
+    if (Status s = place_point(p, stream, earlier, i, x, y, ticker, cost); !s) return s;
+    if (!ticker.add(1)) return hxpp::simulate::stop_in_bracket(stream);
+  }
   stream.close();
   return {};
+}
+
+template <class Earlier>
+Status inhibition(const Region &g, Stream &stream, std::int32_t count, double *x, double *y,
+                  double radius, Earlier &earlier, hxpp::core::Watch *watch, std::int64_t cost) {
+  const Inhibition p{g, g.xu - g.xl, g.yu - g.yl, radius * radius};
+  if (watch == nullptr) {
+    hxpp::core::NoTicker none;
+    return place_all(p, stream, count, x, y, earlier, none, cost);
+  }
+  hxpp::core::Ticker ticker(watch, count, hxpp::core::Ticker::lump_of(cost));
+  return place_all(p, stream, count, x, y, earlier, ticker, cost);
 }
 
 }  // namespace
@@ -79,21 +100,22 @@ Status inhibition(const Region &g, Stream &stream, std::int32_t count, double *x
 namespace hxpp::core {
 
 Status immat(const Region &region, Stream &stream, std::int32_t n, double *x, double *y,
-             double r) {
+             double r, Watch *watch) {
   if (Status s = check_region(region); !s) return s;
   stream.open();
   AllEarlier earlier{simd::kernels()};
-  return inhibition(region, stream, n, x, y, r, earlier);
+  // Point i is tested against up to i earlier points.
+  return inhibition(region, stream, n, x, y, r, earlier, watch, n);
 }
 
 Status immat_grid(const Region &region, Stream &stream, std::int32_t n, double *x, double *y,
-                  double r, const GridWork &work) {
+                  double r, const GridWork &work, Watch *watch) {
   if (Status s = check_region(region); !s) return s;
   if (Status s = grid::check_workspace(n, work.liwork, work.ldwork); !s) return s;
   stream.open();
   NearbyEarlier earlier{
       grid::CellLists(grid::region_grid(region, std::fabs(r), n), work.iwork, n)};
-  return inhibition(region, stream, n, x, y, r, earlier);
+  return inhibition(region, stream, n, x, y, r, earlier, watch, 64);
 }
 
 }  // namespace hxpp::core

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/core.h"
+#include "core/watch.h"
 #include "grid/cell_lists.h"
 #include "grid/workspace.h"
 #include "simd/dispatch.h"
@@ -92,25 +93,31 @@ struct NearbyPoints {
   }
 };
 
+enum class Proposed { accepted, given_up, stopped };
+
 // Draws proposals into slot 0 until one is accepted: x, y, then the
 // acceptance draw a; accepted when the neighbour factor is at least a.
-// Returns false after max_proposals_per_step rejections.
-template <class Points>
-bool propose_point(const Chain &ch, Stream &stream, const Points &points, double *x, double *y) {
+// Gives up after max_proposals_per_step rejections; each proposal is work
+// of `cost` for the ticker.
+template <class Points, class Tick>
+Proposed propose_point(const Chain &ch, Stream &stream, const Points &points, double *x,
+                       double *y, Tick &ticker, std::int64_t cost) {
   for (std::int64_t proposal = 1; proposal <= hxpp::max_proposals_per_step; ++proposal) {
     x[0] = stream.next() * ch.w + ch.region.xl;
     y[0] = stream.next() * ch.h + ch.region.yl;
     const double a = stream.next();
-    if (points.accepted(ch, x, y, a)) return true;
+    if (points.accepted(ch, x, y, a)) return Proposed::accepted;
+    if (!ticker.work(cost)) return Proposed::stopped;
   }
-  return false;
+  return Proposed::given_up;
 }
 
 // One replacement step: point 0 moves into a random slot s, whose point is
-// removed, and a new point is built in slot 0. A step given up leaves the
-// pattern as it was before the step and closes the stream.
-template <class Points>
-Status replace_point(const Chain &ch, Stream &stream, Points &points, double *x, double *y) {
+// removed, and a new point is built in slot 0. A step given up (or stopped)
+// leaves the pattern as it was before the step and closes the stream.
+template <class Points, class Tick>
+Status replace_point(const Chain &ch, Stream &stream, Points &points, double *x, double *y,
+                     Tick &ticker, std::int64_t cost) {
   const int32_t s = draw_slot(stream, ch.n);
   if (s < 0) return hxpp::simulate::fail_in_bracket(stream, "Host stream gave a value outside [0, 1)");
   const double x0 = x[0], y0 = y[0], xs = x[s], ys = y[s];
@@ -118,37 +125,57 @@ Status replace_point(const Chain &ch, Stream &stream, Points &points, double *x,
   x[s] = x[0];
   y[s] = y[0];
   points.arrived(s, x, y);
-  if (propose_point(ch, stream, points, x, y)) return {};
+  const Proposed p = propose_point(ch, stream, points, x, y, ticker, cost);
+  if (p == Proposed::accepted) return {};
   x[s] = xs;
   y[s] = ys;
   x[0] = x0;
   y[0] = y0;
+  if (p == Proposed::stopped) return hxpp::simulate::stop_in_bracket(stream);
   return hxpp::simulate::fail_in_bracket(stream, "Too many rejected proposals in one step");
 }
 
-// The steps in one open stream bracket, closed at the end.
-template <class Points>
-Status chain(const Region &g, Stream &stream, int32_t count, int32_t steps, double cc,
-             double radius, Points &points, double *x, double *y) {
-  const Chain ch{g, count, cc, g.xu - g.xl, g.yu - g.yl, radius * radius};
-  for (int32_t step = 0; step < steps; ++step)
-    if (Status s = replace_point(ch, stream, points, x, y); !s) return s;
+// The steps in one open stream bracket, closed at the end; the ticker
+// (Ticker, or NoTicker without a watch) ticked once a step, each proposal
+// costing about `cost` distances.
+template <class Points, class Tick>
+Status run_steps(const Chain &ch, Stream &stream, int32_t steps, Points &points, double *x,
+                 double *y, Tick &ticker, std::int64_t cost) {
+  for (int32_t step = 0; step < steps; ++step) {
+    if (Status s = replace_point(ch, stream, points, x, y, ticker, cost); !s) return s;
+    if (!ticker.add(1)) return hxpp::simulate::stop_in_bracket(stream);
+  }
   stream.close();
   return {};
 }
 
+template <class Points>
+Status chain(const Region &g, Stream &stream, int32_t count, int32_t steps, double cc,
+             double radius, Points &points, double *x, double *y, hxpp::core::Watch *watch,
+             std::int64_t cost) {
+  const Chain ch{g, count, cc, g.xu - g.xl, g.yu - g.yl, radius * radius};
+  if (watch == nullptr) {
+    hxpp::core::NoTicker none;
+    return run_steps(ch, stream, steps, points, x, y, none, cost);
+  }
+  hxpp::core::Ticker ticker(watch, steps, hxpp::core::Ticker::lump_of(cost));
+  return run_steps(ch, stream, steps, points, x, y, ticker, cost);
+}
+
 // After the region check: the uniform pattern for c >= 1; otherwise the
 // step count (reported before the stream is touched) and the chain in one
-// stream bracket, with the points that make_points(r, n) gives.
+// stream bracket, with the points that make_points(r, n) gives, each
+// proposal costing about step_cost distances.
 template <class MakePoints>
 Status strauss(const Region &g, Stream &stream, int32_t count, double *x, double *y, double cc,
-               double radius, int32_t longrun, MakePoints &&make_points) {
-  if (1.0 <= cc) return hxpp::core::pdata(g, stream, count, x, y);
+               double radius, int32_t longrun, hxpp::core::Watch *watch,
+               std::int64_t step_cost, MakePoints &&make_points) {
+  if (1.0 <= cc) return hxpp::core::pdata(g, stream, count, x, y, watch);
   int32_t steps = 0;
   if (Status s = step_count(count, longrun, steps); !s) return s;
   stream.open();
   auto points = make_points(radius, count);
-  return chain(g, stream, count, steps, cc, radius, points, x, y);
+  return chain(g, stream, count, steps, cc, radius, points, x, y, watch, step_cost);
 }
 
 }  // namespace
@@ -156,17 +183,19 @@ Status strauss(const Region &g, Stream &stream, int32_t count, double *x, double
 namespace hxpp::core {
 
 Status impat(const Region &region, Stream &stream, std::int32_t n, double *x, double *y,
-             double c, double r, std::int32_t longrun) {
+             double c, double r, std::int32_t longrun, Watch *watch) {
   if (Status s = check_region(region); !s) return s;
-  return strauss(region, stream, n, x, y, c, r, longrun,
+  return strauss(region, stream, n, x, y, c, r, longrun, watch, n,
                  [](double, int32_t) { return AllPoints{simd::kernels()}; });
 }
 
 Status impat_grid(const Region &region, Stream &stream, std::int32_t n, double *x, double *y,
-                  double c, double r, std::int32_t longrun, const GridWork &work) {
+                  double c, double r, std::int32_t longrun, const GridWork &work,
+                  Watch *watch) {
   if (Status s = check_region(region); !s) return s;
   if (Status s = grid::check_workspace(n, work.liwork, work.ldwork); !s) return s;
-  return strauss(region, stream, n, x, y, c, r, longrun, [&](double radius, int32_t count) {
+  return strauss(region, stream, n, x, y, c, r, longrun, watch, 64,
+                 [&](double radius, int32_t count) {
     NearbyPoints points{
         grid::CellLists(grid::region_grid(region, std::fabs(radius), count), work.iwork, count)};
     for (int32_t k = 1; k < count; ++k) points.lists.insert(k, x[k], y[k]);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/watch.h"
 #include "core/window_core.h"
 #include "window/lhat.h"
 #include "window/plike.h"
@@ -15,6 +16,8 @@ namespace {
 
 constexpr char workspace_short[] = "Workspace too small: see hxwin_work";
 constexpr std::int64_t max_size = 2147483647;
+// Points tested against the window between the ticks of a watch.
+constexpr std::int64_t points_per_tick = 4096;
 
 // The window's index, then the largest need of a routine for n points.
 Status sizes_of(const WindowRings &w, std::int32_t n, window::IndexSizes &index,
@@ -79,10 +82,14 @@ Status window_shape(const WindowRings &w, double &area, double box[4], const Gri
 }
 
 Status window_inside(const WindowRings &w, const double *x, const double *y, std::int32_t n,
-                     std::int32_t *inside, const GridWork &work) {
+                     std::int32_t *inside, const GridWork &work, Watch *watch) {
   Prepared p;
   if (Status s = prepare(w, 0, work, p); !s) return s;
-  for (std::int32_t i = 0; i < n; ++i) inside[i] = p.win.contains(x[i], y[i]) ? 1 : 0;
+  Ticker ticker(watch, n, points_per_tick);
+  for (std::int32_t i = 0; i < n; ++i) {
+    inside[i] = p.win.contains(x[i], y[i]) ? 1 : 0;
+    if (!ticker.add(1)) return Status::cancelled();
+  }
   return {};
 }
 
@@ -103,39 +110,41 @@ Status window_khat(const WindowRings &w, const double *x, const double *y, std::
 }
 
 Status window_pdata(const WindowRings &w, Stream &stream, std::int32_t n, double *x, double *y,
-                    const GridWork &work) {
+                    const GridWork &work, Watch *watch) {
   Prepared p;
   if (Status s = prepare(w, 0, work, p); !s) return s;
-  return window::pdata(p.win, stream, n, x, y);
+  return window::pdata(p.win, stream, n, x, y, watch);
 }
 
 Status window_immat(const WindowRings &w, Stream &stream, std::int32_t n, double *x, double *y,
-                    double r, const GridWork &work) {
+                    double r, const GridWork &work, Watch *watch) {
   Prepared p;
   if (Status s = prepare(w, n, work, p); !s) return s;
-  return window::immat(p.win, stream, n, x, y, r, p.iwork);
+  return window::immat(p.win, stream, n, x, y, r, p.iwork, watch);
 }
 
 Status window_impat(const WindowRings &w, Stream &stream, std::int32_t n, double *x, double *y,
-                    double c, double r, std::int32_t longrun, const GridWork &work) {
+                    double c, double r, std::int32_t longrun, const GridWork &work,
+                    Watch *watch) {
   Prepared p;
   if (Status s = prepare(w, n, work, p); !s) return s;
-  return window::impat(p.win, stream, n, x, y, c, r, longrun, p.iwork);
+  return window::impat(p.win, stream, n, x, y, c, r, longrun, p.iwork, watch);
 }
 
 Status window_clust(const WindowRings &w, std::int32_t &state, std::int32_t n, double *x,
-                    double *y, float mean, float radius, const GridWork &work) {
+                    double *y, float mean, float radius, const GridWork &work,
+                    Watch *watch) {
   Prepared p;
   if (Status s = prepare(w, 0, work, p); !s) return s;
-  return window::clust(p.win, state, n, x, y, mean, radius);
+  return window::clust(p.win, state, n, x, y, mean, radius, watch);
 }
 
 Status window_plike(const WindowRings &w, const double *x, const double *y, std::int32_t n,
                     double c, double r, std::int32_t ng, double target, double &res,
-                    const GridWork &work) {
+                    const GridWork &work, Watch *watch) {
   Prepared p;
   if (Status s = prepare(w, 0, work, p); !s) return s;
-  return window::plike(p.win, x, y, n, c, r, ng, target, res);
+  return window::plike(p.win, x, y, n, c, r, ng, target, res, watch);
 }
 
 Status window_plike_counts(const WindowRings &w, const double *x, const double *y,

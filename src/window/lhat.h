@@ -9,8 +9,8 @@
 // T the angle of the circle of radius d about point i that falls outside the
 // window, as in hxkhat_rect: half of 2 pi d over the length of the circle
 // inside. Where T is 6.28 or more (less than about 0.0032 rad, 0.05 %, of the
-// circle inside) the half weight is 0, not the near-infinite 1 / (2 - T / pi)
-// (above 1973): the same cut-off as hxkhat_rect's, where it applies near the
+// circle inside) the half weight is 0, not the ever larger 1 / (2 - T / pi)
+// (about 986 at T = 6.28, without bound beyond): the same cut-off as hxkhat_rect's, where it applies near the
 // half diagonal. In a window it also drops pairs whose circle about one end
 // lies almost wholly outside, as across the neck of a narrow spike, where
 // a single pair would otherwise outweigh thousands of others and the

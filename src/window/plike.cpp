@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/watch.h"
 #include "fit/strauss_grid.h"
 
 namespace hxpp::window {
@@ -23,14 +24,17 @@ std::int32_t neighbours(const double *x, const double *y, std::int32_t n, double
 }  // namespace
 
 core::Status plike(const Window &w, const double *x, const double *y, std::int32_t n, double c,
-                   double r, std::int32_t ng, double target, double &res) {
+                   double r, std::int32_t ng, double target, double &res, core::Watch *watch) {
   if (ng < 2) return core::Status::error(fit::grid_too_small);
   const polygon::Box &b = w.box();
   const double rr = r * r;
   const double keep = std::fabs(r) * (1.0 - margin_slack);
   double s1 = 0.0, s2 = 0.0;
   bool any = false;
+  // A grid column at a time: ng locations of up to n points each.
+  core::Ticker ticker(watch, ng, core::Ticker::lump_of(std::int64_t{ng} * (n > 0 ? n : 0)));
   for (std::int32_t i = 0; i < ng; ++i) {
+    if (!ticker.add(1)) return core::Status::cancelled();
     const double gx = fit::grid_coordinate(b.xmin, b.xmax - b.xmin, r, i, ng);
     for (std::int32_t j = 0; j < ng; ++j) {
       const double gy = fit::grid_coordinate(b.ymin, b.ymax - b.ymin, r, j, ng);

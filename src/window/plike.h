@@ -21,7 +21,8 @@ namespace hxpp::window {
 // "Grid size ng must be at least 2" and, when no location is kept,
 // "No grid location r inside the window".
 core::Status plike(const Window &w, const double *x, const double *y, std::int32_t n, double c,
-                   double r, std::int32_t ng, double target, double &res);
+                   double r, std::int32_t ng, double target, double &res,
+                   core::Watch *watch = nullptr);
 
 // The neighbour counts of rows i0 <= i < i1 of that grid into t[(i - i0) ng
 // + j], -1 for a location left out; core::plike_from_counts sums them into

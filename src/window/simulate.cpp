@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 
+#include "core/watch.h"
 #include "grid/cell_lists.h"
 #include "grid/workspace.h"
 #include "simulate/bracket.h"
@@ -39,6 +40,10 @@ struct BoxDraw {
 };
 
 using simulate::fail_in_bracket;
+using simulate::stop_in_bracket;
+
+// Points drawn between the ticks of a watch when each costs a few draws.
+constexpr std::int64_t points_per_tick = 4096;
 
 // The points kept in cells at least |r| wide over the window's box, so
 // that a query visits only the points that can be closer than r. Every
@@ -73,30 +78,37 @@ std::int64_t simulate_ints(std::int32_t n) {
 }
 
 core::Status clust(const Window &w, std::int32_t &state, std::int32_t n, double *x, double *y,
-                   float mean, float radius) {
+                   float mean, float radius, core::Watch *watch) {
   const polygon::Box &b = w.box();
   const double bounds[4] = {b.xmin, b.xmax, b.ymin, b.ymax};
-  return cluster::clust(state, n, x, y, mean, radius, cluster::single_bounds(bounds), InWindow(w));
+  return cluster::clust(state, n, x, y, mean, radius, cluster::single_bounds(bounds), InWindow(w),
+                        watch);
 }
 
-core::Status pdata(const Window &w, core::Stream &stream, std::int32_t n, double *x, double *y) {
+core::Status pdata(const Window &w, core::Stream &stream, std::int32_t n, double *x, double *y,
+                   core::Watch *watch) {
   stream.open();
   BoxDraw draw(w, stream);
+  core::Ticker ticker(watch, n, points_per_tick);
   for (std::int32_t i = 0; i < n; ++i) {
     std::int64_t budget = max_candidates_per_point;
     if (!draw.inside(x[i], y[i], budget)) return fail_in_bracket(stream, no_room_inside);
+    if (!ticker.add(1)) return stop_in_bracket(stream);
   }
   stream.close();
   return {};
 }
 
 core::Status immat(const Window &w, core::Stream &stream, std::int32_t n, double *x, double *y,
-                   double r, std::int32_t *iwork) {
+                   double r, std::int32_t *iwork, core::Watch *watch) {
   stream.open();
   BoxDraw draw(w, stream);
   const double rr = r * r;
   grid::CellLists lists = near_lists(w, r, n, iwork);
+  // Each candidate meets the few points in the cells about it.
+  core::Ticker ticker(watch, n, core::Ticker::lump_of(64));
   for (std::int32_t i = 0; i < n; ++i) {
+    if (!ticker.add(1)) return stop_in_bracket(stream);
     const double x_entry = x[i], y_entry = y[i];
     std::int64_t budget = max_candidates_per_point;
     for (;;) {
@@ -106,6 +118,11 @@ core::Status immat(const Window &w, core::Stream &stream, std::int32_t n, double
         return fail_in_bracket(stream, no_room_inside);
       }
       if (!lists.any_close(x[i], y[i], rr, x, y)) break;
+      if (!ticker.work(64)) {
+        x[i] = x_entry;
+        y[i] = y_entry;
+        return stop_in_bracket(stream);
+      }
     }
     lists.insert(i, x[i], y[i]);
   }
@@ -114,8 +131,9 @@ core::Status immat(const Window &w, core::Stream &stream, std::int32_t n, double
 }
 
 core::Status impat(const Window &w, core::Stream &stream, std::int32_t n, double *x, double *y,
-                   double c, double r, std::int32_t longrun, std::int32_t *iwork) {
-  if (1.0 <= c) return pdata(w, stream, n, x, y);
+                   double c, double r, std::int32_t longrun, std::int32_t *iwork,
+                   core::Watch *watch) {
+  if (1.0 <= c) return pdata(w, stream, n, x, y, watch);
   std::int32_t steps = 0;
   if (n > 0) {
     const std::int32_t per_point = longrun > 0 ? 40 : 4;
@@ -129,7 +147,10 @@ core::Status impat(const Window &w, core::Stream &stream, std::int32_t n, double
   // Points 1 .. n-1; slot 0 holds the proposal.
   grid::CellLists lists = near_lists(w, r, n, iwork);
   for (std::int32_t k = 1; k < n; ++k) lists.insert(k, x[k], y[k]);
+  // Each proposal meets the few points in the cells about it.
+  core::Ticker ticker(watch, steps, core::Ticker::lump_of(64));
   for (std::int32_t step = 0; step < steps; ++step) {
+    if (!ticker.add(1)) return stop_in_bracket(stream);
     const double slot = std::floor(stream.next() * static_cast<double>(n));
     if (!(slot >= 0.0 && slot < static_cast<double>(n)))
       return fail_in_bracket(stream, "Host stream gave a value outside [0, 1)");
@@ -140,17 +161,18 @@ core::Status impat(const Window &w, core::Stream &stream, std::int32_t n, double
     y[s] = y[0];
     if (s != 0) lists.insert(s, x[s], y[s]);
     std::int64_t budget = max_proposals_per_step;
-    bool accepted = false;
-    while (!accepted && draw.inside(x[0], y[0], budget)) {
+    bool accepted = false, stopped = false;
+    while (!accepted && !stopped && draw.inside(x[0], y[0], budget)) {
       const double a = stream.next();
       accepted = !(neighbour_factor(lists, x, y, c, rr) < a);
+      stopped = !accepted && !ticker.work(64);
     }
     if (!accepted) {
       x[s] = xs;
       y[s] = ys;
       x[0] = x0;
       y[0] = y0;
-      return fail_in_bracket(stream, no_proposal);
+      return stopped ? stop_in_bracket(stream) : fail_in_bracket(stream, no_proposal);
     }
   }
   stream.close();

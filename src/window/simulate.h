@@ -3,7 +3,8 @@
 // (x = u w + xmin, then y = u h + ymin, two draws) and drawn again while the
 // window's inside rule rejects it. So in a rectangle window, whose inside
 // test never rejects a point of the open rectangle, each routine draws
-// exactly as its rectangle routine (hxpdata, hximmat, hximpat).
+// exactly as its rectangle routine (hxpdata, hximmat, hximpat). A watch
+// stops them as it stops those (core.h).
 #ifndef HXPP_WINDOW_SIMULATE_H
 #define HXPP_WINDOW_SIMULATE_H
 
@@ -15,7 +16,8 @@
 namespace hxpp::window {
 
 // n uniform points in x, y. One stream bracket.
-core::Status pdata(const Window &w, core::Stream &stream, std::int32_t n, double *x, double *y);
+core::Status pdata(const Window &w, core::Stream &stream, std::int32_t n, double *x, double *y,
+                   core::Watch *watch = nullptr);
 
 // Working ints of immat and impat for n points: the lists of the points
 // by cell (grid/cell_lists.h), through which each test visits only the
@@ -26,7 +28,8 @@ std::int64_t simulate_ints(std::int32_t n);
 // closer than r to an earlier point is drawn again (points exactly r apart
 // are kept). iwork: simulate_ints(n) ints.
 core::Status immat(const Window &w, core::Stream &stream, std::int32_t n, double *x, double *y,
-                   double r, std::int32_t *iwork);
+                   double r, std::int32_t *iwork,
+                   core::Watch *watch = nullptr);
 
 // The Strauss chain from the pattern in x, y (40 n steps for longrun > 0,
 // else 4 n): the slot draw, point 0 copied into the slot, then proposals
@@ -34,14 +37,15 @@ core::Status immat(const Window &w, core::Stream &stream, std::int32_t n, double
 // acceptance draw a and accepted when c^t >= a. For c >= 1, pdata.
 // iwork: simulate_ints(n) ints.
 core::Status impat(const Window &w, core::Stream &stream, std::int32_t n, double *x, double *y,
-                   double c, double r, std::int32_t longrun, std::int32_t *iwork);
+                   double c, double r, std::int32_t longrun, std::int32_t *iwork,
+                   core::Watch *watch = nullptr);
 
 // The Poisson cluster pattern of hxclust_ from the built-in generator's
 // state, in single precision as hxclust_, over the window's bounding box
 // rounded to float: parents drawn in the box (x, then y) until inside the
 // window, offspring drawn again while outside it.
 core::Status clust(const Window &w, std::int32_t &state, std::int32_t n, double *x, double *y,
-                   float mean, float radius);
+                   float mean, float radius, core::Watch *watch = nullptr);
 
 }  // namespace hxpp::window
 

@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <csignal>
+#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +38,11 @@ Sandbox::~Sandbox() {
 
 Result Sandbox::run(const std::vector<std::string> &args) const { return spawn(args, -1); }
 
+Result Sandbox::run_signalled(const std::vector<std::string> &args, int signal,
+                              int after_ms) const {
+  return spawn(args, -1, signal, after_ms);
+}
+
 Result Sandbox::run_on_terminal(const std::vector<std::string> &args) const {
   int master = posix_openpt(O_RDWR | O_NOCTTY);
   if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
@@ -51,7 +59,8 @@ Result Sandbox::run_on_terminal(const std::vector<std::string> &args) const {
 
 // Runs the program with standard error on the file descriptor terminal, or
 // into a file when it is -1.
-Result Sandbox::spawn(const std::vector<std::string> &args, int terminal) const {
+Result Sandbox::spawn(const std::vector<std::string> &args, int terminal, int signal,
+                      int after_ms) const {
   std::string out = dir_ + "/../" + fs::path(dir_).filename().string() + ".out";
   std::string err = dir_ + "/../" + fs::path(dir_).filename().string() + ".err";
   std::vector<std::string> argv_s{HXPP_PROGRAM};
@@ -74,9 +83,25 @@ Result Sandbox::spawn(const std::vector<std::string> &args, int terminal) const 
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) throw std::runtime_error("cannot start " + argv_s[0]);
   int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
+  bool ended = true;
+  if (signal != 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(after_ms));
+    kill(pid, signal);
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (waitpid(pid, &wstatus, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > give_up) {
+        kill(pid, SIGKILL);
+        ended = false;
+        waitpid(pid, &wstatus, 0);
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  } else {
+    waitpid(pid, &wstatus, 0);
+  }
   Result r;
-  r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  r.status = !ended ? -1 : WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
   r.out = read_file(out);
   if (terminal < 0) r.err = read_file(err);
   fs::remove(out);

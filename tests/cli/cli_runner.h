@@ -21,10 +21,14 @@ class Sandbox {
   Result run(const std::vector<std::string> &args) const;
   // The same with standard error on a pseudo-terminal; err is what it showed.
   Result run_on_terminal(const std::vector<std::string> &args) const;
+  // The same sent `signal` after `after_ms` milliseconds; status -1 when it
+  // had not ended 60 s later (it is then killed).
+  Result run_signalled(const std::vector<std::string> &args, int signal, int after_ms) const;
   std::string path(const std::string &name) const { return dir_ + "/" + name; }
   std::vector<std::string> files() const;  // names in the folder, sorted
  private:
-  Result spawn(const std::vector<std::string> &args, int terminal) const;
+  Result spawn(const std::vector<std::string> &args, int terminal, int signal = 0,
+               int after_ms = 0) const;
   std::string dir_;
 };
 

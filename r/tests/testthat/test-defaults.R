@@ -34,6 +34,6 @@ test_that("every simulator works in the unit square by default", {
 })
 
 test_that("the default bin count is the analysis layer's", {
-  expect_identical(as.integer(formals(lhat)$nbins), hxpp:::layer("hxpp_defaults", unit)$nbins)
+  expect_identical(as.integer(formals(lhat)$nbins), .Call(hxpp:::hxpp_defaults, unit)$nbins)
   expect_identical(formals(lhat_envelope)$nbins, formals(lhat)$nbins)
 })

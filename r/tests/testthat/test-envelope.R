@@ -67,16 +67,16 @@ test_that("envelopes name the bad argument before drawing from the stream", {
   set.seed(1)
   before <- .Random.seed
   cases <- list(  # arguments, the error
-    list(list(model = "inhibition"), "`r`: is needed by the inhibition model"),
-    list(list(model = "cluster", mean = 5), "`radius`: is needed by the cluster model"),
-    list(list(model = "uniform", r = 0.1), "`r`: does not apply to the uniform model"),
-    list(list(model = "strauss", c = 2, r = 0.1), "`c`: 2 is out of range"),
+    list(list(model = "inhibition"), "`r` is needed by the inhibition model"),
+    list(list(model = "cluster", mean = 5), "`radius` is needed by the cluster model"),
+    list(list(model = "uniform", r = 0.1), "`r` does not apply to the uniform model"),
+    list(list(model = "strauss", c = 2, r = 0.1), "`c` = 2 is out of range"),
     list(list(model = "poisson"), "should be one of"),
     list(list(nsim = 0), "`nsim` must lie between 1"),
     list(list(cores = -1), "`cores` must lie between 0"),
-    list(list(rmax = -1), "`rmax`: -1 must be a finite number above 0"),
-    list(list(alpha = 1), "`alpha`: must lie in \\(0, 1\\)"),
-    list(list(rmin = 1), "`rmin`: 1 leaves no bin"),
+    list(list(rmax = -1), "`rmax` = -1 must be a finite number above 0"),
+    list(list(alpha = 1), "`alpha` must lie in \\(0, 1\\)"),
+    list(list(rmin = 1), "`rmin` = 1 leaves no bin"),
     list(list(test = "ks"), "should be one of"))
   for (k in cases) {
     expect_error(do.call(lhat_envelope, c(list(p), k[[1]])), k[[2]])

@@ -33,12 +33,12 @@ test_that("the fit recovers a strong inhibition and reports a missing sign chang
 
 test_that("the score and the fit name the bad argument", {
   p <- hxpp_example("cells")
-  expect_error(strauss_score(p, c = 0.5, r = 0.1, ng = 1), "`ng`: must lie between 2 and 10000")
+  expect_error(strauss_score(p, c = 0.5, r = 0.1, ng = 1), "`ng` must lie between 2 and 10000")
   expect_error(strauss_score(p, c = -1, r = 0.1), "`c` must be finite numbers >= 0")
   expect_error(strauss_score(p, c = NA, r = 0.1), "`c` must be finite")
-  expect_error(strauss_score(p, c = 0.5, r = 0), "`r`: 0 must be a finite number above 0")
-  expect_error(strauss_score(p, c = 0.5, r = 0.6), "`r`: 0.6 must be below half the shorter side")
+  expect_error(strauss_score(p, c = 0.5, r = 0), "`r` = 0 must be a finite number above 0")
+  expect_error(strauss_score(p, c = 0.5, r = 0.6), "`r` = 0.6 must be below half the shorter side")
   expect_error(strauss_score(p, c = 0.5, r = 0.1, target = NA), "`target` must be")
   expect_error(strauss_fit(c(0.01, 0.02), c(0.01, 0.02), unit, r = 0.1),
-               "`r`: 0.1 leaves no point at least r from every side")
+               "`r` = 0.1 leaves no point at least r from every side")
 })

@@ -17,9 +17,9 @@ test_that("patterns and L-hat curves print a short account", {
     "L-hat of 42 points in [0, 1] x [0, 1], t up to 0.25 in 100 bins",
     "smallest pair distance 0.08363; largest |L-hat(t) - t| = 0.086"))
   expect_output(print(lhat(cells)), "columns t and lhat")
-  # The first rows of a curve still describe the whole estimate.
-  expect_identical(format(head(lhat(cells), 3))[1L],
-                   "L-hat of 42 points in [0, 1] x [0, 1], t up to 0.25 in 100 bins")
+  # The first rows of a curve are those rows (test-results.R), not the whole estimate.
+  whole <- lhat(cells)
+  expect_identical(head(whole, 3), data.frame(t = whole$t[1:3], lhat = whole$lhat[1:3]))
   # The routine's dmin = rmax means no pair within reach; bins past half the
   # diagonal are dropped.
   far <- lhat(c(0.1, 0.9), c(0.1, 0.9), unit, rmax = 2, nbins = 10)

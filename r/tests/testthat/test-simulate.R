@@ -87,19 +87,19 @@ test_that("simulations name the bad argument", {
   expect_error(sim_uniform(-1, unit), "`n` must lie between 0")
   expect_error(sim_uniform(NA, unit), "`n` must be a single whole number")
   expect_error(sim_uniform(3, c(0, 0, 0, 1)), "`rect` must have xl < xu")
-  expect_error(sim_inhibition(10, unit, -0.1), "`r`: -0.1 must not be negative")
-  expect_error(sim_inhibition(200, unit, 0.1), "`r`: 0.1 is too large for 200 points")
-  expect_error(sim_strauss(10, unit, c = 1.5, r = 0.1), "`c`: 1.5 is out of range \\[0, 1\\]")
+  expect_error(sim_inhibition(10, unit, -0.1), "`r` = -0.1 must not be negative")
+  expect_error(sim_inhibition(200, unit, 0.1), "`r` = 0.1 is too large for 200 points")
+  expect_error(sim_strauss(10, unit, c = 1.5, r = 0.1), "`c` = 1.5 is out of range \\[0, 1\\]")
   expect_error(sim_strauss(10, unit, c = 0.5, r = 0.1, longrun = NA), "`longrun` must be TRUE")
   expect_error(sim_strauss(60000000, unit, c = 0.5, r = 0.1, longrun = TRUE),
-               "`n`: is too large for the replacement run")
+               "`n` is too large for the replacement run")
   expect_error(sim_strauss(5, start = hxpp_example("cells"), c = 0.5, r = 0.1),
                "`n` must equal the number of points of `start`")
   expect_error(sim_strauss(start = matrix(2, 3, 2), rect = unit, c = 0.5, r = 0.1),
                "`start` has points outside")
-  expect_error(sim_cluster(10, unit, mean = 0, radius = 0.1), "`mean`: 0 is out of range \\(0, ")
-  expect_error(sim_cluster(10, unit, mean = 60, radius = 0.1), "`mean`: 60 ")
-  expect_error(sim_cluster(10, unit, mean = 3, radius = 1000), "`radius`: 1000 is too large for the region")
+  expect_error(sim_cluster(10, unit, mean = 0, radius = 0.1), "`mean` = 0 is out of range \\(0, ")
+  expect_error(sim_cluster(10, unit, mean = 60, radius = 0.1), "`mean` = 60 ")
+  expect_error(sim_cluster(10, unit, mean = 3, radius = 1000), "`radius` = 1000 is too large for the region")
   expect_error(sim_cluster(10, c(0, 1e-50, 0, 1), mean = 3, radius = 0.1),
                "single precision")
   expect_error(ppseeds(0), "`value` must lie between 1")

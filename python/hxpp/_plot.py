@@ -1,7 +1,7 @@
 """Plots of L-hat curves and envelopes with matplotlib, drawn as the CLI draws
 them: L-hat against t from the origin, the line L = t dashed, the global
-(ERL) envelope as a band and, when asked, the pointwise band over it in a
-lighter shade.
+(ERL) envelope as a band and, when asked, the pointwise band hatched over
+it, so that neither hides the other.
 
 matplotlib is an optional dependency, imported only when a plot is drawn.
 """
@@ -15,7 +15,7 @@ import numpy as np
 LHAT_COLOUR = (0.05, 0.25, 0.6)
 LINE_COLOUR = (0.4, 0.4, 0.4)
 GLOBAL_COLOUR = (0.72, 0.78, 0.88)
-POINTWISE_COLOUR = (0.88, 0.91, 0.96)
+POINTWISE_COLOUR = (0.35, 0.45, 0.65)
 
 
 def _axes(ax: Any) -> Any:
@@ -73,6 +73,22 @@ def _finish(ax: Any, result: Any, ymax: float, title: str, centre: Any = None,
               frameon=False)
 
 
+def plot_pattern(p: Any, ax: Optional[Any] = None, title: Optional[str] = None) -> Any:
+    """Draw a pattern's points in the outline of its rectangle or window;
+    returns the matplotlib Axes."""
+    ax = _axes(ax)
+    rings = p.window.rings if p.window is not None else [np.array(
+        [(p.rect[0], p.rect[2]), (p.rect[1], p.rect[2]), (p.rect[1], p.rect[3]),
+         (p.rect[0], p.rect[3])])]
+    for ring in rings:
+        closed = np.vstack((ring, ring[:1]))
+        ax.plot(closed[:, 0], closed[:, 1], color=LINE_COLOUR, linewidth=1.2)
+    ax.scatter(p.x, p.y, s=8, color=LHAT_COLOUR, zorder=3)
+    ax.set_aspect("equal")
+    ax.set_title(f"{p.n} points" if title is None else title, fontweight="bold")
+    return ax
+
+
 def plot_lhat(result: Any, ax: Optional[Any] = None, title: Optional[str] = None) -> Any:
     """Draw an L-hat curve (an `LHat`); returns the matplotlib Axes."""
     ax = _axes(ax)
@@ -84,7 +100,7 @@ def plot_envelope(result: Any, ax: Optional[Any] = None, pointwise: bool = False
                   title: Optional[str] = None) -> Any:
     """Draw an envelope test (an `Envelope`): the observed L-hat, its global
     envelope and, with ``pointwise=True``, the pointwise band of the
-    simulations (lighter); returns the matplotlib Axes."""
+    simulations (hatched); returns the matplotlib Axes."""
     ax = _axes(ax)
     level = f"{100 * (1 - result.alpha):g}%"
     ymax = _ymax(result.t, [result.lhat, result.hi])
@@ -95,7 +111,8 @@ def plot_envelope(result: Any, ax: Optional[Any] = None, pointwise: bool = False
           label=f"{level} global envelope ({whose})")
     if pointwise:
         _band(ax, result.t, result.lo_pointwise, result.hi_pointwise, ymax,
-              color=POINTWISE_COLOUR, zorder=2, label=f"pointwise {level} band (no overall level)")
+              facecolor="none", edgecolor=POINTWISE_COLOUR, hatch="////", zorder=2,
+              label=f"pointwise {level} band (no overall level)")
     if title is None:
         title = f"L-hat, {result.nsim} {result.model} simulations"
     _finish(ax, result, ymax, title, result.centre, CENTRE_LABELS[result.deviation])
