@@ -7,7 +7,7 @@
 BUILD   ?= build
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 DEPS    := g++ cmake make pkgconf binutils libgtest-dev libgmock-dev libbenchmark-dev \
-           libcli11-dev libfmt-dev nlohmann-json3-dev libcairo2-dev
+           libcli11-dev libfmt-dev nlohmann-json3-dev libcairo2-dev libgdal-dev gdal-bin
 FUZZ_DEPS := clang libclang-rt-14-dev llvm cmake make
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS    ?= 4

@@ -19,6 +19,7 @@ namespace {
 struct FitOptions {
   std::string pattern, region;
   std::optional<std::string> window;
+  LayerChoice layer, window_layer;
   double r = 0;
   std::int32_t ng = 50;
   bool clip = false;
@@ -26,11 +27,12 @@ struct FitOptions {
 };
 
 void run(const FitOptions &o) {
-  const StudyArea area = resolve_study_area(o.region, o.window);
+  const StudyArea area = resolve_study_area(o.region, o.window, o.window_layer);
   const Region &region = area.box;
   hxpp::analysis::check_score_args(region.core(), o.r, o.ng);
   o.out.check();
-  Pattern p = read_pattern_in(o.pattern, area, o.clip);
+  Crs crs;
+  Pattern p = read_pattern_in(o.pattern, area, o.clip, o.layer, crs);
   const auto n = static_cast<std::int32_t>(p.size());
   auto f = area.window
                ? hxpp::analysis::fit_strauss(*area.window, p.x.data(), p.y.data(), n, o.r, o.ng)
@@ -42,6 +44,7 @@ void run(const FitOptions &o) {
   doc.summary["n"] = p.size();
   doc.summary["region"] = region.bounds();
   if (area.window) doc.summary["window"] = area.window_file;
+  add_crs_summary(doc.summary, crs);
   doc.table_name = "fit";
   doc.table.columns = {"c",         "r",          "ng",          "target", "c_low",
                        "score_low", "score_at_1", "sign_change", "note"};
@@ -50,7 +53,10 @@ void run(const FitOptions &o) {
   Format format = o.out.resolved_format();
   emit(doc, format, o.out.output);
   if (format == Format::csv)
-    std::fprintf(stderr, "%s\n", fmt::format("c = {:.6g}: {}", f.c, f.note).c_str());
+    std::fprintf(stderr, "%s\n",
+                 fmt::format("c = {:.6g}: {}{}", f.c, f.note,
+                             crs.unit.empty() ? "" : fmt::format(" (r in {})", crs.unit))
+                     .c_str());
 }
 
 }  // namespace
@@ -64,8 +70,8 @@ void add_fit_strauss_command(CLI::App &app) {
       "does not change sign, c is the end of [0, 1] with the larger pseudo-likelihood: 0 (or "
       "the smallest c where the score is defined) for a score not below 0, 1 for a pattern "
       "with more close pairs than a Strauss model allows; sign_change is then 0.");
-  cmd->add_option("pattern", o->pattern, "CSV file with columns x and y")->required();
-  add_study_area_options(*cmd, o->region, o->window);
+  add_pattern_input(*cmd, o->pattern, o->layer);
+  add_study_area_options(*cmd, o->region, o->window, o->window_layer);
   cmd->add_option("--r", o->r, "Interaction radius")->required();
   cmd->add_option("--ng", o->ng, "Grid locations along each side (default 50)")
       ->check(CLI::Range(2, 10000));

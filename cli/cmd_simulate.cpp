@@ -22,6 +22,7 @@ namespace a = hxpp::analysis;
 struct SimulateOptions {
   std::string model, region;
   std::optional<std::string> window;
+  LayerChoice window_layer;
   std::int32_t n = 0;
   ModelParams params;
   std::optional<std::int32_t> seed;
@@ -50,7 +51,11 @@ PatternPlotData pattern_plot(const StudyArea &area, const a::Model &model,
 }
 
 void run(const SimulateOptions &o) {
-  const StudyArea area = resolve_study_area(o.region, o.window);
+  const bool gis = o.out.format == "gpkg" || o.out.format == "geojson";
+  const GisFormat gis_format = o.out.format == "gpkg" ? GisFormat::gpkg : GisFormat::geojson;
+  if (gis && !o.out.output) usage_error("--format {} needs --output FILE", o.out.format);
+  if (gis && !gis_available()) write_gis_points(*o.out.output, gis_format, {}, {}, Crs{});
+  const StudyArea area = resolve_study_area(o.region, o.window, o.window_layer);
   const Region &region = area.box;
   a::Model model = make_model(o.model, o.params, region, o.n);
   o.out.check();
@@ -84,6 +89,7 @@ void run(const SimulateOptions &o) {
   doc.summary["n"] = o.n;
   doc.summary["region"] = region.bounds();
   if (area.window) doc.summary["window"] = area.window_file;
+  add_crs_summary(doc.summary, area.crs);
   doc.summary["seed"] = seed;
   doc.table_name = "points";
   doc.table.columns = {"x", "y"};
@@ -93,7 +99,10 @@ void run(const SimulateOptions &o) {
     plot_file = std::make_unique<AtomicFile>(*o.plot);
     draw_pattern_plot(pattern_plot(area, model, x, y), plot_format(*o.plot), *plot_file);
   }
-  emit(doc, o.out.resolved_format(), o.out.output);
+  if (gis)
+    write_gis_points(*o.out.output, gis_format, x, y, area.crs);
+  else
+    emit(doc, o.out.resolved_format(), o.out.output);
   if (plot_file) plot_file->commit();
 }
 
@@ -107,13 +116,13 @@ void add_simulate_command(CLI::App &app) {
       "(--mean, --radius)");
   cmd->add_option("model", o->model, "uniform, inhibition, strauss or cluster")->required();
   cmd->add_option("--n", o->n, "Number of points")->required()->check(CLI::Range(1, 10000000));
-  add_study_area_options(*cmd, o->region, o->window);
+  add_study_area_options(*cmd, o->region, o->window, o->window_layer);
   add_model_options(*cmd, o->params);
   add_seed_option(*cmd, o->seed);
   cmd->add_option("--plot", o->plot,
                   "Draw the pattern in the outline of its region or window into FILE (.svg, .png "
                   "or .pdf)");
-  add_output_options(*cmd, o->out);
+  add_output_options(*cmd, o->out, true);
   cmd->callback([o] { run(*o); });
 }
 

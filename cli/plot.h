@@ -25,6 +25,7 @@ struct PlotData {
   std::string band_label;      // legend text of the band
   std::vector<double> pointwise_lo, pointwise_hi;  // empty: not drawn
   std::string pointwise_label;
+  std::string unit;  // of t, named on the axis when not empty
 };
 
 // Draws into file (not yet committed); throws Failure when cairo fails.

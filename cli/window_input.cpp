@@ -7,6 +7,7 @@
 
 #include "analysis/error.h"
 #include "failure.h"
+#include "input_kind.h"
 
 namespace hxcli {
 
@@ -69,6 +70,10 @@ Rings read_geojson(const std::string &path, std::ifstream &in) {
   } catch (const nlohmann::json::exception &e) {
     fail("{}: not valid JSON ({})", path, e.what());
   }
+  if (doc.is_object() && doc.contains("crs"))
+    fail("{}: has a crs member, which this hxpp (built without GDAL) cannot read; build it with "
+         "GDAL, or drop the member if the coordinates are planar",
+         path);
   Rings r;
   add_geometry(doc, r, path);
   return r;
@@ -98,15 +103,6 @@ Rings read_ring_csv(const std::string &path) {
   return r;
 }
 
-bool starts_with_brace(std::ifstream &in) {
-  char ch = 0;
-  while (in.get(ch))
-    if (!std::isspace(static_cast<unsigned char>(ch))) break;
-  in.seekg(0);
-  in.clear();
-  return ch == '{';
-}
-
 std::size_t check_inside(Pattern &pattern, const a::Window &w, const std::string &file, bool clip) {
   const std::vector<bool> in =
       a::inside(w, pattern.x.data(), pattern.y.data(), static_cast<std::int32_t>(pattern.size()));
@@ -125,12 +121,34 @@ std::size_t check_inside(Pattern &pattern, const a::Window &w, const std::string
   return dropped;
 }
 
+Rings read_rings(const std::string &path, const LayerChoice &choice, Crs &crs) {
+  const InputKind kind = window_input_kind(path);
+  if (kind == InputKind::gis) {
+    GisRings g = read_gis_rings(path, choice);
+    crs = g.crs;
+    return Rings{std::move(g.x), std::move(g.y), std::move(g.len)};
+  }
+  if (choice.given())
+    usage_error("{}: {} is a {} file, which has no layers", choice.layer ? choice.layer_option
+                                                                        : choice.where_option,
+                path, kind == InputKind::csv ? "CSV" : "GeoJSON");
+  crs = Crs{};
+  if (kind == InputKind::csv) return read_ring_csv(path);
+  std::ifstream in(path);
+  if (!in) fail("{}: cannot read the window file", path);
+  return read_geojson(path, in);
+}
+
 }  // namespace
 
 std::shared_ptr<const a::Window> read_window(const std::string &path) {
-  std::ifstream in(path);
-  if (!in) fail("{}: cannot read the window file", path);
-  Rings r = starts_with_brace(in) ? read_geojson(path, in) : read_ring_csv(path);
+  Crs crs;
+  return read_window(path, LayerChoice{}, crs);
+}
+
+std::shared_ptr<const a::Window> read_window(const std::string &path, const LayerChoice &choice,
+                                             Crs &crs) {
+  Rings r = read_rings(path, choice, crs);
   try {
     return std::make_shared<const a::Window>(a::make_window(r.x, r.y, r.len));
   } catch (const a::Error &e) {
@@ -138,7 +156,8 @@ std::shared_ptr<const a::Window> read_window(const std::string &path) {
   }
 }
 
-StudyArea resolve_study_area(const std::string &region, const std::optional<std::string> &window) {
+StudyArea resolve_study_area(const std::string &region, const std::optional<std::string> &window,
+                             const LayerChoice &window_layer) {
   if (window && !region.empty()) usage_error("--region and --window exclude each other");
   if (!window && region.empty()) usage_error("give the study region with --region or --window");
   StudyArea s;
@@ -146,7 +165,7 @@ StudyArea resolve_study_area(const std::string &region, const std::optional<std:
     s.box = parse_region(region);
     return s;
   }
-  s.window = read_window(*window);
+  s.window = read_window(*window, window_layer, s.crs);
   s.window_file = *window;
   const auto &b = s.window->box;
   s.box = Region{b.xl, b.xu, b.yl, b.yu};
@@ -156,8 +175,57 @@ StudyArea resolve_study_area(const std::string &region, const std::optional<std:
 void add_study_area_options(CLI::App &cmd, std::string &region, std::optional<std::string> &window) {
   cmd.add_option("--region", region, "Study region as xl,xu,yl,yu");
   cmd.add_option("--window", window,
-                 "Study region of any shape: a GeoJSON Polygon or MultiPolygon, or a CSV of "
-                 "vertices (x, y, ring); holes are rings inside rings");
+                 "Study region of any shape: a CSV of vertices (x, y, ring), or a vector file "
+                 "(GeoPackage, Shapefile, GeoJSON, FlatGeobuf, ...) of Polygon or MultiPolygon "
+                 "features, united; holes are rings inside rings");
+}
+
+void add_study_area_options(CLI::App &cmd, std::string &region, std::optional<std::string> &window,
+                            LayerChoice &window_layer) {
+  add_study_area_options(cmd, region, window);
+  window_layer.layer_option = "--window-layer";
+  window_layer.where_option = "--window-where";
+  cmd.add_option("--window-layer", window_layer.layer,
+                 "The layer of the window's file that holds the window (needed when it has "
+                 "several)");
+  cmd.add_option("--window-where", window_layer.where,
+                 "Only the window's features that pass this OGR SQL attribute filter");
+}
+
+void add_pattern_input(CLI::App &cmd, std::string &pattern, LayerChoice &choice) {
+  cmd.add_option("pattern", pattern,
+                 "CSV file with columns x and y, or any vector file GDAL reads (GeoPackage, "
+                 "Shapefile, GeoJSON, FlatGeobuf, CSV with WKT, ...) of Point or MultiPoint "
+                 "features")
+      ->required();
+  cmd.add_option("--layer", choice.layer,
+                 "The layer of the pattern's file that holds the points (needed when it has "
+                 "several)");
+  cmd.add_option("--where", choice.where,
+                 "Only the features that pass this OGR SQL attribute filter, e.g. "
+                 "\"species = 'oak'\"");
+}
+
+Pattern read_pattern_in(const std::string &path, const StudyArea &area, bool clip,
+                        const LayerChoice &choice, Crs &crs) {
+  if (points_input_kind(path) != InputKind::gis) {
+    if (choice.given())
+      usage_error("{}: {} is a CSV file, which has no layers",
+                  choice.layer ? choice.layer_option : choice.where_option, path);
+    crs = common_crs(Crs{}, path, area.crs, area.window_file);
+    return read_pattern_in(path, area, clip);
+  }
+  Crs own;
+  Pattern p = read_gis_points(path, choice, own);
+  // A --region is given in the points' own coordinates.
+  crs = area.window ? common_crs(own, path, area.crs, area.window_file) : own;
+  if (p.size() > static_cast<std::size_t>(INT32_MAX)) fail("{}: too many points", path);
+  std::size_t dropped = area.window ? check_inside(p, *area.window, area.window_file, clip)
+                                    : check_inside(p, area.box, clip);
+  if (dropped > 0)
+    std::fprintf(stderr, "hxpp: %s: dropped %zu point%s outside the %s\n", path.c_str(), dropped,
+                 dropped == 1 ? "" : "s", area.window ? "window" : "region");
+  return p;
 }
 
 Pattern read_pattern_in(const std::string &path, const StudyArea &area, bool clip) {
