@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/core.h"
+
 namespace hxpp::analysis {
 
 class Error : public std::runtime_error {
@@ -26,6 +28,13 @@ class Cancelled : public Error {
  public:
   Cancelled() : Error("interrupted") {}
 };
+
+// A core routine's failed status as the layer's error: Cancelled when a
+// watch stopped it, else Error "routine: message".
+[[noreturn]] inline void status_error(const std::string &routine, const core::Status &status) {
+  if (status.is_cancelled()) throw Cancelled();
+  throw Error(routine + ": " + status.message());
+}
 
 }  // namespace hxpp::analysis
 

@@ -12,7 +12,7 @@ namespace hxpp::analysis {
 namespace {
 
 [[noreturn]] void routine_failed(const char *routine, const core::Status &status) {
-  throw Error(std::string(routine) + ": " + status.message());
+  status_error(routine, status);
 }
 
 bool grid_for(const Region &region, std::int32_t n, const LhatSettings &s) {
@@ -57,14 +57,15 @@ const core::GridWork &Workspace::get(std::int32_t n, bool khat) {
 
 std::int32_t estimate_lhat_into(const Region &region, const double *x, const double *y,
                                 std::int32_t n, const LhatSettings &s, double *lhat,
-                                Workspace &work, double *dmin, double *maxdev) {
+                                Workspace &work, double *dmin, double *maxdev,
+                                core::Watch *watch) {
   std::int32_t used = s.nbins;
   double smallest = 0, largest = 0;
   core::Status st =
       grid_for(region, n, s)
           ? core::khat_rect_grid(region, x, y, n, used, lhat, smallest, largest, s.rmax,
-                                 work.get(n, true))
-          : core::khat_rect(region, x, y, n, used, lhat, smallest, largest, s.rmax);
+                                 work.get(n, true), watch)
+          : core::khat_rect(region, x, y, n, used, lhat, smallest, largest, s.rmax, watch);
   if (!st) routine_failed("hxkhat_rect", st);
   if (dmin) *dmin = smallest;
   if (maxdev) *maxdev = largest;
@@ -72,7 +73,7 @@ std::int32_t estimate_lhat_into(const Region &region, const double *x, const dou
 }
 
 Lhat estimate_lhat(const Region &region, const double *x, const double *y, std::int32_t n,
-                   const LhatSettings &s, unsigned threads) {
+                   const LhatSettings &s, unsigned threads, const Progress &progress) {
   analysis::check_region(region);
   check_lhat_settings(s);
   if (n < 0) argument_error("n", "must not be negative");
@@ -80,12 +81,15 @@ Lhat estimate_lhat(const Region &region, const double *x, const double *y, std::
   out.rmax = s.rmax;
   out.lhat.assign(static_cast<std::size_t>(s.nbins), 0.0);
   std::int32_t used = s.nbins;
+  const std::unique_ptr<core::Watch> watch = watch_for(progress);
   if (threads == 1) {
     Workspace work;
-    used = estimate_lhat_into(region, x, y, n, s, out.lhat.data(), work, &out.dmin, &out.maxdev);
+    used = estimate_lhat_into(region, x, y, n, s, out.lhat.data(), work, &out.dmin, &out.maxdev,
+                              watch.get());
   } else {
-    core::Status st = core::khat_rect_threaded(region, x, y, n, used, out.lhat.data(), out.dmin,
-                                               out.maxdev, s.rmax, grid_for(region, n, s), threads);
+    core::Status st =
+        core::khat_rect_threaded(region, x, y, n, used, out.lhat.data(), out.dmin, out.maxdev,
+                                 s.rmax, grid_for(region, n, s), threads, watch.get());
     if (!st) routine_failed("hxkhat_rect", st);
   }
   out.lhat.resize(static_cast<std::size_t>(used));

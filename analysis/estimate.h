@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/core.h"
+#include "progress.h"
 
 namespace hxpp::analysis {
 
@@ -59,17 +60,21 @@ class Workspace {
 
 // L-hat of the n points (x[i], y[i]) in the region on `threads` threads
 // (1: the calling thread alone; 0: all cores). Throws Error with the
-// routine's message on failure.
+// routine's message on failure, Cancelled when progress stops it (its units
+// are pairs for the plain forms, rows for the grid variant, blocks of pairs
+// threaded).
 Lhat estimate_lhat(const Region &region, const double *x, const double *y, std::int32_t n,
-                   const LhatSettings &settings, unsigned threads = 1);
+                   const LhatSettings &settings, unsigned threads = 1,
+                   const Progress &progress = {});
 
 // The same on the calling thread with a caller-kept workspace, writing the
 // used bins' values into lhat (nbins entries) and, when given, dmin and
 // maxdev; returns the bins used. No argument checks: for inner loops.
+// Throws Cancelled when the watch (when given) is stopped.
 std::int32_t estimate_lhat_into(const Region &region, const double *x, const double *y,
                                 std::int32_t n, const LhatSettings &settings, double *lhat,
                                 Workspace &work, double *dmin = nullptr,
-                                double *maxdev = nullptr);
+                                double *maxdev = nullptr, core::Watch *watch = nullptr);
 
 }  // namespace hxpp::analysis
 

@@ -9,7 +9,7 @@ namespace hxpp::analysis {
 namespace {
 
 void check(const char *routine, const core::Status &status) {
-  if (!status) throw Error(std::string(routine) + ": " + status.message());
+  if (!status) status_error(routine, status);
 }
 
 bool grid_for(const Region &region, std::int32_t n, double r, bool grid) {

@@ -9,7 +9,7 @@ namespace hxpp::analysis {
 namespace {
 
 void check(const char *routine, const core::Status &status) {
-  if (!status) throw Error(std::string(routine) + ": " + status.message());
+  if (!status) status_error(routine, status);
 }
 
 }  // namespace
@@ -62,30 +62,34 @@ std::vector<double> boundary_distances(const Window &w, const double *x, const d
 
 std::int32_t estimate_lhat_into(const Window &w, const double *x, const double *y,
                                 std::int32_t n, const LhatSettings &s, double *lhat,
-                                WindowWork &work, double *dmin, double *maxdev) {
+                                WindowWork &work, double *dmin, double *maxdev,
+                                core::Watch *watch) {
   std::int32_t used = s.nbins;
   double smallest = 0, largest = 0;
   check("hxwin_khat", core::window_khat(w.rings(), x, y, n, used, lhat, smallest, largest, s.rmax,
-                                        work.get(w, n)));
+                                        work.get(w, n), watch));
   if (dmin) *dmin = smallest;
   if (maxdev) *maxdev = largest;
   return used;
 }
 
 Lhat estimate_lhat(const Window &w, const double *x, const double *y, std::int32_t n,
-                   const LhatSettings &s, unsigned threads) {
+                   const LhatSettings &s, unsigned threads, const Progress &progress) {
   check_lhat_settings(s);
   if (n < 0) argument_error("n", "must not be negative");
   Lhat out;
   out.rmax = s.rmax;
   out.lhat.assign(static_cast<std::size_t>(s.nbins), 0.0);
   std::int32_t used = s.nbins;
+  const std::unique_ptr<core::Watch> watch = watch_for(progress);
   if (threads == 1) {
     WindowWork work;
-    used = estimate_lhat_into(w, x, y, n, s, out.lhat.data(), work, &out.dmin, &out.maxdev);
+    used = estimate_lhat_into(w, x, y, n, s, out.lhat.data(), work, &out.dmin, &out.maxdev,
+                              watch.get());
   } else {
-    check("hxwin_khat", core::window_khat_threaded(w.rings(), x, y, n, used, out.lhat.data(),
-                                                   out.dmin, out.maxdev, s.rmax, threads));
+    check("hxwin_khat",
+          core::window_khat_threaded(w.rings(), x, y, n, used, out.lhat.data(), out.dmin,
+                                     out.maxdev, s.rmax, threads, watch.get()));
   }
   out.lhat.resize(static_cast<std::size_t>(used));
   out.t = bin_ends(s.nbins, s.rmax, used);

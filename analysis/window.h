@@ -50,15 +50,17 @@ std::vector<double> boundary_distances(const Window &w, const double *x, const d
 // L-hat of the n points in the window (core::window_khat), the bins of
 // bins_used(w.box, settings), on `threads` threads (1: the calling thread;
 // 0: all cores), the same for every thread count. Throws Error.
+// Cancelled when progress stops it (its units are points).
 Lhat estimate_lhat(const Window &w, const double *x, const double *y, std::int32_t n,
-                   const LhatSettings &settings, unsigned threads = 1);
+                   const LhatSettings &settings, unsigned threads = 1,
+                   const Progress &progress = {});
 
 // The same into lhat (nbins entries) with a caller-kept workspace; returns
 // the bins used. No argument checks: for inner loops.
 std::int32_t estimate_lhat_into(const Window &w, const double *x, const double *y,
                                 std::int32_t n, const LhatSettings &settings, double *lhat,
                                 WindowWork &work, double *dmin = nullptr,
-                                double *maxdev = nullptr);
+                                double *maxdev = nullptr, core::Watch *watch = nullptr);
 
 // A pattern of the model in the window, drawn as simulate_into draws in a
 // rectangle (a Strauss pattern: its uniform start, then the chain, on the

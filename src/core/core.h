@@ -17,6 +17,8 @@
 
 namespace hxpp::core {
 
+class Watch;  // core/watch.h
+
 // An axis-aligned rectangle, bounds in the order of hxrect's vector.
 struct Region {
   double xl = 0, xu = 0, yl = 0, yu = 0;
@@ -25,18 +27,22 @@ struct Region {
 };
 
 // The result of a core call: ok, or the error line the exported routine
-// would hand to the host (at most 42 characters, no newline).
+// would hand to the host (at most 42 characters, no newline), or cancelled:
+// the caller's Watch (core/watch.h) stopped the work part way.
 class Status {
  public:
   static constexpr std::size_t max_text = 42;
   Status() = default;
   static Status error(const char *text);  // truncated to max_text
+  static Status cancelled();              // not ok, message "Interrupted"
   bool ok() const { return text_[0] == '\0'; }
+  bool is_cancelled() const { return cancelled_; }
   explicit operator bool() const { return ok(); }
   const char *message() const { return text_; }
 
  private:
   char text_[max_text + 1] = {};
+  bool cancelled_ = false;
 };
 
 // A stream of uniform variates u, 0 <= u < 1. open() and close() mark where
@@ -86,11 +92,17 @@ Status check_region(const Region &region);
 // ---- Second-order analysis ---------------------------------------------------
 
 // hxkhat_rect: nbins in (requested) and out (used).
+//
+// Long routines take a Watch (core/watch.h), none by default: they tick it
+// as their work goes on and return Status::cancelled() once it is stopped,
+// after the argument checks, with lhat (and x, y of a simulation) partly
+// written and the other outputs as they were.
 Status khat_rect(const Region &region, const double *x, const double *y, std::int32_t n,
-                 std::int32_t &nbins, double *lhat, double &dmin, double &maxdev, double rmax);
+                 std::int32_t &nbins, double *lhat, double &dmin, double &maxdev, double rmax,
+                 Watch *watch = nullptr);
 Status khat_rect_grid(const Region &region, const double *x, const double *y, std::int32_t n,
                       std::int32_t &nbins, double *lhat, double &dmin, double &maxdev,
-                      double rmax, const GridWork &work);
+                      double rmax, const GridWork &work, Watch *watch = nullptr);
 
 // The same estimate on `threads` threads (0: all cores; at most 1024),
 // plain or grid form, bit for bit khat_rect for every thread count, errors
@@ -102,7 +114,8 @@ Status khat_rect_grid(const Region &region, const double *x, const double *y, st
 // threads.
 Status khat_rect_threaded(const Region &region, const double *x, const double *y,
                           std::int32_t n, std::int32_t &nbins, double *lhat, double &dmin,
-                          double &maxdev, double rmax, bool grid, unsigned threads);
+                          double &maxdev, double rmax, bool grid, unsigned threads,
+                          Watch *watch = nullptr);
 
 // ---- Simulation from a stream ----------------------------------------------
 

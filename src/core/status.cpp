@@ -13,4 +13,10 @@ Status Status::error(const char *text) {
   return s;
 }
 
+Status Status::cancelled() {
+  Status s = error("Interrupted");
+  s.cancelled_ = true;
+  return s;
+}
+
 }  // namespace hxpp::core

@@ -1,7 +1,12 @@
 #include "core/threads.h"
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
+
+#include "core/watch.h"
 
 namespace hxpp::core {
 
@@ -14,6 +19,20 @@ unsigned thread_count(unsigned requested, std::int64_t pieces) {
 }
 
 void run_threads(unsigned threads, const std::function<void(unsigned)> &work) {
+  run_threads(threads, work, nullptr);
+}
+
+void run_threads(unsigned threads, const std::function<void(unsigned)> &work, Watch *watch) {
+  // Threads still running, counted down as each ends.
+  std::mutex mutex;
+  std::condition_variable ended;
+  unsigned running = 0;
+  auto counted = [&](unsigned t) {
+    work(t);
+    std::lock_guard<std::mutex> lock(mutex);
+    --running;
+    ended.notify_one();
+  };
   std::vector<std::thread> started;
   std::vector<unsigned> left;
   try {
@@ -25,13 +44,28 @@ void run_threads(unsigned threads, const std::function<void(unsigned)> &work) {
   }
   for (unsigned t = 1; t < threads; ++t) {
     try {
-      started.emplace_back(work, t);
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        ++running;
+      }
+      started.emplace_back(counted, t);
     } catch (...) {
+      std::lock_guard<std::mutex> lock(mutex);
+      --running;
       left.push_back(t);
     }
   }
   work(0);
   for (unsigned t : left) work(t);
+  if (watch != nullptr) {
+    std::unique_lock<std::mutex> lock(mutex);
+    while (running > 0) {
+      ended.wait_for(lock, std::chrono::milliseconds(20));
+      lock.unlock();
+      watch->poll();
+      lock.lock();
+    }
+  }
   for (auto &th : started) th.join();
 }
 

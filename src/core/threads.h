@@ -21,6 +21,12 @@ unsigned thread_count(unsigned requested, std::int64_t pieces);
 // work is done whatever the system allows.
 void run_threads(unsigned threads, const std::function<void(unsigned)> &work);
 
+// The same, the calling thread polling the watch (when given) while it waits
+// for the others once work(0) is done, so that its reports keep coming and
+// a stop is seen; the work itself must tick the watch to stop early.
+class Watch;
+void run_threads(unsigned threads, const std::function<void(unsigned)> &work, Watch *watch);
+
 }  // namespace hxpp::core
 
 #endif

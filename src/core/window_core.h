@@ -60,14 +60,15 @@ Status window_boundary_distances(const WindowRings &w, const double *x, const do
 // window/lhat.h); nbins in (requested) and out (used).
 Status window_khat(const WindowRings &w, const double *x, const double *y, std::int32_t n,
                    std::int32_t &nbins, double *lhat, double &dmin, double &maxdev, double rmax,
-                   const GridWork &work);
+                   const GridWork &work, Watch *watch = nullptr);
 
 // The same on `threads` threads (0: all cores), bit for bit window_khat for
 // every thread count. Allocates its own buffers; like khat_rect_threaded,
 // not for the plug-in's routines.
 Status window_khat_threaded(const WindowRings &w, const double *x, const double *y,
                             std::int32_t n, std::int32_t &nbins, double *lhat, double &dmin,
-                            double &maxdev, double rmax, unsigned threads);
+                            double &maxdev, double rmax, unsigned threads,
+                            Watch *watch = nullptr);
 
 // Simulations from the stream, as pdata, immat and impat, each point drawn
 // in the bounding box until it lies inside (see window/simulate.h).

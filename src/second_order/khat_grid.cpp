@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/core.h"
+#include "core/watch.h"
 #include "grid/cell_grid.h"
 #include "grid/workspace.h"
 #include "second_order/block_lists.h"
@@ -16,10 +17,16 @@ namespace {
 
 using namespace hxpp::khat;
 
-void grid_pair_pass(const double *x, const double *y, int32_t n, const PairShares &shares,
-                    DirectSums &sums, int32_t *iwork, double *dwork) {
+// Rows between the ticks of a watch: a row meets at most the points within
+// the distance limit, so a lump of them is well under 0.1 s.
+constexpr std::int64_t rows_per_tick = 256;
+
+// False when the watch stopped the pass.
+bool grid_pair_pass(const double *x, const double *y, int32_t n, const PairShares &shares,
+                    DirectSums &sums, int32_t *iwork, double *dwork, hxpp::core::Watch *watch) {
+  hxpp::core::Ticker ticker(watch, n, rows_per_tick);
   double box[4];
-  if (!hxpp::grid::finite_box(x, y, n, box)) return;
+  if (!hxpp::grid::finite_box(x, y, n, box)) return true;
   const hxpp::grid::CellGrid g = hxpp::grid::make_grid(box[0], box[1], box[2], box[3],
                                                        shares.bins.limit, hxpp::grid::max_cells(n));
   BlockLists l = make_lists(g, x, y, n, iwork, dwork);
@@ -32,11 +39,13 @@ void grid_pair_pass(const double *x, const double *y, int32_t n, const PairShare
       const int32_t c = g.cell_of(x[i + ahead], y[i + ahead]);
       if (c >= 0) prefetch_list(l, c);
     }
+    if (!ticker.add(1)) return false;
     const int32_t c = g.cell_of(x[i], y[i]);
     if (c < 0) continue;
     list_row(l, c, l.filled[c], shares, x[i], y[i], sums);
     append(l, c, x[i], y[i]);
   }
+  return true;
 }
 
 }  // namespace
@@ -45,7 +54,7 @@ namespace hxpp::core {
 
 Status khat_rect_grid(const Region &region, const double *x, const double *y, std::int32_t n,
                       std::int32_t &nbins, double *lhat, double &dmin, double &maxdev,
-                      double rmax, const GridWork &work) {
+                      double rmax, const GridWork &work, Watch *watch) {
   const std::int32_t requested = nbins;
   khat::Binning bins;
   if (Status s = khat::derive_checked(region, n, requested, rmax, bins); !s) return s;
@@ -53,7 +62,8 @@ Status khat_rect_grid(const Region &region, const double *x, const double *y, st
   khat::start_output(bins, requested, nbins, lhat);
   const khat::PairShares shares{region, bins};
   khat::DirectSums sums{lhat, rmax};
-  grid_pair_pass(x, y, n, shares, sums, work.iwork, work.dwork);
+  if (!grid_pair_pass(x, y, n, shares, sums, work.iwork, work.dwork, watch))
+    return Status::cancelled();
   khat::finish_output(bins, sums.smallest, lhat, dmin, maxdev);
   return {};
 }

@@ -30,6 +30,7 @@
 
 #include "core/core.h"
 #include "core/threads.h"
+#include "core/watch.h"
 #include "grid/cell_grid.h"
 #include "grid/workspace.h"
 #include "second_order/block_lists.h"
@@ -101,16 +102,18 @@ class Pipeline {
   }
 
   // Worker w: takes blocks in order and fills them with fill(block, buffer,
-  // w), and adds whatever blocks are next and done, until none is left.
+  // w), and adds whatever blocks are next and done, until none is left or
+  // the watch (when given) is stopped; each block filled ticks it once.
   template <class Fill>
-  void work(Fill &fill, unsigned w) {
+  void work(Fill &fill, unsigned w, hxpp::core::Watch *watch) {
+    hxpp::core::Ticker ticker(watch, 1);
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
       if (!adding_ && added_ < blocks_ && slot(added_).ready) {
         add_ready(lock);
         continue;
       }
-      if (next_ == blocks_) return;
+      if (next_ == blocks_ || ticker.stopped()) return;
       if (next_ < added_ + static_cast<std::int64_t>(ring_.size())) {
         const std::int64_t block = next_++;
         Buffer &buffer = slot(block);
@@ -122,6 +125,9 @@ class Pipeline {
         buffer.smallest = out.smallest;
         buffer.ready = true;
         changed_.notify_all();
+        lock.unlock();
+        ticker.add(1);
+        lock.lock();
         continue;
       }
       changed_.wait(lock);
@@ -363,19 +369,24 @@ GridBlocks grid_blocks(const PairShares &shares, const double *x, const double *
 }
 
 // The estimate from the pairs of the blocks: the buffers allocated first,
-// then the output cleared and the blocks run on the threads.
+// then the output cleared and the blocks run on the threads, the watch (when
+// given) ticked once a block. Cancelled when the watch stopped it.
 template <class Blocks>
-void estimate(Blocks &blocks, std::int64_t capacity, unsigned threads,
-              const hxpp::khat::Binning &bins, std::int32_t requested, std::int32_t &nbins,
-              double *lhat, double &dmin, double &maxdev, double rmax) {
+Status estimate(Blocks &blocks, std::int64_t capacity, unsigned threads,
+                const hxpp::khat::Binning &bins, std::int32_t requested, std::int32_t &nbins,
+                double *lhat, double &dmin, double &maxdev, double rmax,
+                hxpp::core::Watch *watch) {
   const std::int64_t count = blocks.count();
   const unsigned t = hxpp::core::thread_count(threads, count);
   const std::int64_t slots =
       std::min({count, t * buffers_per_thread, std::max<std::int64_t>(2, ring_shares / capacity)});
   Pipeline pipeline(count, static_cast<unsigned>(slots > 0 ? slots : 1), capacity, lhat, rmax);
   hxpp::khat::start_output(bins, requested, nbins, lhat);
-  hxpp::core::run_threads(t, [&](unsigned w) { pipeline.work(blocks, w); });
+  if (watch != nullptr) watch->begin(count);
+  hxpp::core::run_threads(t, [&](unsigned w) { pipeline.work(blocks, w, watch); }, watch);
+  if (watch != nullptr && watch->stopped()) return Status::cancelled();
   hxpp::khat::finish_output(bins, pipeline.smallest(), lhat, dmin, maxdev);
+  return {};
 }
 
 }  // namespace
@@ -384,7 +395,8 @@ namespace hxpp::core {
 
 Status khat_rect_threaded(const Region &region, const double *x, const double *y,
                           std::int32_t n, std::int32_t &nbins, double *lhat, double &dmin,
-                          double &maxdev, double rmax, bool grid, unsigned threads) {
+                          double &maxdev, double rmax, bool grid, unsigned threads,
+                          Watch *watch) {
   const std::int32_t requested = nbins;
   khat::Binning bins;
   if (Status s = khat::derive_checked(region, n, requested, rmax, bins); !s) return s;
@@ -396,17 +408,16 @@ Status khat_rect_threaded(const Region &region, const double *x, const double *y
   try {
     if (!grid) {
       PlainBlocks blocks{kern, shares, x, y, std::int64_t{count} * (count - 1) / 2};
-      estimate(blocks, pairs_per_block, threads, bins, requested, nbins, lhat, dmin, maxdev, rmax);
-      return {};
+      return estimate(blocks, pairs_per_block, threads, bins, requested, nbins, lhat, dmin, maxdev,
+                      rmax, watch);
     }
     std::int32_t li = 0, ld = 0;
     if (!grid::khat_work_sizes(count, li, ld)) return Status::error(grid::too_large);
     FilledLists lists;
     fill_lists(lists, x, y, count, bins.limit, threads);
     GridBlocks blocks = grid_blocks(shares, x, y, count, lists);
-    estimate(blocks, std::max<std::int64_t>(pairs_per_block, lists.longest), threads, bins,
-             requested, nbins, lhat, dmin, maxdev, rmax);
-    return {};
+    return estimate(blocks, std::max<std::int64_t>(pairs_per_block, lists.longest), threads,
+                    bins, requested, nbins, lhat, dmin, maxdev, rmax, watch);
   } catch (const std::bad_alloc &) {
     return Status::error(no_memory);
   }

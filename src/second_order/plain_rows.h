@@ -11,6 +11,9 @@
 
 namespace hxpp::khat {
 
+// Pairs between the ticks of a watch: well under a millisecond of work.
+inline constexpr std::int64_t pairs_per_tick = std::int64_t{1} << 16;
+
 // Candidates j tested per kernel call; bounds the stack buffers.
 inline constexpr int32_t plain_block = 256;
 

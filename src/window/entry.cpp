@@ -96,10 +96,10 @@ Status window_boundary_distances(const WindowRings &w, const double *x, const do
 
 Status window_khat(const WindowRings &w, const double *x, const double *y, std::int32_t n,
                    std::int32_t &nbins, double *lhat, double &dmin, double &maxdev, double rmax,
-                   const GridWork &work) {
+                   const GridWork &work, Watch *watch) {
   Prepared p;
   if (Status s = prepare(w, n, work, p); !s) return s;
-  return window::khat(p.win, x, y, n, nbins, lhat, dmin, maxdev, rmax, p.iwork, p.dwork);
+  return window::khat(p.win, x, y, n, nbins, lhat, dmin, maxdev, rmax, p.iwork, p.dwork, watch);
 }
 
 Status window_pdata(const WindowRings &w, Stream &stream, std::int32_t n, double *x, double *y,

@@ -1,5 +1,6 @@
 #include "window/lhat.h"
 
+#include "core/watch.h"
 #include "window/lhat_pass.h"
 
 namespace hxpp::window {
@@ -14,7 +15,7 @@ IndexSizes khat_sizes(std::int32_t n, std::int32_t edges) {
 
 core::Status khat(const Window &win, const double *x, const double *y, std::int32_t n,
                   std::int32_t &nbins, double *lhat, double &dmin, double &maxdev, double rmax,
-                  std::int32_t *iwork, double *dwork) {
+                  std::int32_t *iwork, double *dwork, core::Watch *watch) {
   if (!(rmax > 0.0)) return core::Status::error(khat::rmax_not_positive);
   const std::int32_t requested = nbins;
   const khat::Binning bins = lhat_pass::binning(win, n, requested, rmax);
@@ -27,8 +28,11 @@ core::Status khat(const Window &win, const double *x, const double *y, std::int3
         grid::make_grid(pbox[0], pbox[1], pbox[2], pbox[3], bins.limit, grid::max_cells(count));
     lhat_pass::sort_into_cells(g, x, y, count, pass.w);
     for (std::int32_t e = 0; e < win.edges(); ++e) pass.w.stamp[e] = -1;
-    for (std::int32_t i = 0; i < count; ++i)
+    core::Ticker ticker(watch, count, lhat_pass::points_per_tick);
+    for (std::int32_t i = 0; i < count; ++i) {
       if (g.cell_of(x[i], y[i]) >= 0) pass.point(g, i);
+      if (!ticker.add(1)) return core::Status::cancelled();
+    }
   }
   khat::finish_output(bins, pass.smallest, lhat, dmin, maxdev);
   return {};

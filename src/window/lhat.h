@@ -35,7 +35,7 @@ IndexSizes khat_sizes(std::int32_t n, std::int32_t edges);
 // expected inside the window.
 core::Status khat(const Window &w, const double *x, const double *y, std::int32_t n,
                   std::int32_t &nbins, double *lhat, double &dmin, double &maxdev, double rmax,
-                  std::int32_t *iwork, double *dwork);
+                  std::int32_t *iwork, double *dwork, core::Watch *watch = nullptr);
 
 // The same on `threads` threads (0: all cores), bit for bit khat: the
 // points are taken in chunks, each point's additions recorded by a worker
@@ -44,7 +44,7 @@ core::Status khat(const Window &w, const double *x, const double *y, std::int32_
 // reports "Not enough memory for the estimate" when it cannot.
 core::Status khat_threaded(const Window &w, const double *x, const double *y, std::int32_t n,
                            std::int32_t &nbins, double *lhat, double &dmin, double &maxdev,
-                           double rmax, unsigned threads);
+                           double rmax, unsigned threads, core::Watch *watch = nullptr);
 
 }  // namespace hxpp::window
 

@@ -28,6 +28,10 @@
 
 namespace hxpp::window::lhat_pass {
 
+// Points between the ticks of a watch: a point meets at most the points
+// within the distance limit, so a lump of them is well under 0.1 s.
+constexpr std::int64_t points_per_tick = 16;
+
 // Edges within this relative margin of the circle's radius are kept active.
 constexpr double active_margin = 1e-9;
 

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "core/threads.h"
+#include "core/watch.h"
 #include "core/window_core.h"
 #include "window/lhat.h"
 #include "window/lhat_pass.h"
@@ -35,7 +36,7 @@ struct ThreadWork {
 
 core::Status khat_threaded(const Window &win, const double *x, const double *y, std::int32_t n,
                            std::int32_t &nbins, double *lhat, double &dmin, double &maxdev,
-                           double rmax, unsigned threads) {
+                           double rmax, unsigned threads, core::Watch *watch) {
   if (!(rmax > 0.0)) return core::Status::error(khat::rmax_not_positive);
   const std::int32_t requested = nbins;
   const khat::Binning bins = lhat_pass::binning(win, n, requested, rmax);
@@ -63,7 +64,9 @@ core::Status khat_threaded(const Window &win, const double *x, const double *y, 
       const std::int32_t chunk = 64 * static_cast<std::int32_t>(t_count);
       std::vector<Additions> records(static_cast<std::size_t>(chunk));
       std::atomic<bool> failed{false};
+      core::Ticker ticker(watch, count, lhat_pass::points_per_tick);
       for (std::int32_t c0 = 0; c0 < count; c0 += chunk) {
+        if (ticker.stopped()) return core::Status::cancelled();
         const std::int32_t c1 = count - c0 < chunk ? count : c0 + chunk;
         core::run_threads(t_count, [&](unsigned t) {
           try {
@@ -83,6 +86,7 @@ core::Status khat_threaded(const Window &win, const double *x, const double *y, 
         for (std::int32_t i = c0; i < c1; ++i)
           for (const auto &[b, share] : records[static_cast<std::size_t>(i - c0)])
             lhat[b] = lhat[b] + share;
+        if (!ticker.add(c1 - c0)) return core::Status::cancelled();
       }
     }
     for (const Pass &p : passes)
@@ -100,7 +104,7 @@ namespace hxpp::core {
 
 Status window_khat_threaded(const WindowRings &w, const double *x, const double *y,
                             std::int32_t n, std::int32_t &nbins, double *lhat, double &dmin,
-                            double &maxdev, double rmax, unsigned threads) {
+                            double &maxdev, double rmax, unsigned threads, Watch *watch) {
   WindowBuffers buffers;
   try {
     if (Status s = buffers.reserve(w, 0); !s) return s;
@@ -109,7 +113,7 @@ Status window_khat_threaded(const WindowRings &w, const double *x, const double 
   }
   window::Window win;
   if (Status s = win.build(w, buffers.iwork.data(), buffers.dwork.data()); !s) return s;
-  return window::khat_threaded(win, x, y, n, nbins, lhat, dmin, maxdev, rmax, threads);
+  return window::khat_threaded(win, x, y, n, nbins, lhat, dmin, maxdev, rmax, threads, watch);
 }
 
 }  // namespace hxpp::core
