@@ -126,10 +126,11 @@ test test-sanitize: r-deps
 # Always Debian's interpreter: the python3 first on PATH may be another one
 # that does not see Debian's pybind11, NumPy and pytest.
 PYTHON  ?= /usr/bin/python3
-# python3-venv, -pip, -setuptools, -wheel: the test of pip install --no-build-isolation.
+# python3-venv, -pip, -setuptools, -wheel: the test of pip install --no-build-isolation;
+# python3-shapely, -geopandas, -pyproj: the optional GIS types; python3-distributed: dask.
 PY_DEPS := python3-dev python3-pybind11 pybind11-dev python3-numpy python3-pytest \
            python3-hypothesis python3-matplotlib python3-venv python3-pip python3-setuptools \
-           python3-wheel
+           python3-wheel python3-shapely python3-geopandas python3-pyproj python3-distributed
 PY_BUILD := $(BUILD)/pyext
 
 .PHONY: python-deps python python-check python-bench

@@ -56,7 +56,8 @@ bool csv_extension(const std::string &path) {
 
 // With GDAL: the CSV reader for a CSV of x and y columns, and for a .csv
 // without a WKT column (so that its faults are named by line); GDAL for the
-// rest. Without GDAL: the CSV reader, or the GeoJSON reader for a window.
+// rest. Without GDAL: the CSV reader, the GeoJSON reader for a window, and
+// for a binary file the GIS route, which refuses it.
 InputKind kind_of(const std::string &path, bool window) {
   std::error_code ec;
   if (path == "-" || !std::filesystem::is_regular_file(path, ec))
@@ -64,9 +65,11 @@ InputKind kind_of(const std::string &path, bool window) {
                                                                       : InputKind::csv;
   const std::string line = first_line(path);
   if (!gis_available()) {
+    // A binary file or GeoJSON points: the GIS route, which says it needs GDAL.
     const auto first = line.find_first_not_of(" \t\r");
-    return window && first != std::string::npos && line[first] == '{' ? InputKind::geojson
-                                                                      : InputKind::csv;
+    const bool brace = first != std::string::npos && line[first] == '{';
+    if (line.find('\0') != std::string::npos || (brace && !window)) return InputKind::gis;
+    return brace ? InputKind::geojson : InputKind::csv;
   }
   const std::vector<std::string> names = header_names(line);
   if (has(names, "x") && has(names, "y")) return InputKind::csv;

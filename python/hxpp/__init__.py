@@ -13,7 +13,7 @@ package and command-line tool, bit for bit, for the same seed.
 
 from typing import Any, Optional
 
-from hxpp import datasets
+from hxpp import datasets, gis
 from hxpp._hxpp import MtStream
 from hxpp._version import __version__
 from hxpp.envelope import Envelope, Excursion, TestStatistic, lhat_envelope, simulate_chunk
@@ -35,7 +35,7 @@ def plot(result: Any, ax: Optional[Any] = None, **kwargs: Any) -> Any:
 
 __all__ = [
     "Envelope", "Excursion", "LHat", "MtStream", "Pattern", "StraussFit", "TestStatistic", "Window",
-    "datasets", "in_polygon", "lhat", "lhat_envelope", "plot", "sim_cluster", "sim_inhibition",
+    "datasets", "gis", "in_polygon", "lhat", "lhat_envelope", "plot", "sim_cluster", "sim_inhibition",
     "sim_strauss", "sim_uniform", "simulate_chunk", "strauss_fit", "strauss_score",
     "__version__",
 ]

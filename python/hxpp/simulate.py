@@ -152,7 +152,7 @@ def sim_strauss(n: Optional[int] = None, *, c: float, r: float,
     if n is not None and check_count(n, "n") != p.n:
         raise ValueError("`n` must equal the number of points of `start`")
     x, y = _hxpp.strauss_chain(spec, p.rect, p.x, p.y, resolve_seed(seed), use_grid(), progress)
-    return Pattern(x, y, p.rect)
+    return Pattern(x, y, p.rect, crs=p.crs)
 
 
 def sim_cluster(n: int, *, mean: float, radius: float, rect: Optional[RectLike] = None,
