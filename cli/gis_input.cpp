@@ -214,15 +214,17 @@ double finite(double v, const std::string &path, GIntBig fid) {
   return v;
 }
 
-// Turns a ring counter-clockwise, keeping its first vertex: the inside rule
-// does not depend on orientation, but the window's sums run along the
-// rings, and formats differ in their convention (a Shapefile's outer rings
-// run clockwise). So a region gives the same numbers from every format.
-void counter_clockwise(double *x, double *y, std::size_t n) {
+// Orients a ring, keeping its first vertex: outer rings counter-clockwise,
+// holes clockwise (the rule of OGC simple features, RFC 7946 and
+// spatstat). The inside rule does not depend on orientation, but the
+// window's sums run along the rings, and formats differ in their
+// convention (a Shapefile's outer rings run clockwise); so a region gives
+// the same numbers from every format.
+void orient(double *x, double *y, std::size_t n, bool hole) {
   if (n < 3) return;
-  double twice_area = 0;
+  double twice_area = 0;  // positive for a counter-clockwise ring
   for (std::size_t i = 0, j = n - 1; i < n; j = i++) twice_area += (x[j] - x[i]) * (y[j] + y[i]);
-  if (!(twice_area < 0)) return;
+  if (hole ? !(twice_area > 0) : !(twice_area < 0)) return;
   const bool closed = x[0] == x[n - 1] && y[0] == y[n - 1];
   const std::size_t end = closed ? n - 1 : n;
   std::reverse(x + 1, x + end);
@@ -306,17 +308,21 @@ GisRings read_gis_rings(const std::string &path, const LayerChoice &choice) {
     parts.clear();
     parts.push_back(std::move(united));
   }
-  auto add_ring = [&](const OGRLinearRing &ring) {
+  auto add_ring = [&](const OGRLinearRing &ring, bool hole) {
     const std::size_t start = r.x.size();
     for (int i = 0; i < ring.getNumPoints(); ++i) {
       r.x.push_back(finite(ring.getX(i), path, -1));
       r.y.push_back(finite(ring.getY(i), path, -1));
     }
     r.len.push_back(ring.getNumPoints());
-    counter_clockwise(r.x.data() + start, r.y.data() + start, r.x.size() - start);
+    orient(r.x.data() + start, r.y.data() + start, r.x.size() - start, hole);
   };
   auto add_polygon = [&](const OGRPolygon &poly) {
-    for (const OGRLinearRing *ring : poly) add_ring(*ring);
+    bool hole = false;  // the first ring is the outer one
+    for (const OGRLinearRing *ring : poly) {
+      add_ring(*ring, hole);
+      hole = true;
+    }
   };
   for (const auto &g : parts) {
     const auto type = wkbFlatten(g->getGeometryType());

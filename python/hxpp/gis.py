@@ -9,9 +9,10 @@ until an object of theirs is given (or `to_geodataframe` is called).
 - A shapely Polygon or MultiPolygon, or a GeoSeries or GeoDataFrame of them,
   is a window: the rings of every polygon, holes included; geometries that
   touch or overlap are united first (the inside rule, parity over all rings,
-  would make an overlap a hole). Every ring is taken counter-clockwise with
-  its first vertex kept, as the command-line tool reads GIS files, so a
-  region gives the same numbers from either.
+  would make an overlap a hole). Outer rings are taken counter-clockwise and
+  holes clockwise (the rule of OGC simple features and spatstat), a ring
+  turned round keeping its first vertex, as the command-line tool reads GIS
+  files, so a region gives the same numbers from either.
 - CRS (pyproj): a geographic CRS (degrees) is refused, points and window in
   different CRSs are refused, and one without a CRS takes the other's.
 """
@@ -106,8 +107,9 @@ def geo_points(obj: Any, name: str) -> Tuple[np.ndarray, np.ndarray, Any]:
     return np.asarray(x, dtype=np.float64), np.asarray(y, dtype=np.float64), crs
 
 
-def _counter_clockwise(ring: np.ndarray) -> np.ndarray:
-    # The command-line tool's rule: turn a clockwise ring round, first vertex kept.
+def _orient(ring: np.ndarray, hole: bool) -> np.ndarray:
+    # The command-line tool's rule: outer rings counter-clockwise, holes
+    # clockwise, a ring turned round keeping its first vertex.
     x, y = ring[:, 0], ring[:, 1]
     twice_area = 0.0
     n = len(ring)
@@ -115,7 +117,7 @@ def _counter_clockwise(ring: np.ndarray) -> np.ndarray:
     for i in range(n):
         twice_area += (x[j] - x[i]) * (y[j] + y[i])
         j = i
-    if not twice_area < 0:
+    if (not twice_area > 0) if hole else (not twice_area < 0):
         return ring
     closed = n > 1 and x[0] == x[-1] and y[0] == y[-1]
     end = n - 1 if closed else n
@@ -147,8 +149,8 @@ def geo_window(obj: Any, name: str = "window") -> Tuple[list, Any]:
     rings = []
     for g in geoms:
         for poly in (g.geoms if g.geom_type == "MultiPolygon" else [g]):
-            for ring in [poly.exterior, *poly.interiors]:
-                rings.append(_counter_clockwise(np.asarray(ring.coords, dtype=np.float64)[:, :2]))
+            for k, ring in enumerate([poly.exterior, *poly.interiors]):
+                rings.append(_orient(np.asarray(ring.coords, dtype=np.float64)[:, :2], k > 0))
     return rings, crs
 
 

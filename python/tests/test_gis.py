@@ -12,7 +12,7 @@ gpd = pytest.importorskip("geopandas")
 sg = pytest.importorskip("shapely.geometry")
 
 SQUARE = [(0, 0), (1, 0), (1, 1), (0, 1)]
-POND = [(0.3, 0.4), (0.6, 0.4), (0.6, 0.7), (0.3, 0.7)]
+POND = [(0.3, 0.4), (0.3, 0.7), (0.6, 0.7), (0.6, 0.4)]  # a hole, clockwise
 RIGHT = [(2, 0), (3, 0), (3, 1), (2, 1)]
 UTM33 = "EPSG:32633"
 

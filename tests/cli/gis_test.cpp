@@ -66,6 +66,7 @@ json numbers(const std::string &out) {
   return j;
 }
 
+// The hole runs counter-clockwise here: it is read clockwise.
 const std::string holed = "POLYGON ((0 0,1 0,1 1,0 1,0 0),(0.3 0.4,0.6 0.4,0.6 0.7,0.3 0.7,0.3 0.4))";
 const std::string part_a = "POLYGON ((0 0,1 0,1 1,0 1,0 0))";
 const std::string part_b = "POLYGON ((2 0,3 0,3 1,2 1,2 0))";
@@ -93,7 +94,10 @@ TEST(Gis, PointsOfEveryFormatGiveTheCsvRoutesNumbers) {
 
 TEST(Gis, WindowsOfEveryFormatGiveTheCsvRoutesNumbers) {
   Sandbox box;
-  write(box.path("holed.csv"), cli::read_file(fixture("holed_window.csv")));
+  // The outer ring counter-clockwise and the hole clockwise, as GIS files
+  // are read, so that both routes see the same vertices in the same order.
+  write(box.path("holed.csv"),
+        "x,y,ring\n0,0,o\n1,0,o\n1,1,o\n0,1,o\n0.3,0.4,h\n0.3,0.7,h\n0.6,0.7,h\n0.6,0.4,h\n");
   write(box.path("parts.csv"),
         "x,y,ring\n0,0,a\n1,0,a\n1,1,a\n0,1,a\n2,0,b\n3,0,b\n3,1,b\n2,1,b\n");
   struct Case {
