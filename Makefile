@@ -97,7 +97,8 @@ clean:
 #   make r-package   stage the package with the library's sources, R CMD build
 #   make r-check     R CMD check --no-manual of the tarball (errors, warnings, notes fail)
 R_DEPS  := r-base-core r-cran-testthat r-cran-spatstat.geom r-cran-spatstat.explore \
-           r-cran-future r-cran-future.apply r-cran-knitr r-cran-rmarkdown pandoc
+           r-cran-future r-cran-future.apply r-cran-knitr r-cran-rmarkdown pandoc \
+           r-cran-sf r-cran-future.batchtools
 R_BUILD := $(BUILD)/r
 
 .PHONY: r-deps r-package r-check bench-r-envelope
@@ -116,6 +117,15 @@ bench-r-envelope: r-package
 	mkdir -p $(R_BUILD)/lib
 	R CMD INSTALL -l $(R_BUILD)/lib $(R_BUILD)/hxpp_*.tar.gz
 	R_LIBS=$(R_BUILD)/lib Rscript bench/r_envelope.R 3
+
+# The overhead of a chunk as a future.batchtools job and as a task on a dask
+# LocalCluster (docs/performance.md).
+.PHONY: bench-scaleout
+bench-scaleout: r-package python
+	mkdir -p $(R_BUILD)/lib
+	R CMD INSTALL -l $(R_BUILD)/lib $(R_BUILD)/hxpp_*.tar.gz
+	R_LIBS=$(R_BUILD)/lib Rscript bench/r_scaleout.R 800 16
+	PYTHONPATH=$(BUILD)/python $(PYTHON) python/bench/scaleout_overhead.py 800 5 20 100
 
 # The CTest host_stream_matches_r compares the host substitute with Rscript.
 test test-sanitize: r-deps
