@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "error.h"
+#include "memory.h"
 #include "seeds.h"
 #include "simulate.h"
 #include "text.h"
@@ -116,15 +117,17 @@ class Run {
 
 }  // namespace
 
-// The curves (and the ranks the tests form from them) are held in memory:
-// refuse sizes beyond 2^28 values (2 GiB a copy) with a clear message rather
-// than failing in the allocator part way.
-static void check_curve_memory(std::int64_t count, std::int32_t bins) {
+// The curves, and the ranks and copies the tests form from them, are held
+// in memory: refuse more than 2^28 curve values, and runs whose copies
+// (memory.h) would not fit, before any simulation.
+static void check_curve_memory(const EnvelopeSpec &spec, std::int64_t count, std::int32_t bins,
+                               unsigned threads) {
   constexpr double max_values = 268435456.0;
   if (static_cast<double>(count) * static_cast<double>(bins) > max_values)
     throw Error(std::to_string(count) + " simulations of " + std::to_string(bins) +
-                " bins are more curve values than fit in memory (2^28): use fewer simulations "
-                "or bins");
+                " bins are more than 2^28 curve values: use fewer simulations or bins");
+  check_memory(envelope_bytes(spec, count, bins, threads),
+               std::to_string(count) + " simulations of " + std::to_string(bins) + " bins");
 }
 
 void check_envelope_spec(const EnvelopeSpec &spec) {
@@ -133,7 +136,10 @@ void check_envelope_spec(const EnvelopeSpec &spec) {
   if (spec.n < 2)
     argument_error("x", "an envelope test needs at least 2 points, found " +
                             std::to_string(spec.n));
-  check_model(spec.model, spec.region, spec.n);
+  if (spec.window)
+    check_model(spec.model, *spec.window, spec.n);
+  else
+    check_model(spec.model, spec.region, spec.n);
   check_lhat_settings(spec.lhat);
 }
 
@@ -147,7 +153,7 @@ Curves simulate_curves(const EnvelopeSpec &spec, const std::vector<std::int32_t>
   Curves out;
   out.bins = bins_used(spec.region, spec.lhat);
   out.count = k1 - k0;
-  check_curve_memory(out.count, out.bins);
+  check_curve_memory(spec, out.count, out.bins, threads);
   out.values.assign(static_cast<std::size_t>(out.count) * static_cast<std::size_t>(out.bins), 0);
   if (out.count == 0) return out;
   Run run(spec, seeds, k0, out);
@@ -167,7 +173,9 @@ EnvelopeResult run_envelope(const EnvelopeSpec &spec, const double *x, const dou
                             unsigned threads, const Progress &progress) {
   check_envelope_spec(spec);
   check_test_options(options);
-  if (s < 1 || s > 10000000) argument_error("nsim", "must lie between 1 and 10000000");
+  if (s < 1 || s > max_simulations)
+    argument_error("nsim", "must lie between 1 and " + std::to_string(max_simulations));
+  check_curve_memory(spec, s, bins_used(spec.region, spec.lhat), threads);
   EnvelopeResult r;
   r.observed = spec.window ? estimate_lhat(*spec.window, x, y, spec.n, spec.lhat, threads)
                            : estimate_lhat(spec.region, x, y, spec.n, spec.lhat, threads);

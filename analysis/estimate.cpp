@@ -4,7 +4,9 @@
 
 #include "error.h"
 #include "grid_rule.h"
+#include "memory.h"
 #include "models.h"
+#include "memory.h"
 #include "text.h"
 
 namespace hxpp::analysis {
@@ -72,11 +74,17 @@ std::int32_t estimate_lhat_into(const Region &region, const double *x, const dou
   return used;
 }
 
+void check_lhat_memory(std::int64_t n, const LhatSettings &s, unsigned threads) {
+  check_memory(lhat_bytes(n, s.nbins, threads),
+               "L-hat of " + std::to_string(n) + " points in " + std::to_string(s.nbins) + " bins");
+}
+
 Lhat estimate_lhat(const Region &region, const double *x, const double *y, std::int32_t n,
                    const LhatSettings &s, unsigned threads, const Progress &progress) {
   analysis::check_region(region);
   check_lhat_settings(s);
   if (n < 0) argument_error("n", "must not be negative");
+  check_lhat_memory(n, s, threads);
   Lhat out;
   out.rmax = s.rmax;
   out.lhat.assign(static_cast<std::size_t>(s.nbins), 0.0);

@@ -58,11 +58,15 @@ class Workspace {
   core::GridWork work_;
 };
 
+// Throws Error when L-hat of n points with the settings would need more
+// memory than this process may use (memory.h).
+void check_lhat_memory(std::int64_t n, const LhatSettings &settings, unsigned threads);
+
 // L-hat of the n points (x[i], y[i]) in the region on `threads` threads
 // (1: the calling thread alone; 0: all cores). Throws Error with the
-// routine's message on failure, Cancelled when progress stops it (its units
-// are pairs for the plain forms, rows for the grid variant, blocks of pairs
-// threaded).
+// routine's message on failure or when it cannot fit in memory, Cancelled
+// when progress stops it (its units are pairs for the plain forms, rows for
+// the grid variant, blocks of pairs threaded).
 Lhat estimate_lhat(const Region &region, const double *x, const double *y, std::int32_t n,
                    const LhatSettings &settings, unsigned threads = 1,
                    const Progress &progress = {});

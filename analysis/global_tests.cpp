@@ -101,6 +101,10 @@ DeviationFrom parse_deviation(const std::string &name) {
 
 void check_test_options(const TestOptions &o) {
   if (!(o.alpha > 0 && o.alpha < 1)) argument_error("alpha", "must lie in (0, 1)");
+  if (o.alpha < min_alpha)
+    argument_error("alpha", short_text(o.alpha) + " is below " + short_text(min_alpha) +
+                                ", the smallest level " + std::to_string(max_simulations) +
+                                " simulations (the most an envelope runs) can reach");
   if (!std::isfinite(o.rmin) || o.rmin < 0)
     argument_error("rmin", "must be a finite number >= 0");
 }

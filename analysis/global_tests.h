@@ -62,16 +62,24 @@ TestKind parse_test_kind(const std::string &name);
 Alternative parse_alternative(const std::string &name);
 DeviationFrom parse_deviation(const std::string &name);
 
+// The most simulations an envelope runs.
+constexpr std::int64_t max_simulations = 10000000;
+
+// The smallest alpha any test can reach: alpha (s + 1) >= 1 needs
+// s = max_simulations at this level.
+constexpr double min_alpha = 1.0 / static_cast<double>(max_simulations + 1);
+
 struct TestOptions {
   TestKind test = TestKind::erl;  // the test that carries the verdict
   Alternative alternative = Alternative::two_sided;
-  double alpha = 0.05;  // in (0, 1)
+  double alpha = 0.05;  // in [min_alpha, 1)
   double rmin = 0;      // the bins with rmin <= t are tested (all by default)
   // MAD/DCLF centre; unset: t for the uniform model, mean otherwise.
   std::optional<DeviationFrom> deviation;
 };
 
-// Throws Error (argument "alpha" or "rmin") when an option is out of range.
+// Throws Error (argument "alpha" or "rmin") when an option is out of range;
+// an alpha below min_alpha is refused, as no p-value could reach it.
 void check_test_options(const TestOptions &options);
 
 // Curves at the same bins, curve i at values[i * bins .. i * bins + bins - 1].

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "error.h"
+#include "memory.h"
 #include "text.h"
 
 namespace hxpp::analysis {
@@ -11,11 +12,6 @@ namespace hxpp::analysis {
 namespace {
 
 constexpr double pi = 3.14159265358979323846;
-
-// Share of the region, grown by r/2 on every side, that the discs of
-// diameter r of a hard core may cover: random sequential placement jams at
-// about 0.547 and slows without bound as it nears that.
-constexpr double max_hard_core_cover = 0.45;
 
 // Beyond this mean the single-precision product of uniforms of the parent
 // count's Poisson draw nears the underflow of exp(-mean) (about 87).
@@ -25,8 +21,6 @@ constexpr double max_cluster_mean = 80;
 // again until it is usable.
 constexpr double min_usable_count = 1e-4;
 
-// An offspring is drawn again while it falls outside the region.
-constexpr double max_disc_over_area = 1e4;
 
 double required(const std::optional<double> &value, const char *name, ModelKind kind) {
   if (!value) argument_error(name, std::string("is needed by the ") + model_name(kind) + " model");
@@ -169,6 +163,7 @@ void check_model(const Model &m, const Region &region, std::int64_t n) {
                     region, n);
       break;
   }
+  check_memory(simulation_bytes(m, n), std::to_string(n) + " points", "n");
 }
 
 }  // namespace hxpp::analysis

@@ -58,6 +58,15 @@ double shorter_side(const Region &region);
 // Throws Error naming the argument at fault.
 void check_model(const Model &model, const Region &region, std::int64_t n);
 
+// Share of the region, grown by r/2 on every side, that the discs of
+// diameter r of a hard core may cover: random sequential placement jams at
+// about 0.547 and slows without bound as it nears that.
+constexpr double max_hard_core_cover = 0.45;
+
+// An offspring is drawn again while it falls outside the region: pi
+// radius^2 may be at most this many times the region's area.
+constexpr double max_disc_over_area = 1e4;
+
 }  // namespace hxpp::analysis
 
 #endif

@@ -1,5 +1,6 @@
 #include "verdict.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "text.h"
@@ -20,9 +21,11 @@ const char *test_label(TestKind kind) {
   return "?";
 }
 
-// The fewest simulations for which alpha (s + 1) >= 1.
+// The fewest simulations for which alpha (s + 1) >= 1; alpha >= min_alpha
+// keeps 1 / alpha within range of the cast.
 std::int64_t fewest_simulations(double alpha) {
-  auto s = static_cast<std::int64_t>(std::ceil(1 / alpha)) - 1;
+  const double guess = std::ceil(1 / std::max(alpha, min_alpha));
+  auto s = static_cast<std::int64_t>(guess) - 1;
   while (s > 0 && alpha * static_cast<double>(s) >= 1) --s;
   while (alpha * static_cast<double>(s + 1) < 1) ++s;
   return s;

@@ -1,5 +1,9 @@
 #include "window.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "error.h"
 #include "seeds.h"
 #include "text.h"
@@ -7,6 +11,8 @@
 namespace hxpp::analysis {
 
 namespace {
+
+constexpr double circle_pi = 3.14159265358979323846;
 
 void check(const char *routine, const core::Status &status) {
   if (!status) status_error(routine, status);
@@ -45,10 +51,32 @@ const core::GridWork &WindowWork::get(const Window &w, std::int32_t n) {
   return work_;
 }
 
+double boundary_tolerance(const Window &w) {
+  const double scale = std::max({std::fabs(w.box.xl), std::fabs(w.box.xu), std::fabs(w.box.yl),
+                                 std::fabs(w.box.yu)});
+  return 16 * std::numeric_limits<double>::epsilon() * scale;
+}
+
 std::vector<bool> inside(const Window &w, const double *x, const double *y, std::int32_t n) {
   WindowWork work;
   std::vector<std::int32_t> in(static_cast<std::size_t>(n > 0 ? n : 0));
   check("hxwin_inside", core::window_inside(w.rings(), x, y, n, in.data(), work.get(w, 0)));
+  // The points the even-odd test leaves out: on the boundary, they are in.
+  std::vector<double> ox, oy;
+  std::vector<std::size_t> at;
+  for (std::size_t i = 0; i < in.size(); ++i)
+    if (!in[i]) {
+      ox.push_back(x[i]);
+      oy.push_back(y[i]);
+      at.push_back(i);
+    }
+  if (!at.empty()) {
+    const std::vector<double> d =
+        boundary_distances(w, ox.data(), oy.data(), static_cast<std::int32_t>(at.size()));
+    const double tolerance = boundary_tolerance(w);
+    for (std::size_t k = 0; k < at.size(); ++k)
+      if (d[k] <= tolerance) in[at[k]] = 1;
+  }
   return {in.begin(), in.end()};
 }
 
@@ -77,6 +105,7 @@ Lhat estimate_lhat(const Window &w, const double *x, const double *y, std::int32
                    const LhatSettings &s, unsigned threads, const Progress &progress) {
   check_lhat_settings(s);
   if (n < 0) argument_error("n", "must not be negative");
+  check_lhat_memory(n, s, threads);
   Lhat out;
   out.rmax = s.rmax;
   out.lhat.assign(static_cast<std::size_t>(s.nbins), 0.0);
@@ -96,9 +125,49 @@ Lhat estimate_lhat(const Window &w, const double *x, const double *y, std::int32
   return out;
 }
 
-void simulate_into(const Model &m, const Window &w, core::Stream &stream,
-                   std::int32_t &builtin_state, std::int32_t n, double *x, double *y,
-                   WindowWork &work) {
+double perimeter(const Window &w) {
+  double total = 0;
+  std::size_t from = 0;
+  for (std::int32_t l : w.len) {
+    const auto len = static_cast<std::size_t>(l);
+    for (std::size_t k = 0; k < len; ++k) {
+      const std::size_t a = from + k, b = from + (k + 1) % len;
+      total += std::hypot(w.x[b] - w.x[a], w.y[b] - w.y[a]);
+    }
+    from += len;
+  }
+  return total;
+}
+
+void check_model(const Model &m, const Window &w, std::int64_t n) {
+  check_model(m, w.box, n);
+  const double box_area = (w.box.xu - w.box.xl) * (w.box.yu - w.box.yl);
+  if (w.area < min_window_fill * box_area)
+    argument_error("window", "fills only " + short_text(w.area / box_area) +
+                                 " of its bounding box, where points are drawn (at least " +
+                                 short_text(min_window_fill) + " is needed)");
+  const bool hard_core = m.kind == ModelKind::inhibition ||
+                         (m.kind == ModelKind::strauss && m.c && *m.c == 0);
+  if (hard_core && n > 1) {
+    const double r = *m.r;
+    const double grown = w.area + perimeter(w) * r / 2 + r * r;
+    const double cover = static_cast<double>(n) * circle_pi * (r / 2) * (r / 2) / grown;
+    if (cover > max_hard_core_cover)
+      argument_error("r", number_text(r) + " is too large for " + std::to_string(n) +
+                              " points in the window: discs of diameter r would cover over " +
+                              number_text(max_hard_core_cover) + " of it");
+  }
+  if (m.kind == ModelKind::cluster && circle_pi * *m.radius * *m.radius > max_disc_over_area * w.area)
+    argument_error("radius", number_text(*m.radius) + " is too large for the window: pi radius^2 "
+                             "exceeds " + number_text(max_disc_over_area) + " times its area");
+}
+
+namespace {
+
+// The draws of simulate_into, without its check (envelopes check once).
+void draw_into(const Model &m, const Window &w, core::Stream &stream,
+               std::int32_t &builtin_state, std::int32_t n, double *x, double *y,
+               WindowWork &work) {
   const core::GridWork &g = work.get(w, 0);
   const core::WindowRings rings = w.rings();
   switch (m.kind) {
@@ -121,11 +190,20 @@ void simulate_into(const Model &m, const Window &w, core::Stream &stream,
   }
 }
 
+}  // namespace
+
+void simulate_into(const Model &m, const Window &w, core::Stream &stream,
+                   std::int32_t &builtin_state, std::int32_t n, double *x, double *y,
+                   WindowWork &work) {
+  check_model(m, w, n);
+  draw_into(m, w, stream, builtin_state, n, x, y, work);
+}
+
 void simulate_seeded(const Model &m, const Window &w, std::int32_t seed, std::int32_t n,
                      double *x, double *y, WindowWork &work) {
   core::MtStream stream(seed);
   std::int32_t state = builtin_state(seed);
-  simulate_into(m, w, stream, state, n, x, y, work);
+  draw_into(m, w, stream, state, n, x, y, work);
 }
 
 }  // namespace hxpp::analysis

@@ -40,8 +40,15 @@ class WindowWork {
   core::GridWork work_;
 };
 
-// inside[i]: whether (x[i], y[i]) lies inside the window.
+// inside[i]: whether (x[i], y[i]) lies in the window as a closed set, as
+// the checks of a user's points see it: inside by the even-odd rule, or on
+// the boundary (within boundary_tolerance of it, for points placed on an
+// edge in floating point). The simulations and the edge correction keep
+// the core's own rule.
 std::vector<bool> inside(const Window &w, const double *x, const double *y, std::int32_t n);
+
+// 16 units in the last place of the window's largest coordinate.
+double boundary_tolerance(const Window &w);
 
 // The distance of each point to the window's boundary.
 std::vector<double> boundary_distances(const Window &w, const double *x, const double *y,
@@ -62,16 +69,31 @@ std::int32_t estimate_lhat_into(const Window &w, const double *x, const double *
                                 WindowWork &work, double *dmin = nullptr,
                                 double *maxdev = nullptr, core::Watch *watch = nullptr);
 
+// The total length of the window's edges.
+double perimeter(const Window &w);
+
+// Points are drawn in the window's bounding box until one falls inside: a
+// window must fill at least this share of its box.
+constexpr double min_window_fill = 1e-5;
+
+// check_model for the window's box, then with the window's own area and
+// shape: a hard core may cover at most max_hard_core_cover of the window
+// grown by r/2 (area + perimeter r/2 + r^2, the rectangle's (w + r)(h + r)
+// for a rectangle), a cluster's pi radius^2 at most max_disc_over_area
+// times the window's area, and the window fills min_window_fill of its box.
+// Throws Error naming the argument at fault.
+void check_model(const Model &model, const Window &w, std::int64_t n);
+
 // A pattern of the model in the window, drawn as simulate_into draws in a
 // rectangle (a Strauss pattern: its uniform start, then the chain, on the
-// one stream; a cluster pattern from the built-in state). The model must
-// have passed check_model for the window's box and n. Throws Error.
+// one stream; a cluster pattern from the built-in state). Checks the model
+// for the window (check_model) first. Throws Error.
 void simulate_into(const Model &model, const Window &w, core::Stream &stream,
                    std::int32_t &builtin_state, std::int32_t n, double *x, double *y,
                    WindowWork &work);
 
 // Simulation k of an envelope from its seed, as simulate_seeded does in a
-// rectangle.
+// rectangle; the model must have passed check_model for the window.
 void simulate_seeded(const Model &model, const Window &w, std::int32_t seed, std::int32_t n,
                      double *x, double *y, WindowWork &work);
 

@@ -1,12 +1,13 @@
 // hxpp lhat PATTERN.csv: the L-hat table of a pattern, optionally with the
-// global envelope tests against simulations of a model and a plot. The plot
-// is staged first and renamed into place only once the table is written.
+// global envelope tests against simulations of a model and a plot; the table
+// and the plot are committed together.
 #include <fmt/format.h>
 
 #include <cstdio>
 #include <memory>
 
 #include "analysis/estimate.h"
+#include "atomic_file.h"
 #include "commands.h"
 #include "failure.h"
 #include "lhat_analysis.h"
@@ -70,14 +71,11 @@ void run(const LhatOptions &o, const CLI::App &cmd) {
   req.seed = resolve_seed(o.seed);
 
   LhatResult res = analyse_lhat(pattern, req);
-  std::unique_ptr<AtomicFile> plot_file;
-  if (o.plot) {
-    plot_file = std::make_unique<AtomicFile>(*o.plot);
-    draw_lhat_plot(plot_data(res, req), plot_format(*o.plot), *plot_file);
-  }
+  RunOutputs outputs;
+  if (o.plot) draw_lhat_plot(plot_data(res, req), plot_format(*o.plot), outputs.add(*o.plot));
   Format format = o.out.resolved_format();
-  emit(lhat_document(res, req), format, o.out.output);
-  if (plot_file) plot_file->commit();
+  emit(lhat_document(res, req), format, o.out.output, outputs);
+  outputs.commit();
   if (format == Format::csv)
     for (const auto &line : summary_lines(res, req)) std::fprintf(stderr, "%s\n", line.c_str());
 }

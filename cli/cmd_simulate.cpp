@@ -3,8 +3,10 @@
 
 #include <memory>
 
+#include "analysis/memory.h"
 #include "analysis/seeds.h"
 #include "analysis/simulate.h"
+#include "atomic_file.h"
 #include "commands.h"
 #include "failure.h"
 #include "model_options.h"
@@ -53,8 +55,9 @@ PatternPlotData pattern_plot(const StudyArea &area, const a::Model &model,
 void run(const SimulateOptions &o) {
   const bool gis = o.out.format == "gpkg" || o.out.format == "geojson";
   const GisFormat gis_format = o.out.format == "gpkg" ? GisFormat::gpkg : GisFormat::geojson;
-  if (gis && !o.out.output) usage_error("--format {} needs --output FILE", o.out.format);
-  if (gis && !gis_available()) write_gis_points(*o.out.output, gis_format, {}, {}, Crs{});
+  if (o.out.format == "gpkg" && !o.out.output) usage_error("--format gpkg needs --output FILE");
+  if (gis && !gis_available())
+    usage_error("--format {} needs hxpp built with GDAL (cmake -DHXPP_GDAL=ON)", o.out.format);
   const StudyArea area = resolve_study_area(o.region, o.window, o.window_layer);
   const Region &region = area.box;
   a::Model model = make_model(o.model, o.params, region, o.n);
@@ -65,6 +68,10 @@ void run(const SimulateOptions &o) {
     if (o.out.output && *o.out.output == *o.plot)
       usage_error("--plot and --output name the same file");
   }
+  // The layer's estimate, and the table and text of the output (about 200
+  // bytes a point).
+  a::check_memory(a::simulation_bytes(model, o.n) + 200.0 * o.n,
+                  std::to_string(o.n) + " points and their output", "n");
   std::int32_t seed = resolve_seed(o.seed);
 
   // Uniform, inhibition and Strauss patterns from R's set.seed(seed) stream;
@@ -94,16 +101,14 @@ void run(const SimulateOptions &o) {
   doc.table_name = "points";
   doc.table.columns = {"x", "y"};
   for (std::size_t i = 0; i < x.size(); ++i) doc.table.rows.push_back({x[i], y[i]});
-  std::unique_ptr<AtomicFile> plot_file;
-  if (o.plot) {
-    plot_file = std::make_unique<AtomicFile>(*o.plot);
-    draw_pattern_plot(pattern_plot(area, model, x, y), plot_format(*o.plot), *plot_file);
-  }
+  RunOutputs outputs;
+  if (o.plot)
+    draw_pattern_plot(pattern_plot(area, model, x, y), plot_format(*o.plot), outputs.add(*o.plot));
   if (gis)
-    write_gis_points(*o.out.output, gis_format, x, y, area.crs);
+    write_gis_points(outputs.add(o.out.output), gis_format, x, y, area.crs);
   else
-    emit(doc, o.out.resolved_format(), o.out.output);
-  if (plot_file) plot_file->commit();
+    emit(doc, o.out.resolved_format(), o.out.output, outputs);
+  outputs.commit();
 }
 
 }  // namespace

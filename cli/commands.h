@@ -10,6 +10,7 @@ namespace hxcli {
 void add_lhat_command(CLI::App &app);
 void add_simulate_command(CLI::App &app);
 void add_fit_strauss_command(CLI::App &app);
+void add_fit_cluster_command(CLI::App &app);
 void add_inside_command(CLI::App &app);
 void add_demo_command(CLI::App &app);
 

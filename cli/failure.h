@@ -6,6 +6,8 @@
 #include <fmt/format.h>
 
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 namespace hxcli {
 
@@ -19,14 +21,36 @@ class UsageError : public Failure {
   using Failure::Failure;
 };
 
+// The text with control characters (a carriage return, an escape sequence,
+// a NUL byte) shown as escapes, so that a message echoing hostile input
+// stays one visible line.
+inline std::string printable(std::string_view text) {
+  std::string out;
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c >= 0x20 && c != 0x7f) {
+      out += ch;
+    } else if (ch == '\n') {
+      out += "\\n";
+    } else if (ch == '\r') {
+      out += "\\r";
+    } else if (ch == '\t') {
+      out += "\\t";
+    } else {
+      out += fmt::format("\\x{:02x}", c);
+    }
+  }
+  return out;
+}
+
 template <class... Args>
 [[noreturn]] void fail(fmt::format_string<Args...> f, Args &&...args) {
-  throw Failure(fmt::format(f, std::forward<Args>(args)...));
+  throw Failure(printable(fmt::format(f, std::forward<Args>(args)...)));
 }
 
 template <class... Args>
 [[noreturn]] void usage_error(fmt::format_string<Args...> f, Args &&...args) {
-  throw UsageError(fmt::format(f, std::forward<Args>(args)...));
+  throw UsageError(printable(fmt::format(f, std::forward<Args>(args)...)));
 }
 
 }  // namespace hxcli

@@ -1,4 +1,5 @@
 // The GIS entry points of a build without GDAL: every one refuses.
+#include "atomic_file.h"
 #include "failure.h"
 #include "gis_input.h"
 
@@ -22,9 +23,9 @@ GisRings read_gis_rings(const std::string &path, const LayerChoice &) { no_gdal(
 
 bool same_crs(const Crs &a, const Crs &b) { return !a.stated() && !b.stated(); }
 
-void write_gis_points(const std::string &path, GisFormat, const std::vector<double> &,
+void write_gis_points(AtomicFile &out, GisFormat, const std::vector<double> &,
                       const std::vector<double> &, const Crs &) {
-  no_gdal(path);
+  no_gdal(out.path());
 }
 
 }  // namespace hxcli

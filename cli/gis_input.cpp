@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
+#include "atomic_file.h"
 #include "failure.h"
 
 namespace hxcli {
@@ -52,6 +54,56 @@ class QuietGdal {
   bool failed_ = false;
 };
 
+// What a first pass over a JSON file finds: whether it has a top-level crs
+// member (GDAL reports WGS 84 for a GeoJSON file without one, as RFC 7946
+// prescribes, and cannot tell the two apart), and whether it nests deeper
+// than the GeoJSON reader allows, which is refused before GDAL parses it.
+struct JsonScan {
+  bool states_crs = false, too_deep = false;
+};
+
+constexpr int max_json_depth = 64;  // as the GeoJSON window reader's
+
+JsonScan scan_json(const std::string &path) {
+  struct Sax : nlohmann::json_sax<nlohmann::json> {
+    int depth = 0;
+    JsonScan scan;
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t &) override { return true; }
+    bool string(string_t &) override { return true; }
+    bool binary(binary_t &) override { return true; }
+    bool open() {
+      scan.too_deep |= ++depth > max_json_depth;
+      return !scan.too_deep;
+    }
+    bool start_object(std::size_t) override { return open(); }
+    bool end_object() override { return --depth, true; }
+    bool start_array(std::size_t) override { return open(); }
+    bool end_array() override { return --depth, true; }
+    bool key(string_t &k) override {
+      scan.states_crs |= depth == 1 && k == "crs";
+      return true;
+    }
+    bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &) override {
+      return false;  // GDAL then reports what is wrong
+    }
+  } sax;
+  std::ifstream in(path, std::ios::binary);
+  nlohmann::json::sax_parse(in, &sax);
+  return sax.scan;
+}
+
+bool starts_with_brace(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  char c = 0;
+  while (in.get(c))
+    if (!std::isspace(static_cast<unsigned char>(c))) return c == '{';
+  return false;
+}
+
 // A name GDAL takes as a local file only: a relative name such as
 // "PG:dbname=x" or "CSV:f" would otherwise select a driver or a connection.
 std::string local_name(const std::string &path) {
@@ -60,9 +112,12 @@ std::string local_name(const std::string &path) {
   return path.front() == '/' || path.front() == '.' ? path : "./" + path;
 }
 
-GDALDatasetUniquePtr open_vector(const std::string &path, const QuietGdal &gdal) {
+GDALDatasetUniquePtr open_vector(const std::string &path, const QuietGdal &gdal, JsonScan &json) {
   register_drivers();
-  GDALDatasetUniquePtr ds(GDALDataset::Open(local_name(path).c_str(),
+  const std::string name = local_name(path);
+  json = starts_with_brace(path) ? scan_json(path) : JsonScan{};
+  if (json.too_deep) fail("{}: nesting deeper than {} levels", path, max_json_depth);
+  GDALDatasetUniquePtr ds(GDALDataset::Open(name.c_str(),
                                             GDAL_OF_VECTOR | GDAL_OF_READONLY |
                                                 GDAL_OF_VERBOSE_ERROR));
   if (!ds) fail("{}: not a vector file GDAL can read{}", path, gdal.reason());
@@ -100,43 +155,13 @@ void apply_filter(OGRLayer &layer, const std::string &path, const LayerChoice &c
          gdal.reason());
 }
 
-// Whether a GeoJSON file has a top-level crs member; GDAL reports WGS 84 for
-// one without, as RFC 7946 prescribes, and cannot tell the two apart.
-bool geojson_states_crs(const std::string &path) {
-  struct Sax : nlohmann::json_sax<nlohmann::json> {
-    int depth = 0;
-    bool found = false;
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t &) override { return true; }
-    bool string(string_t &) override { return true; }
-    bool binary(binary_t &) override { return true; }
-    bool start_object(std::size_t) override { return ++depth, true; }
-    bool end_object() override { return --depth, true; }
-    bool start_array(std::size_t) override { return ++depth, true; }
-    bool end_array() override { return --depth, true; }
-    bool key(string_t &k) override {
-      found |= depth == 1 && k == "crs";
-      return !found;
-    }
-    bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &) override {
-      return false;
-    }
-  } sax;
-  std::ifstream in(path, std::ios::binary);
-  nlohmann::json::sax_parse(in, &sax);
-  return sax.found;
-}
-
 // The layer's CRS; a geographic one (degrees) is refused.
-Crs crs_of(OGRLayer &layer, GDALDataset &ds, const std::string &path) {
+Crs crs_of(OGRLayer &layer, GDALDataset &ds, const std::string &path, const JsonScan &json) {
   Crs c;
   const OGRSpatialReference *srs = layer.GetSpatialRef();
   if (srs == nullptr) return c;
   const bool geojson = std::string(ds.GetDriverName()) == "GeoJSON";
-  if (geojson && !geojson_states_crs(path)) {
+  if (geojson && !json.states_crs) {
     std::fprintf(stderr,
                  "hxpp: %s: GeoJSON without a crs member: its coordinates are taken as planar, in "
                  "no named unit (RFC 7946 makes them WGS 84 degrees; if they are, project them "
@@ -237,9 +262,10 @@ bool gis_available() { return true; }
 
 Pattern read_gis_points(const std::string &path, const LayerChoice &choice, Crs &crs) {
   QuietGdal gdal;
-  GDALDatasetUniquePtr ds = open_vector(path, gdal);
+  JsonScan json;
+  GDALDatasetUniquePtr ds = open_vector(path, gdal, json);
   OGRLayer &layer = pick_layer(*ds, path, choice, gdal);
-  crs = crs_of(layer, *ds, path);
+  crs = crs_of(layer, *ds, path, json);
   apply_filter(layer, path, choice, gdal);
   Pattern p;
   p.file = path;
@@ -264,7 +290,6 @@ Pattern read_gis_points(const std::string &path, const LayerChoice &choice, Crs 
         wrong_type(path, *ds, layer, f, g, "Point or MultiPoint");
     }
   });
-  p.fields.resize(p.x.size());
   if (dropped_z)
     std::fprintf(stderr, "hxpp: %s: Z and M values dropped (the analysis is planar)\n",
                  path.c_str());
@@ -273,10 +298,11 @@ Pattern read_gis_points(const std::string &path, const LayerChoice &choice, Crs 
 
 GisRings read_gis_rings(const std::string &path, const LayerChoice &choice) {
   QuietGdal gdal;
-  GDALDatasetUniquePtr ds = open_vector(path, gdal);
+  JsonScan json;
+  GDALDatasetUniquePtr ds = open_vector(path, gdal, json);
   OGRLayer &layer = pick_layer(*ds, path, choice, gdal);
   GisRings r;
-  r.crs = crs_of(layer, *ds, path);
+  r.crs = crs_of(layer, *ds, path, json);
   apply_filter(layer, path, choice, gdal);
   std::vector<std::unique_ptr<OGRGeometry>> parts;
   each_feature(layer, path, choice, gdal, [&](const OGRFeature &f, const OGRGeometry &g) {
@@ -348,30 +374,24 @@ bool same_crs(const Crs &a, const Crs &b) {
   return sa.IsSame(&sb, options) != 0;
 }
 
-void write_gis_points(const std::string &path, GisFormat format, const std::vector<double> &x,
+void write_gis_points(AtomicFile &out, GisFormat format, const std::vector<double> &x,
                       const std::vector<double> &y, const Crs &crs) {
   register_drivers();
   QuietGdal gdal;
+  const std::string &path = out.path();
   const bool gpkg = format == GisFormat::gpkg;
   GDALDriver *driver = GetGDALDriverManager()->GetDriverByName(gpkg ? "GPKG" : "GeoJSON");
   if (driver == nullptr) fail("{}: this GDAL has no {} driver", path, gpkg ? "GPKG" : "GeoJSON");
-  // A temporary file beside the target, renamed into place once complete;
-  // its extension is the format's, which the drivers expect.
-  const std::filesystem::path target(path);
-  const std::string temp =
-      (target.parent_path() / fmt::format(".{}.{}.tmp{}", target.filename().string(), getpid(),
-                                          gpkg ? ".gpkg" : ".geojson"))
-          .string();
-  std::filesystem::remove(temp);
-  struct Remove {
+  // Built in GDAL's memory file system, then handed to the run's outputs,
+  // which put it in place with the others; the extension is the drivers'.
+  const std::string memory = fmt::format("/vsimem/hxpp-points-{}.{}", getpid(),
+                                         gpkg ? "gpkg" : "geojson");
+  struct Unlink {
     const std::string &name;
-    bool keep = false;
-    ~Remove() {
-      if (!keep) std::remove(name.c_str());
-    }
-  } cleanup{temp};
+    ~Unlink() { VSIUnlink(name.c_str()); }
+  } cleanup{memory};
   {
-    GDALDatasetUniquePtr ds(driver->Create(temp.c_str(), 0, 0, 0, GDT_Unknown, nullptr));
+    GDALDatasetUniquePtr ds(driver->Create(memory.c_str(), 0, 0, 0, GDT_Unknown, nullptr));
     if (!ds) fail("{}: cannot be created{}", path, gdal.reason());
     OGRSpatialReference srs;
     if (crs.stated()) {
@@ -397,10 +417,11 @@ void write_gis_points(const std::string &path, GisFormat format, const std::vect
     ds.reset();  // closes the file, reporting any error through the handler
     if (gdal.failed()) fail("{}: write error{}", path, gdal.reason());
   }
-  std::error_code ec;
-  std::filesystem::rename(temp, target, ec);
-  if (ec) fail("{}: cannot be written: {}", path, ec.message());
-  cleanup.keep = true;
+  vsi_l_offset size = 0;
+  const GByte *bytes = VSIGetMemFileBuffer(memory.c_str(), &size, FALSE);
+  if (bytes == nullptr) fail("{}: write error{}", path, gdal.reason());
+  if (std::fwrite(bytes, 1, static_cast<std::size_t>(size), out.stream()) != size)
+    fail("{}: write error", path);
 }
 
 }  // namespace hxcli

@@ -47,9 +47,12 @@ GisRings read_gis_rings(const std::string &path, const LayerChoice &choice);
 
 enum class GisFormat { gpkg, geojson };
 
-// Writes the points as one layer "points" of a new file (replacing path
-// atomically), in the CRS crs (none when it states none).
-void write_gis_points(const std::string &path, GisFormat format, const std::vector<double> &x,
+class AtomicFile;
+
+// Writes the points as the one layer "points" of a file of the format into
+// out (committed with the run's other outputs), in the CRS crs (none when
+// it states none).
+void write_gis_points(AtomicFile &out, GisFormat format, const std::vector<double> &x,
                       const std::vector<double> &y, const Crs &crs);
 
 }  // namespace hxcli

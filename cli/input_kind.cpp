@@ -60,9 +60,9 @@ bool csv_extension(const std::string &path) {
 // for a binary file the GIS route, which refuses it.
 InputKind kind_of(const std::string &path, bool window) {
   std::error_code ec;
-  if (path == "-" || !std::filesystem::is_regular_file(path, ec))
-    return gis_available() && std::filesystem::is_directory(path, ec) ? InputKind::gis
-                                                                      : InputKind::csv;
+  // Standard input, folders and the like: the CSV reader, which says what
+  // they are (a Shapefile is named by its .shp file).
+  if (path == "-" || !std::filesystem::is_regular_file(path, ec)) return InputKind::csv;
   const std::string line = first_line(path);
   if (!gis_available()) {
     // A binary file or GeoJSON points: the GIS route, which says it needs GDAL.

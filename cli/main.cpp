@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <string>
 
 #include "analysis/error.h"
@@ -23,12 +24,21 @@ std::string option_of(const std::string &argument) {
 int report(const hxpp::analysis::Error &e) {
   std::string text = e.what();
   if (e.argument().empty()) {
-    std::fprintf(stderr, "hxpp: %s\n", text.c_str());
+    std::fprintf(stderr, "hxpp: %s\n", hxcli::printable(text).c_str());
     return 1;
   }
   if (text.rfind(e.argument() + ": ", 0) == 0) text = text.substr(e.argument().size() + 2);
-  std::fprintf(stderr, "hxpp: %s: %s\n", option_of(e.argument()).c_str(), text.c_str());
+  std::fprintf(stderr, "hxpp: %s: %s\n", option_of(e.argument()).c_str(),
+               hxcli::printable(text).c_str());
   return 2;
+}
+
+// The exit status once standard output is flushed: a failed write (a full
+// disk, a closed pipe) fails the run, also for --help.
+int finish(int status) {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+  std::fprintf(stderr, "hxpp: standard output: write error\n");
+  return 1;
 }
 
 }  // namespace
@@ -44,13 +54,14 @@ int main(int argc, char **argv) {
   hxcli::add_lhat_command(app);
   hxcli::add_simulate_command(app);
   hxcli::add_fit_strauss_command(app);
+  hxcli::add_fit_cluster_command(app);
   hxcli::add_inside_command(app);
   hxcli::add_demo_command(app);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError &e) {
-    if (e.get_exit_code() == 0) return app.exit(e);
-    std::fprintf(stderr, "hxpp: %s (see hxpp --help)\n", e.what());
+    if (e.get_exit_code() == 0) return finish(app.exit(e));
+    std::fprintf(stderr, "hxpp: %s (see hxpp --help)\n", hxcli::printable(e.what()).c_str());
     return 2;
   } catch (const hxpp::analysis::Error &e) {
     return report(e);
@@ -60,9 +71,12 @@ int main(int argc, char **argv) {
   } catch (const hxcli::Failure &e) {
     std::fprintf(stderr, "hxpp: %s\n", e.what());
     return 1;
+  } catch (const std::bad_alloc &) {
+    std::fprintf(stderr, "hxpp: out of memory (the request needs more memory than it could get)\n");
+    return 1;
   } catch (const std::exception &e) {
-    std::fprintf(stderr, "hxpp: %s\n", e.what());
+    std::fprintf(stderr, "hxpp: %s\n", hxcli::printable(e.what()).c_str());
     return 1;
   }
-  return 0;
+  return finish(0);
 }

@@ -75,16 +75,11 @@ std::string render(const Document &doc, Format format) {
   return format == Format::csv ? render_csv(doc.table) : render_json(doc);
 }
 
-void emit(const Document &doc, Format format, const std::optional<std::string> &path) {
+void emit(const Document &doc, Format format, const std::optional<std::string> &path,
+          RunOutputs &outputs) {
   std::string text = render(doc, format);
-  if (!path) {
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
-      fail("standard output: write error");
-    return;
-  }
-  AtomicFile file(*path);
+  AtomicFile &file = outputs.add(path);
   std::fwrite(text.data(), 1, text.size(), file.stream());
-  file.commit();
 }
 
 }  // namespace hxcli

@@ -31,8 +31,12 @@ struct Document {
 
 std::string render(const Document &doc, Format format);
 
-// Writes the rendered document to standard output, or atomically to path.
-void emit(const Document &doc, Format format, const std::optional<std::string> &path);
+class RunOutputs;
+
+// Adds the rendered document to the run's outputs: to path, or to standard
+// output when there is none; it is written when the outputs are committed.
+void emit(const Document &doc, Format format, const std::optional<std::string> &path,
+          RunOutputs &outputs);
 
 // Shortest text that reads back as the same double.
 std::string number_text(double v);

@@ -7,21 +7,9 @@
 #include <vector>
 
 #include "failure.h"
+#include "input_file.h"
 
 namespace hxcli {
-
-namespace {
-
-bool parse_number(std::string_view text, double &value) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  const char *end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  return ec == std::errc() && ptr == end && !text.empty();
-}
-
-}  // namespace
 
 Region parse_region(const std::string &text) {
   std::vector<double> v;
@@ -31,9 +19,11 @@ Region parse_region(const std::string &text) {
     std::string_view part(text.data() + start,
                           (comma == std::string::npos ? text.size() : comma) - start);
     double value = 0;
-    if (!parse_number(part, value))
-      usage_error("--region: '{}' is not a number (expected xl,xu,yl,yu)", part);
-    if (!std::isfinite(value)) usage_error("--region: bound '{}' is not finite", part);
+    const NumberStatus status = read_number(part, value);
+    if (status == NumberStatus::not_finite)
+      usage_error("--region: bound '{}' is not finite", part);
+    if (status != NumberStatus::ok)
+      usage_error("--region: '{}' {} (expected xl,xu,yl,yu)", part, number_problem(status));
     v.push_back(value);
     if (comma == std::string::npos) break;
     start = comma + 1;
@@ -66,10 +56,10 @@ std::size_t check_inside(Pattern &pattern, const Region &region, bool clip) {
 
 Pattern read_pattern_in(const std::string &path, const Region &region, bool clip) {
   Pattern p = read_pattern(path);
-  if (p.size() > static_cast<std::size_t>(INT32_MAX)) fail("{}: too many points", path);
+  if (p.size() > static_cast<std::size_t>(INT32_MAX)) fail("{}: too many points", p.file);
   std::size_t dropped = check_inside(p, region, clip);
   if (dropped > 0)
-    std::fprintf(stderr, "hxpp: %s: dropped %zu point%s outside the region\n", path.c_str(),
+    std::fprintf(stderr, "hxpp: %s: dropped %zu point%s outside the region\n", p.file.c_str(),
                  dropped, dropped == 1 ? "" : "s");
   return p;
 }

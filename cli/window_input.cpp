@@ -1,12 +1,16 @@
 #include "window_input.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <map>
+#include <stdexcept>
 #include <nlohmann/json.hpp>
 
 #include "analysis/error.h"
 #include "failure.h"
+#include "input_file.h"
 #include "input_kind.h"
 
 namespace hxcli {
@@ -63,36 +67,67 @@ void add_geometry(const nlohmann::json &g, Rings &r, const std::string &path) {
   }
 }
 
-Rings read_geojson(const std::string &path, std::ifstream &in) {
+// Deeper than any GeoJSON window needs (a FeatureCollection's polygon
+// coordinates lie 7 levels down); the limit keeps the geometry walk's
+// recursion, and the parser's own, bounded on hostile files.
+constexpr int max_json_depth = 64;
+
+Rings read_geojson(const std::string &path, const std::string &in) {
   nlohmann::json doc;
+  bool too_deep = false;
+  auto limit = [&too_deep](int depth, nlohmann::json::parse_event_t, nlohmann::json &) {
+    if (depth > max_json_depth) {
+      too_deep = true;
+      throw std::length_error("nesting");
+    }
+    return true;
+  };
   try {
-    doc = nlohmann::json::parse(in);
+    doc = nlohmann::json::parse(in, limit);
   } catch (const nlohmann::json::exception &e) {
     fail("{}: not valid JSON ({})", path, e.what());
+  } catch (const std::length_error &) {
+    if (!too_deep) throw;
+    fail("{}: nesting deeper than {} levels", path, max_json_depth);
   }
-  if (doc.is_object() && doc.contains("crs"))
+  // A CRS is read through GDAL, from a named file; never ignored.
+  if (doc.is_object() && doc.contains("crs")) {
+    if (gis_available())
+      fail("{}: has a crs member, which is read through GDAL from a file: give the file's name "
+           "instead of standard input",
+           path);
     fail("{}: has a crs member, which this hxpp (built without GDAL) cannot read; build it with "
          "GDAL, or drop the member if the coordinates are planar",
          path);
+  }
   Rings r;
   add_geometry(doc, r, path);
   return r;
 }
 
 // Rows of one ring stand together; a ring column is optional.
-Rings read_ring_csv(const std::string &path) {
-  const Pattern p = read_pattern(path);
-  std::ptrdiff_t ring_col = -1;
-  for (std::size_t c = 0; c < p.header.size(); ++c)
-    if (p.header[c] == "ring") ring_col = static_cast<std::ptrdiff_t>(c);
+Rings read_ring_csv(std::string &text, const std::string &name) {
+  if (text.empty()) fail("{}: empty file (expected a header with x and y)", name);
+  std::FILE *in = fmemopen(text.data(), text.size(), "rb");
+  if (in == nullptr) fail("{}: cannot read: {}", name, std::strerror(errno));
+  ReadOptions ring;
+  ring.label = "ring";
+  Pattern p;
+  try {
+    p = read_pattern(in, name, ring);
+  } catch (...) {
+    std::fclose(in);
+    throw;
+  }
+  std::fclose(in);
   Rings r{p.x, p.y, {}};
   std::map<std::string, long> seen;
   std::string current;
   for (std::size_t i = 0; i < p.size(); ++i) {
-    const std::string id = ring_col < 0 ? "" : p.fields[i][static_cast<std::size_t>(ring_col)];
+    const std::string id = p.label_column < 0 ? "" : p.label[i];
     if (i == 0 || id != current) {
       if (seen.count(id))
-        fail("{}:{}: ring '{}' continues after another ring (line {})", path, p.line[i], id,
+        fail("{}:{}: ring '{}' continues after another ring (line {})", p.file, p.line[i], id,
              seen[id]);
       seen[id] = p.line[i];
       r.len.push_back(0);
@@ -103,9 +138,15 @@ Rings read_ring_csv(const std::string &path) {
   return r;
 }
 
+bool starts_with_brace(const std::string &text) {
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  return first != std::string::npos && text[first] == '{';
+}
+
 std::size_t check_inside(Pattern &pattern, const a::Window &w, const std::string &file, bool clip) {
   const std::vector<bool> in =
       a::inside(w, pattern.x.data(), pattern.y.data(), static_cast<std::int32_t>(pattern.size()));
+  const auto outside = static_cast<std::size_t>(std::count(in.begin(), in.end(), false));
   std::size_t kept = 0;
   for (std::size_t i = 0; i < pattern.size(); ++i) {
     if (in[i]) {
@@ -113,44 +154,46 @@ std::size_t check_inside(Pattern &pattern, const a::Window &w, const std::string
       continue;
     }
     if (!clip)
-      fail("{}:{}: point ({}, {}) lies outside the window {} (use --clip to drop it)", pattern.file,
-           pattern.line[i], pattern.x[i], pattern.y[i], file);
+      fail("{}:{}: point ({}, {}) lies outside the window {} ({} of {} points do; use --clip to "
+           "drop them)",
+           pattern.file, pattern.line[i], pattern.x[i], pattern.y[i], file, outside,
+           pattern.size());
   }
   std::size_t dropped = pattern.size() - kept;
   pattern.resize(kept);
   return dropped;
 }
 
-Rings read_rings(const std::string &path, const LayerChoice &choice, Crs &crs) {
-  const InputKind kind = window_input_kind(path);
-  if (kind == InputKind::gis) {
-    GisRings g = read_gis_rings(path, choice);
-    crs = g.crs;
-    return Rings{std::move(g.x), std::move(g.y), std::move(g.len)};
-  }
-  if (choice.given())
-    usage_error("{}: {} is a {} file, which has no layers", choice.layer ? choice.layer_option
-                                                                        : choice.where_option,
-                path, kind == InputKind::csv ? "CSV" : "GeoJSON");
-  crs = Crs{};
-  if (kind == InputKind::csv) return read_ring_csv(path);
-  std::ifstream in(path);
-  if (!in) fail("{}: cannot read the window file", path);
-  return read_geojson(path, in);
-}
-
 }  // namespace
 
 std::shared_ptr<const a::Window> read_window(const std::string &path) {
-  Crs crs;
-  return read_window(path, LayerChoice{}, crs);
+  InputFile input(path);
+  std::string text = input.slurp();
+  return read_window_text(text, input.name());
+}
+
+std::shared_ptr<const a::Window> read_window_text(std::string text, const std::string &name) {
+  Rings r = starts_with_brace(text) ? read_geojson(name, text) : read_ring_csv(text, name);
+  try {
+    return std::make_shared<const a::Window>(a::make_window(r.x, r.y, r.len));
+  } catch (const a::Error &e) {
+    fail("{}: {}", name, e.what());
+  }
 }
 
 std::shared_ptr<const a::Window> read_window(const std::string &path, const LayerChoice &choice,
                                              Crs &crs) {
-  Rings r = read_rings(path, choice, crs);
+  crs = Crs{};
+  if (window_input_kind(path) != InputKind::gis) {
+    if (choice.given())
+      usage_error("{}: {} is read without layers (a CSV or GeoJSON window)",
+                  choice.layer ? choice.layer_option : choice.where_option, input_name(path));
+    return read_window(path);
+  }
+  GisRings g = read_gis_rings(path, choice);
+  crs = g.crs;
   try {
-    return std::make_shared<const a::Window>(a::make_window(r.x, r.y, r.len));
+    return std::make_shared<const a::Window>(a::make_window(g.x, g.y, g.len));
   } catch (const a::Error &e) {
     fail("{}: {}", path, e.what());
   }
@@ -177,7 +220,7 @@ void add_study_area_options(CLI::App &cmd, std::string &region, std::optional<st
   cmd.add_option("--window", window,
                  "Study region of any shape: a CSV of vertices (x, y, ring), or a vector file "
                  "(GeoPackage, Shapefile, GeoJSON, FlatGeobuf, ...) of Polygon or MultiPolygon "
-                 "features, united; holes are rings inside rings");
+                 "features, united; holes are rings inside rings; -: standard input");
 }
 
 void add_study_area_options(CLI::App &cmd, std::string &region, std::optional<std::string> &window,
@@ -194,9 +237,9 @@ void add_study_area_options(CLI::App &cmd, std::string &region, std::optional<st
 
 void add_pattern_input(CLI::App &cmd, std::string &pattern, LayerChoice &choice) {
   cmd.add_option("pattern", pattern,
-                 "CSV file with columns x and y, or any vector file GDAL reads (GeoPackage, "
-                 "Shapefile, GeoJSON, FlatGeobuf, CSV with WKT, ...) of Point or MultiPoint "
-                 "features")
+                 "CSV file with columns x and y (-: standard input), or any vector file GDAL "
+                 "reads (GeoPackage, Shapefile, GeoJSON, FlatGeobuf, CSV with WKT, ...) of Point "
+                 "or MultiPoint features")
       ->required();
   cmd.add_option("--layer", choice.layer,
                  "The layer of the pattern's file that holds the points (needed when it has "
@@ -211,16 +254,16 @@ Pattern read_pattern_in(const std::string &path, const StudyArea &area, bool cli
   if (points_input_kind(path) != InputKind::gis) {
     if (choice.given())
       usage_error("{}: {} is a CSV file, which has no layers",
-                  choice.layer ? choice.layer_option : choice.where_option, path);
-    crs = common_crs(Crs{}, path, area.crs, area.window_file);
+                  choice.layer ? choice.layer_option : choice.where_option, input_name(path));
+    crs = common_crs(Crs{}, input_name(path), area.crs, input_name(area.window_file));
     return read_pattern_in(path, area, clip);
   }
   Crs own;
   Pattern p = read_gis_points(path, choice, own);
   // A --region is given in the points' own coordinates.
-  crs = area.window ? common_crs(own, path, area.crs, area.window_file) : own;
+  crs = area.window ? common_crs(own, path, area.crs, input_name(area.window_file)) : own;
   if (p.size() > static_cast<std::size_t>(INT32_MAX)) fail("{}: too many points", path);
-  std::size_t dropped = area.window ? check_inside(p, *area.window, area.window_file, clip)
+  std::size_t dropped = area.window ? check_inside(p, *area.window, input_name(area.window_file), clip)
                                     : check_inside(p, area.box, clip);
   if (dropped > 0)
     std::fprintf(stderr, "hxpp: %s: dropped %zu point%s outside the %s\n", path.c_str(), dropped,
@@ -231,10 +274,10 @@ Pattern read_pattern_in(const std::string &path, const StudyArea &area, bool cli
 Pattern read_pattern_in(const std::string &path, const StudyArea &area, bool clip) {
   if (!area.window) return read_pattern_in(path, area.box, clip);
   Pattern p = read_pattern(path);
-  if (p.size() > static_cast<std::size_t>(INT32_MAX)) fail("{}: too many points", path);
-  std::size_t dropped = check_inside(p, *area.window, area.window_file, clip);
+  if (p.size() > static_cast<std::size_t>(INT32_MAX)) fail("{}: too many points", p.file);
+  std::size_t dropped = check_inside(p, *area.window, input_name(area.window_file), clip);
   if (dropped > 0)
-    std::fprintf(stderr, "hxpp: %s: dropped %zu point%s outside the window\n", path.c_str(),
+    std::fprintf(stderr, "hxpp: %s: dropped %zu point%s outside the window\n", p.file.c_str(),
                  dropped, dropped == 1 ? "" : "s");
   return p;
 }

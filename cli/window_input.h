@@ -32,11 +32,17 @@ struct StudyArea {
 // holes alike: the even-odd rule makes holes of rings inside rings). CSV:
 // columns x and y and, optionally, ring: the rows of a ring stand together,
 // in order. A ring's repeated first vertex is dropped.
-// Any other file goes through GDAL (gis_input.h): the Polygon and
-// MultiPolygon features of the chosen layer, in its CRS.
+// Nesting deeper than 64 levels is refused. path "-": standard input.
 std::shared_ptr<const hxpp::analysis::Window> read_window(const std::string &path);
+// The same, or for any other file through GDAL (gis_input.h): the Polygon
+// and MultiPolygon features of the chosen layer, in its CRS. Without GDAL a
+// GeoJSON crs member is refused rather than ignored.
 std::shared_ptr<const hxpp::analysis::Window> read_window(const std::string &path,
                                                           const LayerChoice &choice, Crs &crs);
+
+// The same from the file's content, name as messages show it.
+std::shared_ptr<const hxpp::analysis::Window> read_window_text(std::string text,
+                                                               const std::string &name);
 
 // The rectangle of --region or the window of --window: exactly one of them.
 StudyArea resolve_study_area(const std::string &region, const std::optional<std::string> &window,

@@ -412,8 +412,28 @@ SEEDS = {
 }
 
 
+def nested_features(depth):
+    """A Polygon inside depth Features, each the geometry of the next."""
+    inner = b'{"type":"Polygon","coordinates":[[[0,0],[1,0],[1,1],[0,1]]]}'
+    return b'{"type":"Feature","geometry":' * depth + inner + b"}" * depth
+
+
+WINDOW_FILE_SEEDS = {
+    "polygon": b'{"type":"Polygon","coordinates":[[[0,0],[1,0],[1,0.5],[0.5,0.5],[0.5,1],[0,1],[0,0]]]}',
+    "collection": b'{"type":"FeatureCollection","features":[{"type":"Feature","geometry":'
+                  b'{"type":"MultiPolygon","coordinates":[[[[0,0],[4,0],[4,4],[0,4]],'
+                  b'[[1,1],[2,1],[2,2],[1,2]]],[[[5,0],[6,0],[6,1]]]]}}]}',
+    # Just past the nesting limit: refused, as the 50,000-deep file that
+    # once overflowed the stack.
+    "nested_features": nested_features(70),
+    "ring_csv": b"x,y,ring\n0,0,a\n1,0,a\n1,1,a\n0.2,0.2,b\n0.4,0.2,b\n0.3,0.4,b\n",
+    "ring_named_twice": b"x,y,ring,RING\n0,0,1,1\n1,0,1,1\n1,1,1,1\n",
+    "utf16": b"\xff\xfex\x00,\x00y\x00\n\x000\x00,\x000\x00\n\x00",
+}
+
+
 def main():
-    for target, seeds in SEEDS.items():
+    for target, seeds in list(SEEDS.items()) + [("window_file", WINDOW_FILE_SEEDS)]:
         folder = os.path.join(HERE, target)
         os.makedirs(folder, exist_ok=True)
         for name, data in seeds.items():

@@ -18,6 +18,8 @@ from hxpp._hxpp import MtStream
 from hxpp._version import __version__
 from hxpp.envelope import Envelope, Excursion, TestStatistic, lhat_envelope, simulate_chunk
 from hxpp.fit import StraussFit, strauss_fit, strauss_score
+from hxpp.fitted import (Bootstrap, ClusterFit, FittedTest, ParameterSummary, bootstrap,
+                         cluster_fit, fitted_test)
 from hxpp.lhat import LHat, lhat
 from hxpp.pattern import Pattern
 from hxpp.polygon import in_polygon
@@ -34,8 +36,8 @@ def plot(result: Any, ax: Optional[Any] = None, **kwargs: Any) -> Any:
 
 
 __all__ = [
-    "Envelope", "Excursion", "LHat", "MtStream", "Pattern", "StraussFit", "TestStatistic", "Window",
-    "datasets", "gis", "in_polygon", "lhat", "lhat_envelope", "plot", "sim_cluster", "sim_inhibition",
+    "Bootstrap", "ClusterFit", "Envelope", "Excursion", "FittedTest", "ParameterSummary", "LHat", "MtStream", "Pattern", "StraussFit", "TestStatistic", "Window",
+    "bootstrap", "cluster_fit", "datasets", "fitted_test", "gis", "in_polygon", "lhat", "lhat_envelope", "plot", "sim_cluster", "sim_inhibition",
     "sim_strauss", "sim_uniform", "simulate_chunk", "strauss_fit", "strauss_score",
     "__version__",
 ]

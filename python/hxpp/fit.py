@@ -2,7 +2,7 @@
 
 from __future__ import annotations
 
-from dataclasses import dataclass
+from dataclasses import dataclass, field
 from typing import Any, Optional, Union
 
 import numpy as np
@@ -53,6 +53,7 @@ class StraussFit:
     sign_change: bool
     evaluations: int
     note: str
+    pattern: Any = field(default=None, repr=False, compare=False)  # for bootstrap, fitted_test
 
     def __str__(self) -> str:
         return (f"Strauss pseudo-likelihood fit: c = {self.c:.6g} (r = {self.r:g}, "
@@ -136,4 +137,5 @@ def strauss_fit(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
     """
     p = as_pattern(x, y, rect, window=window)
     rr, k = _score_args(r, ng)
-    return StraussFit(**_hxpp.fit_strauss(p.rect, p.x, p.y, rr, k, use_grid(), native_window(p)))
+    return StraussFit(**_hxpp.fit_strauss(p.rect, p.x, p.y, rr, k, use_grid(), native_window(p)),
+                      pattern=p)

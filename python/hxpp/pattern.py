@@ -125,8 +125,10 @@ def study_area(px: np.ndarray, py: np.ndarray, rect: Optional[RectLike],
         raise arg_error("window", "must be a Window", TypeError)
     if rect is not None:
         raise arg_error("rect", "must not be given with `window`", TypeError)
-    if not window.contains(px, py).all():
-        raise arg_error(name, "has points outside `window`")
+    out = int((~window.contains(px, py)).sum())
+    if out:
+        raise arg_error(name, f"has {out} of {len(px)} points outside `window` "
+                              "(its boundary counts as inside)")
     return window.rect, window
 
 

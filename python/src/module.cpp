@@ -16,6 +16,9 @@ PYBIND11_MODULE(_hxpp, m) {
       if (!PyErr_Occurred()) PyErr_SetString(PyExc_KeyboardInterrupt, "interrupted");
     } catch (const hxpp::analysis::Error &e) {
       PyErr_SetString(PyExc_ValueError, e.what());
+    } catch (const std::bad_alloc &) {
+      PyErr_SetString(PyExc_MemoryError,
+                      "out of memory: the request needs more memory than Python could get");
     }
   });
   hxpy::bind_random(m);
@@ -24,5 +27,6 @@ PYBIND11_MODULE(_hxpp, m) {
   hxpy::bind_simulate(m);
   hxpy::bind_envelope(m);
   hxpy::bind_fit(m);
+  hxpy::bind_fitted(m);
   hxpy::bind_polygon(m);
 }

@@ -24,7 +24,10 @@ void bind_simulate(py::module_ &m) {
          std::int32_t seed, bool grid, const py::object &progress, const WindowArg &window) {
         const an::Model model = model_of(spec);
         const an::Region region = window ? window->box : region_of(bounds);
-        an::check_model(model, region, n);
+        if (window)
+          an::check_model(model, *window, n);
+        else
+          an::check_model(model, region, n);
         const an::Progress report = progress_of(progress);
         an::Pattern p;
         {

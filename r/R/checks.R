@@ -121,7 +121,10 @@ as_pattern <- function(x, y = NULL, rect = NULL, name = "x", window = NULL) {
   rect <- if (is.null(w)) pattern_rect(x, rect) else w$rect
   if (length(xy$x) > .Machine$integer.max) arg_error(name, "has too many points")
   if (!is.null(w)) {
-    if (!all(window_inside(w, xy$x, xy$y))) arg_error(name, "has points outside `window`")
+    out <- sum(!window_inside(w, xy$x, xy$y))
+    if (out > 0L)
+      arg_error(name, sprintf("has %d of %d points outside `window` (its boundary counts as inside)",
+                              out, length(xy$x)))
   } else if (any(xy$x < rect[1L] | xy$x > rect[2L] | xy$y < rect[3L] | xy$y > rect[4L])) {
     arg_error(name, "has points outside `rect`")
   }

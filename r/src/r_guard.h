@@ -15,6 +15,7 @@
 #include <csetjmp>
 #include <cstdint>
 #include <exception>
+#include <new>
 #include <string>
 
 #define R_NO_REMAP
@@ -70,6 +71,9 @@ SEXP guarded(Body &&body) {
     jump = j.token;
   } catch (const hxpp::analysis::Error &e) {
     r_message(e).copy(message, sizeof message - 1);
+  } catch (const std::bad_alloc &) {
+    std::string("out of memory: the request needs more memory than R could get")
+        .copy(message, sizeof message - 1);
   } catch (const std::exception &e) {
     std::string text = e.what();
     text.copy(message, sizeof message - 1);

@@ -82,4 +82,34 @@ TEST(AnalysisWindow, EnvelopeInAWindowDoesNotDependOnThreads) {
   EXPECT_EQ(one.observed.lhat, four.observed.lhat);
 }
 
+// The checks of a user's points take the window as a closed set: every
+// vertex and points along every edge (on a diagonal one too, placed in
+// floating point) are in, as on the rectangle's edges; points just off the
+// boundary outside are not.
+TEST(AnalysisWindow, BoundaryPointsAreInside) {
+  const a::Window square = a::make_window({0, 1, 1, 0}, {0, 0, 1, 1}, {4});
+  const a::Window l = l_window();
+  const a::Window diamond = a::make_window({0.5, 1, 0.5, 0}, {0, 0.5, 1, 0.5}, {4});
+  for (const a::Window *w : {&square, &l, &diamond}) {
+    std::vector<double> x, y;
+    const std::size_t m = w->x.size();
+    for (std::size_t v = 0; v < m; ++v) {
+      const std::size_t u = (v + 1) % m;
+      for (double f : {0.0, 0.1, 1.0 / 3, 0.5, 0.9}) {
+        x.push_back(w->x[v] + f * (w->x[u] - w->x[v]));
+        y.push_back(w->y[v] + f * (w->y[u] - w->y[v]));
+      }
+    }
+    const std::vector<bool> in = a::inside(*w, x.data(), y.data(), static_cast<std::int32_t>(x.size()));
+    for (std::size_t i = 0; i < x.size(); ++i)
+      EXPECT_TRUE(in[i]) << "(" << x[i] << ", " << y[i] << ") on window " << (w - &square);
+  }
+  const struct {
+    const a::Window *w;
+    double x, y;
+  } off[] = {{&square, -1e-9, 0.5}, {&square, 0.5, 1 + 1e-9}, {&diamond, 0.75 + 1e-9, 0.75 + 1e-9}};
+  for (const auto &p : off)
+    EXPECT_FALSE(a::inside(*p.w, &p.x, &p.y, 1)[0]) << p.x << ", " << p.y;
+}
+
 }  // namespace

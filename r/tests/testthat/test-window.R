@@ -62,7 +62,7 @@ test_that("bad windows and points outside give clear errors", {
   for (case in cases) {
     expect_error(sim_uniform(5, window = case[[1L]]), case[[2L]], info = case[[2L]])
   }
-  expect_error(lhat(1.5, 1.5, window = ell), "`x` has points outside `window`")
+  expect_error(lhat(1.5, 1.5, window = ell), "`x` has 1 of 1 points outside `window`")
   expect_error(lhat(0.5, 0.5, rect = unit, window = ell), "`window` must not be given with `rect`")
   expect_error(sim_strauss(start = data.frame(x = 0.5, y = 0.5), window = ell, c = 0.5, r = 0.1),
                "`start` must lie in a rectangle")
