@@ -79,6 +79,16 @@ TEST(Gis, PointsOfEveryFormatGiveTheCsvRoutesNumbers) {
     auto ref = box.run({"lhat", csv, "--region", region, "--envelope", "19", "--seed", "5",
                         "--format", "json"});
     ASSERT_EQ(ref.status, 0) << ref.err;
+    // A CSV with a WKT column and no x or y goes through GDAL too.
+    const cli::Csv table = cli::parse_csv(cli::read_file(csv));
+    std::string wkt = "WKT,id\n";
+    for (std::size_t i = 0; i < table.rows.size(); ++i)
+      wkt += "\"POINT (" + table.rows[i][0] + " " + table.rows[i][1] + ")\"," + std::to_string(i) + "\n";
+    write(box.path(std::string(data) + "_wkt.csv"), wkt);
+    auto w = box.run({"lhat", box.path(std::string(data) + "_wkt.csv"), "--region", region,
+                      "--envelope", "19", "--seed", "5", "--format", "json"});
+    ASSERT_EQ(w.status, 0) << w.err;
+    EXPECT_EQ(numbers(w.out), numbers(ref.out)) << "CSV with WKT";
     for (const Format &f : formats) {
       const std::string file = points_file(box, csv, f, data);
       auto r = box.run({"lhat", file, "--region", region, "--envelope", "19", "--seed", "5",
@@ -115,8 +125,17 @@ TEST(Gis, WindowsOfEveryFormatGiveTheCsvRoutesNumbers) {
                         "--ng", "20", "--format", "json"});
     ASSERT_EQ(lhat.status, 0) << lhat.err;
     ASSERT_EQ(fit.status, 0) << fit.err;
+    // The same points with a stated CRS: each format's own way of writing
+    // EPSG:32633 (a Shapefile's .prj) is the same CRS.
+    const std::string stated = points_file(box, box.path("pts.csv"), formats[0], c.name + "_pts");
     for (const Format &f : formats) {
       const std::string w = polygon_file(box, c.wkt, f, c.name);
+      if (&f == &formats[0]) {  // the WKT CSV the fixtures are made from
+        auto s = box.run({"lhat", box.path("pts.csv"), "--window", box.path(c.name + "_wkt.csv"),
+                          "--envelope", "19", "--seed", "2", "--format", "json"});
+        ASSERT_EQ(s.status, 0) << s.err;
+        EXPECT_EQ(numbers(s.out), numbers(lhat.out)) << c.name << " CSV with WKT";
+      }
       auto s = box.run({"simulate", "strauss", "--c", "0.5", "--r", "0.05", "--n", "60",
                         "--window", w, "--seed", "3"});
       EXPECT_EQ(s.out, cli::read_file(box.path("pts.csv"))) << c.name << " " << f.driver;
@@ -127,6 +146,10 @@ TEST(Gis, WindowsOfEveryFormatGiveTheCsvRoutesNumbers) {
       EXPECT_EQ(numbers(l.out), numbers(lhat.out)) << c.name << " " << f.driver;
       EXPECT_NE(l.err.find("pts.csv states no CRS: taken to be in EPSG:32633"), std::string::npos)
           << l.err;
+      auto both = box.run({"lhat", stated, "--window", w, "--envelope", "19", "--seed", "2",
+                           "--format", "json"});
+      ASSERT_EQ(both.status, 0) << both.err;
+      EXPECT_EQ(numbers(both.out), numbers(lhat.out)) << c.name << " " << f.driver;
       auto g = box.run({"fit-strauss", box.path("pts.csv"), "--window", w, "--r", "0.05", "--ng",
                         "20", "--format", "json"});
       EXPECT_EQ(numbers(g.out), numbers(fit.out)) << c.name << " " << f.driver;
