@@ -99,6 +99,17 @@ TEST(Gis, PointsOfEveryFormatGiveTheCsvRoutesNumbers) {
       EXPECT_EQ(doc["crs"], "EPSG:32633") << f.driver;
       EXPECT_EQ(doc["unit"], "metre") << f.driver;
     }
+    // The fits read GIS points as lhat does.
+    const std::string gpkg = box.path(std::string(data) + ".gpkg");
+    for (const char *fit : {"fit-strauss", "fit-cluster"}) {
+      std::vector<std::string> args{fit, csv, "--region", region, "--format", "json"};
+      if (std::string(fit) == "fit-strauss") args.insert(args.end(), {"--r", "0.07"});
+      auto a = box.run(args);
+      args[1] = gpkg;
+      auto b = box.run(args);
+      ASSERT_EQ(b.status, 0) << fit << ": " << b.err;
+      EXPECT_EQ(numbers(b.out), numbers(a.out)) << fit;
+    }
   }
 }
 
