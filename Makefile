@@ -101,7 +101,7 @@ R_DEPS  := r-base-core r-cran-testthat r-cran-spatstat.geom r-cran-spatstat.expl
            r-cran-sf r-cran-future.batchtools
 R_BUILD := $(BUILD)/r
 
-.PHONY: r-deps r-package r-check bench-r-envelope
+.PHONY: r-deps r-package r-check bench-r-envelope bench-fitted
 
 r-deps: deps
 	@tools/ensure-deps $(R_DEPS)
@@ -126,6 +126,15 @@ bench-scaleout: r-package python
 	R CMD INSTALL -l $(R_BUILD)/lib $(R_BUILD)/hxpp_*.tar.gz
 	R_LIBS=$(R_BUILD)/lib Rscript bench/r_scaleout.R 800 16
 	PYTHONPATH=$(BUILD)/python $(PYTHON) python/bench/scaleout_overhead.py 800 5 20 100
+
+# Fitted models beside spatstat's kppm and dg.test, and the bootstrap and
+# two-stage timings, in one R session (docs/fitted-models.md).
+FITTED_DEPS := r-cran-spatstat.model
+bench-fitted: r-package
+	@tools/ensure-deps $(FITTED_DEPS)
+	mkdir -p $(R_BUILD)/lib
+	R CMD INSTALL -l $(R_BUILD)/lib $(R_BUILD)/hxpp_*.tar.gz
+	R_LIBS=$(R_BUILD)/lib Rscript bench/fitted_spatstat.R
 
 # The CTest host_stream_matches_r compares the host substitute with Rscript.
 test test-sanitize: r-deps

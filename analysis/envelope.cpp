@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <new>
 #include <thread>
 
 #include "error.h"
@@ -54,8 +55,10 @@ class Run {
         std::copy(lhat.begin(), lhat.begin() + used,
                   out_.values.begin() + static_cast<std::ptrdiff_t>(i * out_.bins));
       } catch (const std::exception &e) {
+        const bool memory = dynamic_cast<const std::bad_alloc *>(&e) != nullptr;
         fail("simulation " + std::to_string(k + 1) + " (seed " +
-             std::to_string(seeds_[static_cast<std::size_t>(k)]) + "): " + e.what());
+             std::to_string(seeds_[static_cast<std::size_t>(k)]) +
+             "): " + (memory ? "out of memory" : e.what()));
         return;
       }
       std::lock_guard<std::mutex> lock(mutex_);
@@ -143,6 +146,10 @@ void check_envelope_spec(const EnvelopeSpec &spec) {
   check_lhat_settings(spec.lhat);
 }
 
+void check_envelope_memory(const EnvelopeSpec &spec, std::int64_t s, unsigned threads) {
+  check_curve_memory(spec, s, bins_used(spec.region, spec.lhat), threads);
+}
+
 Curves simulate_curves(const EnvelopeSpec &spec, const std::vector<std::int32_t> &seeds,
                        std::int64_t k0, std::int64_t k1, unsigned threads,
                        const Progress &progress) {
@@ -175,7 +182,7 @@ EnvelopeResult run_envelope(const EnvelopeSpec &spec, const double *x, const dou
   check_test_options(options);
   if (s < 1 || s > max_simulations)
     argument_error("nsim", "must lie between 1 and " + std::to_string(max_simulations));
-  check_curve_memory(spec, s, bins_used(spec.region, spec.lhat), threads);
+  check_envelope_memory(spec, s, threads);
   EnvelopeResult r;
   r.observed = spec.window ? estimate_lhat(*spec.window, x, y, spec.n, spec.lhat, threads)
                            : estimate_lhat(spec.region, x, y, spec.n, spec.lhat, threads);

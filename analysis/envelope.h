@@ -40,6 +40,11 @@ struct EnvelopeSpec {
 // Checks the region, the model for n points and the L-hat settings; throws Error.
 void check_envelope_spec(const EnvelopeSpec &spec);
 
+// Throws Error when s simulations of the spec, with their tests, are more
+// than 2^28 curve values or need more memory than this process may use
+// (memory.h); front ends that run the steps apart call it before the first.
+void check_envelope_memory(const EnvelopeSpec &spec, std::int64_t s, unsigned threads = 0);
+
 // Curves of simulations: count curves of bins values each, curve i at
 // values[i * bins .. i * bins + bins - 1] (a bins x count column-major matrix).
 struct Curves {

@@ -56,7 +56,8 @@ Model fitted_model(const FitSpec &s, const std::vector<double> &v) {
     m.mean = v.at(0);
     m.radius = v.at(1);
   }
-  check_model(m, s.region, s.n);
+  if (s.window) check_model(m, *s.window, s.n);
+  else check_model(m, s.region, s.n);
   return m;
 }
 

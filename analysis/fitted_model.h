@@ -47,7 +47,7 @@ struct Estimate {
 // The fit to the spec.n points x, y (on the calling thread).
 Estimate fit_estimate(const FitSpec &spec, const double *x, const double *y);
 
-// The model with the fitted values, checked for n points in the region.
+// The model with the fitted values, checked for n points in the region (window).
 Model fitted_model(const FitSpec &spec, const std::vector<double> &values);
 
 // A pattern of the model from one seed (simulate_seeded in the region or window).

@@ -135,6 +135,7 @@ std::vector<std::int64_t> pointwise_ranks(const CurveView &c, Alternative alt) {
       start = end;
     }
   }
+  std::vector<double>().swap(by_bin);  // not held beside the ranks' two layouts
   std::vector<std::int64_t> ranks(count * bins);
   for (std::size_t i = 0; i < count; ++i)
     for (std::size_t b = 0; b < bins; ++b) ranks[i * bins + b] = by_bin_ranks[b * count + i];
@@ -188,6 +189,7 @@ ErlResult erl_test(const CurveView &c, Alternative alt, double alpha) {
   const double *obs = c.curve(0);
   const bool rejected = res.measure[0] <= alpha;
   const std::int64_t extreme = vectors[0];
+  std::vector<std::int64_t>().swap(vectors);  // not held beside the ranks from below and above
   std::vector<std::int64_t> up, down;
   if (rejected) {
     up = pointwise_ranks(c, Alternative::less);

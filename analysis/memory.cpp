@@ -50,8 +50,9 @@ double workspace_bytes(std::int64_t n, bool khat) {
 MemoryLimit memory_limit() {
   MemoryLimit m;
   m.bytes = static_cast<double>(sysconf(_SC_PHYS_PAGES)) * static_cast<double>(sysconf(_SC_PAGESIZE));
-  struct rlimit rl {};
-  if (getrlimit(RLIMIT_AS, &rl) == 0 && rl.rlim_cur != RLIM_INFINITY) {
+  for (int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+    struct rlimit rl {};
+    if (getrlimit(resource, &rl) != 0 || rl.rlim_cur == RLIM_INFINITY) continue;
     const double room = std::max(0.0, static_cast<double>(rl.rlim_cur) - mapped_bytes());
     if (room < m.bytes) m = {room, false};
   }

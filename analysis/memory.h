@@ -13,9 +13,9 @@ struct EnvelopeSpec;
 struct Model;
 
 // The bytes this process may still use: the machine's physical memory,
-// lowered by an address-space limit (ulimit -v, less what is mapped
-// already) and by the environment variable HXPP_MEMORY_LIMIT (a byte count,
-// for shared machines and tests).
+// lowered by an address-space or data limit (ulimit -v, ulimit -d; less
+// what is mapped already) and by the environment variable
+// HXPP_MEMORY_LIMIT (a byte count, for shared machines and tests).
 struct MemoryLimit {
   double bytes = 0;
   bool machine = true;  // false: a process limit lowers it
@@ -40,7 +40,7 @@ double lhat_bytes(std::int64_t n, std::int64_t nbins, unsigned threads);
 // An envelope of s simulations with `bins` bins each: every copy of the
 // curve values that the run and its tests hold at once (curve_copies),
 // and each worker thread's pattern and workspace.
-constexpr int curve_copies = 8;
+constexpr int curve_copies = 6;
 double envelope_bytes(const EnvelopeSpec &spec, std::int64_t s, std::int32_t bins,
                       unsigned threads);
 

@@ -168,7 +168,8 @@ namespace {
 void draw_into(const Model &m, const Window &w, core::Stream &stream,
                std::int32_t &builtin_state, std::int32_t n, double *x, double *y,
                WindowWork &work) {
-  const core::GridWork &g = work.get(w, 0);
+  // Inhibition and Strauss keep the points in cells in the workspace.
+  const core::GridWork &g = work.get(w, n);
   const core::WindowRings rings = w.rings();
   switch (m.kind) {
     case ModelKind::uniform:

@@ -125,11 +125,17 @@ void write_all(int fd, const char *data, std::size_t size, const std::string &pa
   }
 }
 
+// The names of standard output: written through it (so that a redirection
+// that appends keeps appending), never reopened or replaced.
+bool names_standard_output(const std::string &path) {
+  return path == "-" || path == "/dev/stdout" || path == "/dev/fd/1" || path == "/proc/self/fd/1";
+}
+
 }  // namespace
 
 void check_writable(const std::string &path, const char *option) {
   if (path.empty()) usage_error("{}: empty file name", option);
-  if (path == "-") return;
+  if (names_standard_output(path)) return;
   struct stat st {};
   const Kind kind = kind_of(path, option, &st);
   if (kind == Kind::direct) {
@@ -147,7 +153,7 @@ void check_writable(const std::string &path, const char *option) {
 AtomicFile::AtomicFile(std::string path) : path_(std::move(path)) {
   struct stat st {};
   bool exists = false;
-  if (path_ == "-") {
+  if (names_standard_output(path_)) {
     path_ = "standard output";
     direct_ = true;
   } else {

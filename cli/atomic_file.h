@@ -22,7 +22,8 @@ namespace hxcli {
 
 class AtomicFile {
  public:
-  // path "-": standard output. Creates the temporary file (or buffer).
+  // path "-" (or /dev/stdout): standard output. Creates the temporary file
+  // (or buffer).
   explicit AtomicFile(std::string path);
   ~AtomicFile();  // removes the temporary file unless committed
   AtomicFile(const AtomicFile &) = delete;

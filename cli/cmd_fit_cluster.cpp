@@ -100,8 +100,9 @@ void add_fit_cluster_command(CLI::App &app) {
       "[FIT_RMIN, FIT_RMAX] of |K_hat(t)^Q - K(t)^Q|^P (Diggle 2003), K the K-function of the "
       "Matern cluster process with parent intensity mean / area and disc radius radius. The "
       "library's cluster model counts its parents among its n points and redraws offspring "
-      "outside the region, so the fitted mean is biased low for it (about -30% at n = 80, "
-      "mean 10; see docs/fitted-models.md). at_bound is 1 when an estimate lies on the bound "
+      "outside the region, so the estimates are biased for it (measured: the mean by about "
+      "+10% for distinct clusters, up to +33% for weak ones; the radius by -8% to +4%; see "
+      "docs/fitted-models.md). at_bound is 1 when an estimate lies on the bound "
       "of the search (mean 0.05 .. min(80, n), radius FIT_RMAX/1000 .. the shorter side).\n\n"
       "--bootstrap B and --envelope N as for fit-strauss: bootstrap standard errors and "
       "percentile intervals of mean and radius, and the two-stage test of the fitted model.");

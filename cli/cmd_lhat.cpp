@@ -94,7 +94,9 @@ void add_lhat_command(CLI::App &app) {
       "regular/clustered from where L-hat leaves the global envelope. These tests hold their "
       "level for a model fixed in advance; for a model fitted to the same data they are "
       "conservative. The pointwise band (lo_pointwise, hi_pointwise) has no overall level and "
-      "carries no verdict. ERL at alpha 0.05 wants about 2499 simulations for a stable envelope.");
+      "carries no verdict. ERL at alpha 0.05 wants about 2499 simulations for a stable envelope. "
+      "Work expected to take more than about a minute is announced on standard error first, "
+      "with how to make it faster.");
   add_pattern_input(*cmd, o->pattern, o->layer);
   add_study_area_options(*cmd, o->region, o->window, o->window_layer);
   cmd->add_option("--nbins", o->nbins, "Number of distance bins (default 100)")

@@ -3,8 +3,10 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 
+#include "analysis/time_estimate.h"
 #include "progress.h"
 
 namespace hxcli {
@@ -60,6 +62,12 @@ LhatResult analyse_lhat(const Pattern &pattern, const LhatRequest &req) {
   LhatResult res;
   res.n = static_cast<std::int32_t>(pattern.size());
   const auto region = req.region.core();
+  // Work of more than a minute is announced, with how to make it faster.
+  const std::int64_t estimates = std::int64_t{req.runs} + 1;
+  const std::string notice =
+      req.window ? a::lhat_time_notice(*req.window, res.n, req.lhat, req.threads, estimates)
+                 : a::lhat_time_notice(region, res.n, req.lhat, req.threads, estimates);
+  if (!notice.empty()) std::fprintf(stderr, "hxpp: %s\n", notice.c_str());
   if (req.runs == 0) {
     res.observed = req.window ? a::estimate_lhat(*req.window, pattern.x.data(), pattern.y.data(),
                                                  res.n, req.lhat, req.threads)

@@ -23,8 +23,9 @@ bool one_of(const char *m, std::initializer_list<const char *> texts) {
 int window_simulation(const std::uint8_t *data, std::size_t size, WindowModel model) {
   Decoder d(data, size);
   Window w(d);
-  WindowWork work(d, w, 0);
   const std::int32_t n_in = d.count(max_points);
+  // Inhibition and Strauss keep the points in cells in the workspace.
+  WindowWork work(d, w, n_in);
   const double r_in = d.real(), c_in = d.real();
   const std::int32_t longrun_in = static_cast<std::int32_t>(d.u32());
   const Pattern start = decode_window_pattern(d, n_in, w);

@@ -22,7 +22,7 @@ from hxpp import _hxpp
 from hxpp._checks import as_real, check_choice, check_count
 from hxpp._options import threads_arg, use_grid
 from hxpp._seeds import SeedLike, resolve_seed
-from hxpp.lhat import DEFAULT_NBINS, LHat, estimate, lhat_settings
+from hxpp.lhat import DEFAULT_NBINS, LHat, announce_time, estimate, lhat_settings
 from hxpp.pattern import Rect, RectLike, as_pattern, native_window
 from hxpp.simulate import model_spec
 from hxpp.window import Window
@@ -300,10 +300,11 @@ def lhat_envelope(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
         chunk_size = check_count(chunk_size, "chunk_size", lower=1, upper=NSIM_MAX)
     grid = use_grid()
     native = native_window(p)
-    _hxpp.check_envelope(spec, p.rect, p.n, nbins_, rmax_, grid, options, native)
+    _hxpp.check_envelope(spec, p.rect, p.n, nbins_, rmax_, grid, options, native, nsim_)
     nthreads = threads_arg(threads)
     master = resolve_seed(seed)
 
+    announce_time(p, rmax_, nbins_, nthreads, nsim_ + 1)
     observed = estimate(p, rmax_, nbins_, nthreads)
     seeds = _hxpp.simulation_seeds(master, nsim_)
     if executor is None:

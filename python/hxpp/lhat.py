@@ -2,6 +2,7 @@
 
 from __future__ import annotations
 
+import warnings
 from dataclasses import dataclass
 from typing import Any, Optional
 
@@ -77,6 +78,16 @@ def lhat_settings(p: Pattern, rmax: Any, nbins: Any) -> tuple[float, int]:
     return r, as_int32(nbins, "nbins")
 
 
+def announce_time(p: Pattern, rmax: float, nbins: int, threads: int, estimates: int = 1) -> None:
+    """Before work expected to take more than a minute (`estimates` L-hats of
+    the pattern's size), a warning with the expected time and how to shorten
+    it."""
+    text = _hxpp.lhat_notice(p.rect, p.n, nbins, rmax, use_grid(), threads, estimates,
+                             native_window(p))
+    if text:
+        warnings.warn(text, RuntimeWarning, stacklevel=3)
+
+
 def estimate(p: Pattern, rmax: float, nbins: int, threads: int) -> LHat:
     d = _hxpp.lhat(p.rect, p.x, p.y, nbins, rmax, use_grid(), threads, native_window(p))
     for a in (d["t"], d["lhat"]):
@@ -120,6 +131,14 @@ def lhat(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
         For points, a rectangle or settings that are not usable; the message
         names the argument.
 
+    Warns
+    -----
+    RuntimeWarning
+        Before work expected to take more than about a minute (estimated
+        from the number of points, `rmax`, the region and the threads): how
+        long, and how to make it faster (a smaller `rmax`; the grid form's
+        rule). The estimate is rough: it tells a minute from an hour.
+
     Examples
     --------
     >>> import hxpp
@@ -129,4 +148,5 @@ def lhat(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
     """
     p = as_pattern(x, y, rect, window=window)
     r, k = lhat_settings(p, rmax, nbins)
+    announce_time(p, r, k, threads_arg(threads))
     return estimate(p, r, k, threads_arg(threads))

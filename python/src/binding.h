@@ -55,6 +55,7 @@ an::Progress progress_of(const py::object &callback);
 
 void bind_random(py::module_ &m);
 void bind_lhat(py::module_ &m);
+void bind_notice(py::module_ &m);
 void bind_simulate(py::module_ &m);
 void bind_envelope(py::module_ &m);
 void bind_fit(py::module_ &m);

@@ -91,7 +91,7 @@ void bind_envelope(py::module_ &m) {
       "check_envelope",
       [](const py::dict &model, const std::vector<double> &bounds, std::int32_t n,
          std::int32_t nbins, double rmax, bool grid, const py::dict &options,
-         const WindowArg &window) {
+         const WindowArg &window, std::int64_t nsim) {
         const an::EnvelopeSpec spec = spec_of(model, bounds, n, nbins, rmax, grid, window);
         const an::TestOptions opts = options_of(options);
         // The tests check the distance range against the bins only when they
@@ -101,10 +101,12 @@ void bind_envelope(py::module_ &m) {
             an::bin_ends(nbins, rmax, an::bins_used(spec.region, spec.lhat));
         const std::vector<double> zeros(t.size(), 0.0);
         an::global_tests(t, zeros, zeros, 1, spec.model.kind == an::ModelKind::uniform, opts);
+        if (nsim > 0) an::check_envelope_memory(spec, nsim);
       },
       py::arg("model"), py::arg("rect"), py::arg("n"), py::arg("nbins"), py::arg("rmax"),
-      py::arg("grid"), py::arg("options"), py::arg("window"),
-      "Raises ValueError unless the envelope can be run as asked.");
+      py::arg("grid"), py::arg("options"), py::arg("window"), py::arg("nsim") = 0,
+      "Raises ValueError unless the envelope can be run as asked (nsim > 0: within memory\n"
+      "too).");
   m.def(
       "simulation_seeds",
       [](std::int32_t master, std::int64_t s) {

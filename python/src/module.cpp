@@ -24,6 +24,7 @@ PYBIND11_MODULE(_hxpp, m) {
   hxpy::bind_random(m);
   hxpy::bind_window(m);
   hxpy::bind_lhat(m);
+  hxpy::bind_notice(m);
   hxpy::bind_simulate(m);
   hxpy::bind_envelope(m);
   hxpy::bind_fit(m);

@@ -1,6 +1,7 @@
 """L-hat: worked examples, defaults, thread and input-form independence, bad settings."""
 
 import math
+import types
 
 import numpy as np
 import pytest
@@ -101,3 +102,16 @@ def test_cli_gives_the_same_curve(cli, tmp_path, dataset):
     cols = csv_columns(out)
     l = hxpp.lhat(p)
     assert cols["t"] == l.t.tolist() and cols["lhat"] == l.lhat.tolist()
+
+
+def test_long_work_is_announced_before_it_starts():
+    from hxpp import _hxpp
+    from hxpp.lhat import announce_time
+    # A million points at a quarter of the side: many minutes; the notice
+    # names the remedies. A small pattern says nothing.
+    text = _hxpp.lhat_notice((0, 1, 0, 1), 1000000, 100, 0.25, True, 4, 1, None)
+    assert "1000000 points" in text and "minutes" in text and "a smaller rmax is faster" in text
+    assert _hxpp.lhat_notice((0, 1, 0, 1), 1000, 100, 0.25, True, 1, 1, None) == ""
+    big = types.SimpleNamespace(rect=(0, 1, 0, 1), n=1000000, window=None)
+    with pytest.warns(RuntimeWarning, match="may take about"):
+        announce_time(big, 0.25, 100, 1)

@@ -155,7 +155,9 @@ sim_region <- function(rect, window = NULL) {
 pattern_frame <- function(x, y, rect, like = NULL, window = NULL) {
   if (!is.null(like)) {
     w <- if (inherits(like, "ppp")) like$window else like
-    return(spatstat.geom::ppp(x, y, window = w))
+    # The points were drawn inside by the library's rule: spatstat's own
+    # test of every point (most of the time of a large pattern) is skipped.
+    return(spatstat.geom::ppp(x, y, window = w, check = FALSE))
   }
   structure(data.frame(x = x, y = y), rect = rect, window = window,
             class = c("hxpp_pattern", "data.frame"))

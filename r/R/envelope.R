@@ -53,7 +53,8 @@ lhat_envelope <- function(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100, ns
                   deviation = if (!is.null(deviation)) match.arg(deviation, c("t", "mean")))
   threads <- chunk_threads(cores)
   # Every argument is checked before the first draw from R's stream.
-  layer("hxpp_check_envelope", spec, options)
+  layer("hxpp_check_envelope", spec, c(options, list(nsim = nsim)))
+  announce_time(p, la, threads_arg(cores, "cores"), nsim + 1)
   observed <- estimate(p, la, threads_arg(cores, "cores"))
   seeds <- layer("hxpp_envelope_seeds", nsim)
   curves <- envelope_curves(spec, seeds, threads)

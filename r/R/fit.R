@@ -20,6 +20,6 @@ strauss_fit <- function(x, y = NULL, rect = NULL, r, ng = 20, window = NULL) {
   structure(c(f[c("c", "r", "ng", "target", "sign_change")],
               list(score = c(lower = f$score_lower, upper = f$score_upper), lower = f$lower,
                    evaluations = f$evaluations, note = f$note, n = p$n, rect = p$rect,
-                   window = p$window)),
+                   window = p$window, pattern = p)),
             class = "hxpp_strauss_fit")
 }

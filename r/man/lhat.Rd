@@ -57,6 +57,12 @@ lhat(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100, threads = NULL,
   For large patterns with a short \code{rmax} the library's grid variant
   computes the same result faster; see the section \dQuote{Large patterns} of
   \link{hxpp-package} (\code{options(hxpp.grid = FALSE)} turns it off).
+
+  When the work is expected to take more than about a minute (estimated from
+  the number of points, \code{rmax}, the region and the threads), a message
+  says how long and how to make it faster (a smaller \code{rmax}; the grid
+  variant's rule); \code{lhat_envelope} does the same for its \code{nsim + 1}
+  estimates. The estimate is rough: it tells a minute from an hour.
 }
 \value{
   A data frame of class \code{"hxpp_lhat"} with columns \code{t} (the bin ends)

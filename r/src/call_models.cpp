@@ -30,6 +30,8 @@ extern "C" SEXP hxpp_check_envelope(SEXP spec, SEXP options) {
     const std::int32_t bins = an::bins_used(s.region, s.lhat);
     const std::vector<double> t = an::bin_ends(s.lhat.nbins, s.lhat.rmax, bins), flat(bins);
     an::global_tests(t, flat, flat, 1, true, o);
+    const SEXP nsim = element(options, "nsim");
+    if (!Rf_isNull(nsim)) an::check_envelope_memory(s, static_cast<std::int64_t>(Rf_asReal(nsim)));
     return R_NilValue;
   });
 }

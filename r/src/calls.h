@@ -14,6 +14,9 @@ SEXP hxpp_check_envelope(SEXP spec, SEXP options);
 // call_lhat.cpp
 SEXP hxpp_lhat(SEXP x, SEXP y, SEXP rect, SEXP window, SEXP nbins, SEXP rmax, SEXP grid,
                SEXP threads);
+// call_notice.cpp
+SEXP hxpp_lhat_notice(SEXP n, SEXP rect, SEXP window, SEXP nbins, SEXP rmax, SEXP grid,
+                      SEXP threads, SEXP estimates);
 // call_simulate.cpp
 SEXP hxpp_simulate(SEXP model, SEXP rect, SEXP window, SEXP n, SEXP grid);
 SEXP hxpp_strauss_chain(SEXP model, SEXP rect, SEXP x, SEXP y, SEXP grid);
@@ -25,6 +28,15 @@ SEXP hxpp_envelope_tests(SEXP spec, SEXP observed, SEXP curves, SEXP options);
 SEXP hxpp_strauss_score(SEXP x, SEXP y, SEXP rect, SEXP window, SEXP c, SEXP r, SEXP ng,
                         SEXP target, SEXP grid);
 SEXP hxpp_fit_strauss(SEXP x, SEXP y, SEXP rect, SEXP window, SEXP r, SEXP ng, SEXP grid);
+// call_fitted.cpp
+SEXP hxpp_fit_cluster(SEXP x, SEXP y, SEXP spec, SEXP window, SEXP threads);
+SEXP hxpp_fit_estimate(SEXP x, SEXP y, SEXP spec, SEXP window);
+SEXP hxpp_bootstrap_estimates(SEXP spec, SEXP window, SEXP fitted, SEXP seeds, SEXP threads);
+SEXP hxpp_bootstrap_summary(SEXP kind, SEXP fitted, SEXP estimates, SEXP level);
+SEXP hxpp_second_stage_p(SEXP spec, SEXP window, SEXP test, SEXP fitted, SEXP seeds,
+                         SEXP sizes, SEXP range, SEXP threads);
+SEXP hxpp_two_stage_combine(SEXP spec, SEXP window, SEXP test, SEXP fit, SEXP observed,
+                            SEXP curves, SEXP seeds, SEXP sizes, SEXP second);
 // call_polygon.cpp
 SEXP hxpp_points_in_polygon(SEXP x, SEXP y, SEXP xpoly, SEXP ypoly, SEXP threads);
 // call_window.cpp

@@ -2,12 +2,18 @@
 //
 // The pairs are cut into blocks in the order of the plain double loop (rows
 // i, then j < i). Worker threads form the shares of a block (distances and
-// half weights, the costly part) into a buffer of the block's own; the
-// buffers are added into the bins one block after another, in block order,
-// by whichever worker finds the next block done. Every bin thus receives
-// the same additions in the same order as in the plain loop. A ring of a few
-// buffers per thread bounds the memory: a worker waits while the block it
-// would start is that far ahead of the adding.
+// half weights, the costly part) into the block's buffer, by group of
+// bins: group r holds the bins b with b mod G = r, and its shares go in pair
+// order into chunks of the buffer that it alone fills. The
+// groups are added independently: each group's bin sums take the group's
+// part of one block after another, in block order, by whichever worker
+// finds the group free and its next block done. Every bin thus receives the
+// same additions in the same order as in the plain loop, while up to G
+// workers add at once. Each group sums into an array of its own (no two
+// adders write one cache line); the sums go into lhat at the end. A ring of
+// a few buffers per thread bounds the memory: a worker waits while the
+// block it would start is that far ahead of the slowest group. On one
+// thread the shares go straight into the bins.
 //
 // Plain form: a block is a run of consecutive pairs of the double loop,
 // rows cut anywhere. Grid form: the cell lists of second_order/block_lists.h,
@@ -54,83 +60,171 @@ constexpr std::int64_t pairs_per_block = 61;
 // Buffers per thread in the ring: deep enough that a worker held up, by the
 // system or by a slow block, rarely stops the others, which may run that
 // far ahead of the adding (on a busy machine 8 a thread took twice as long
-// as 32). All buffers together hold at most ring_shares shares (400 MB,
-// touched only as far as used), and there are at least two.
+// as 32 with one adder at a time).
 constexpr std::int64_t buffers_per_thread = 32;
+// The memory bound: all buffers together hold at most ring_shares shares
+// (12 bytes each: 384 MiB, touched only as far as used), unless a single
+// block needs more than half of that; there are at least two buffers.
 constexpr std::int64_t ring_shares = std::int64_t{1} << 25;
+// A block's buffer is cut into chunks of chunk_shares shares; each group's
+// shares fill chunks of their own, chained in the order they were taken.
+constexpr std::int32_t chunk_shares = 256;
+// Groups of bins: a power of two at least the threads, at most max_groups,
+// and no more than the bins need. More groups let more adders work at
+// once, but leave each fewer bins, whose additions then wait more often on
+// the one just before them.
+constexpr unsigned max_group_shift = 6;
+constexpr unsigned max_groups = 1u << max_group_shift;
+
+unsigned group_shift(unsigned threads, std::int32_t used) {
+  unsigned s = 0;
+  while ((1u << s) < threads && s < max_group_shift) ++s;
+  while (s > 0 && (std::int64_t{1} << (s - 1)) >= used) --s;
+  return s;
+}
 
 constexpr char no_memory[] = "Not enough memory for the estimate";
 
-// The shares of one block in pair order, and its smallest pair distance.
-struct Buffer {
-  std::unique_ptr<std::int32_t[]> bins;
+// The shares of one block by group, in pair order within each: group r's
+// fill the chunks first[r], next[first[r]], ... (next -1 after the last),
+// the last one up to position tail[r]; each share with its bin's place in
+// the group's sums (b / G). Aligned to a cache line: neighbouring buffers
+// are filled by different workers.
+struct alignas(64) Buffer {
+  std::unique_ptr<std::int32_t[]> place;
   std::unique_ptr<double[]> shares;
-  std::int64_t count = 0;
-  double smallest = HUGE_VAL;
+  std::unique_ptr<std::int32_t[]> next;
+  std::int32_t first[max_groups];
+  std::int64_t tail[max_groups];
+  unsigned left = 0;  // groups that have still to add the block
   bool ready = false;
 };
 
-// What a worker writes a block's shares through: its own count and
-// minimum, kept out of the ring (whose neighbouring buffers other workers
-// write), stored into the buffer when the block is done.
+// What a worker writes a block's shares through, in pair order: each
+// group's into its current chunk, a new one taken when that is full; and
+// the block's smallest pair distance.
 struct Shares {
-  std::int32_t *bins;
-  double *shares;
-  std::int64_t count = 0;
+  Buffer &buf;
+  std::int32_t *const place;
+  double *const shares;
+  const unsigned shift, groups;
   double smallest = HUGE_VAL;
+  std::int32_t taken = 0;  // chunks taken
+  std::int32_t current[max_groups];
+  std::int64_t at[max_groups], end[max_groups];
+
+  Shares(Buffer &b, unsigned s)
+      : buf(b), place(b.place.get()), shares(b.shares.get()), shift(s), groups(1u << s) {
+    for (unsigned r = 0; r < groups; ++r) {
+      buf.first[r] = current[r] = -1;
+      at[r] = end[r] = 0;
+    }
+  }
 
   void nearest(double d) {
     if (d < smallest) smallest = d;
   }
   void bin(std::int32_t b, double share) {
-    bins[count] = b;
-    shares[count] = share;
-    ++count;
+    const auto u = static_cast<std::uint32_t>(b);
+    const unsigned r = u & (groups - 1);
+    if (at[r] == end[r]) take_chunk(r);
+    const std::int64_t p = at[r]++;
+    place[p] = static_cast<std::int32_t>(u >> shift);
+    shares[p] = share;
+  }
+  void take_chunk(unsigned r) {
+    const std::int32_t c = taken++;
+    buf.next[c] = -1;
+    if (current[r] < 0)
+      buf.first[r] = c;
+    else
+      buf.next[current[r]] = c;
+    current[r] = c;
+    at[r] = std::int64_t{c} * chunk_shares;
+    end[r] = at[r] + chunk_shares;
+  }
+  void finish() {
+    for (unsigned r = 0; r < groups; ++r) buf.tail[r] = at[r];
   }
 };
+
+// The bin sums of one group, bin b at b / G, kept a cache line apart from
+// every other group's.
+struct GroupSums {
+  static constexpr std::size_t pad = 8;
+  std::vector<double> sums;
+  double *at() { return sums.data() + pad; }
+};
+
+// The chunks of a buffer for blocks of at most `capacity` shares: every
+// group leaves less than a chunk unfilled.
+std::int64_t chunks_per_buffer(std::int64_t capacity, unsigned groups) {
+  return (capacity + chunk_shares - 1) / chunk_shares + groups;
+}
 
 // The ring of buffers and the order of the adding.
 class Pipeline {
  public:
-  Pipeline(std::int64_t blocks, unsigned slots, std::int64_t capacity, double *lhat,
-           double smallest)
-      : blocks_(blocks), ring_(slots), lhat_(lhat), smallest_(smallest) {
+  // chunks: a buffer's, from chunks_per_buffer.
+  Pipeline(std::int64_t blocks, unsigned slots, unsigned shift, std::int64_t chunks,
+           std::int32_t used, double smallest)
+      : blocks_(blocks),
+        shift_(shift),
+        groups_(1u << shift_),
+        used_(used > 0 ? used : 0),
+        ring_(slots),
+        sums_(groups_),
+        added_(groups_, 0),
+        busy_(groups_, false),
+        smallest_(smallest) {
     for (Buffer &b : ring_) {
-      b.bins.reset(new std::int32_t[capacity]);
-      b.shares.reset(new double[capacity]);
+      b.place.reset(new std::int32_t[chunks * chunk_shares]);
+      b.shares.reset(new double[chunks * chunk_shares]);
+      b.next.reset(new std::int32_t[chunks]);
     }
+    const std::size_t per_group = (static_cast<std::size_t>(used_) + groups_ - 1) / groups_;
+    for (GroupSums &g : sums_) g.sums.assign(per_group + 2 * GroupSums::pad, 0.0);
   }
 
-  // Worker w: takes blocks in order and fills them with fill(block, buffer,
-  // w), and adds whatever blocks are next and done, until none is left or
-  // the watch (when given) is stopped; each block filled ticks it once.
+  // Worker w: adds whatever group has its next block done, or else takes
+  // the next block and fills it with fill(block, shares, w), until no
+  // block is left to take or add or the watch (when given) is stopped;
+  // each block filled ticks it once.
   template <class Fill>
   void work(Fill &fill, unsigned w, hxpp::core::Watch *watch) {
     hxpp::core::Ticker ticker(watch, 1);
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-      if (!adding_ && added_ < blocks_ && slot(added_).ready) {
-        add_ready(lock);
-        continue;
-      }
+      if (add_some(lock, w)) continue;
       if (next_ == blocks_ || ticker.stopped()) return;
-      if (next_ < added_ + static_cast<std::int64_t>(ring_.size())) {
+      if (next_ < freed_ + static_cast<std::int64_t>(ring_.size())) {
         const std::int64_t block = next_++;
         Buffer &buffer = slot(block);
         lock.unlock();
-        Shares out{buffer.bins.get(), buffer.shares.get()};
+        Shares out(buffer, shift_);
         fill(block, out, w);
+        out.finish();
         lock.lock();
-        buffer.count = out.count;
-        buffer.smallest = out.smallest;
+        if (out.smallest < smallest_) smallest_ = out.smallest;
+        buffer.left = groups_;
         buffer.ready = true;
-        changed_.notify_all();
+        if (waiting_ > 0) changed_.notify_all();
         lock.unlock();
         ticker.add(1);
         lock.lock();
         continue;
       }
+      ++waiting_;
       changed_.wait(lock);
+      --waiting_;
+    }
+  }
+
+  // The bin sums into lhat, whose first used entries are 0.
+  void write_sums(double *lhat) {
+    for (std::int32_t b = 0; b < used_; ++b) {
+      const auto u = static_cast<std::uint32_t>(b);
+      lhat[b] = sums_[u & (groups_ - 1)].at()[u >> shift_];
     }
   }
 
@@ -139,33 +233,61 @@ class Pipeline {
  private:
   Buffer &slot(std::int64_t block) { return ring_[block % static_cast<std::int64_t>(ring_.size())]; }
 
-  // Adds the blocks that are next in order and done; one worker at a time.
-  void add_ready(std::unique_lock<std::mutex> &lock) {
-    adding_ = true;
-    while (added_ < blocks_ && slot(added_).ready) {
-      Buffer &b = slot(added_);
-      lock.unlock();
-      const std::int32_t *bins = b.bins.get();
-      const double *shares = b.shares.get();
-      double *lhat = lhat_;
-      for (std::int64_t k = 0, m = b.count; k < m; ++k) lhat[bins[k]] = lhat[bins[k]] + shares[k];
-      if (b.smallest < smallest_) smallest_ = b.smallest;
-      lock.lock();
-      b.ready = false;
-      ++added_;
-      changed_.notify_all();
+  // Group r's shares of one block into its sums, in pair order.
+  static void add_group(const Buffer &b, unsigned r, double *sums) {
+    const std::int32_t *place = b.place.get();
+    const double *shares = b.shares.get();
+    for (std::int32_t c = b.first[r]; c >= 0; c = b.next[c]) {
+      const std::int64_t from = std::int64_t{c} * chunk_shares;
+      const std::int64_t to = b.next[c] >= 0 ? from + chunk_shares : b.tail[r];
+      for (std::int64_t e = from; e < to; ++e) sums[place[e]] = sums[place[e]] + shares[e];
     }
-    adding_ = false;
+  }
+
+  // Takes a free group whose next block is done and adds its part of that
+  // block and of the done blocks right after it; false if there is none.
+  bool add_some(std::unique_lock<std::mutex> &lock, unsigned w) {
+    for (unsigned k = 0; k < groups_; ++k) {
+      const unsigned r = (w + k) & (groups_ - 1);
+      const std::int64_t first = added_[r];
+      if (busy_[r] || first == next_ || !slot(first).ready) continue;
+      std::int64_t last = first + 1;
+      while (last < next_ && slot(last).ready) ++last;
+      busy_[r] = true;
+      lock.unlock();
+      double *sums = sums_[r].at();
+      for (std::int64_t block = first; block < last; ++block) add_group(slot(block), r, sums);
+      lock.lock();
+      busy_[r] = false;
+      added_[r] = last;
+      for (std::int64_t block = first; block < last; ++block) {
+        Buffer &b = slot(block);
+        if (--b.left == 0) {
+          b.ready = false;
+          freed_ = block + 1;
+        }
+      }
+      // Waiting workers may now fill a freed buffer or add a group this
+      // one leaves.
+      if (waiting_ > 0) changed_.notify_all();
+      return true;
+    }
+    return false;
   }
 
   const std::int64_t blocks_;
+  const unsigned shift_, groups_;
+  const std::int32_t used_;
   std::vector<Buffer> ring_;
-  double *const lhat_;
+  std::vector<GroupSums> sums_;
+  std::vector<std::int64_t> added_;  // blocks each group has added
+  std::vector<bool> busy_;           // groups being added
   double smallest_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::int64_t next_ = 0, added_ = 0;
-  bool adding_ = false;
+  std::int64_t next_ = 0;   // the next block to take
+  std::int64_t freed_ = 0;  // blocks every group has added
+  unsigned waiting_ = 0;
 };
 
 // Row i of the plain double loop starts at pair i (i - 1) / 2.
@@ -187,7 +309,8 @@ struct PlainBlocks {
   std::int64_t pairs;
 
   std::int64_t count() const { return (pairs + pairs_per_block - 1) / pairs_per_block; }
-  void operator()(std::int64_t block, Shares &out, unsigned) const {
+  template <class Out>
+  void operator()(std::int64_t block, Out &out, unsigned) const {
     std::int64_t p = block * pairs_per_block;
     const std::int64_t end = std::min(pairs, p + pairs_per_block);
     std::int64_t i = row_of(p);
@@ -336,7 +459,8 @@ struct GridBlocks {
 
   std::int64_t count() const { return static_cast<std::int64_t>(rows.size()) - 1; }
 
-  void operator()(std::int64_t block, Shares &out, unsigned) const {
+  template <class Out>
+  void operator()(std::int64_t block, Out &out, unsigned) const {
     const hxpp::khat::BlockLists l = lists.lists();
     const std::int32_t end = rows[block + 1];
     for (std::int32_t i = rows[block]; i < end; ++i) {
@@ -370,7 +494,8 @@ GridBlocks grid_blocks(const PairShares &shares, const double *x, const double *
 
 // The estimate from the pairs of the blocks: the buffers allocated first,
 // then the output cleared and the blocks run on the threads, the watch (when
-// given) ticked once a block. Cancelled when the watch stopped it.
+// given) ticked once a block. Cancelled when the watch stopped it. One
+// thread adds each block's shares straight into the bins.
 template <class Blocks>
 Status estimate(Blocks &blocks, std::int64_t capacity, unsigned threads,
                 const hxpp::khat::Binning &bins, std::int32_t requested, std::int32_t &nbins,
@@ -378,13 +503,28 @@ Status estimate(Blocks &blocks, std::int64_t capacity, unsigned threads,
                 hxpp::core::Watch *watch) {
   const std::int64_t count = blocks.count();
   const unsigned t = hxpp::core::thread_count(threads, count);
-  const std::int64_t slots =
-      std::min({count, t * buffers_per_thread, std::max<std::int64_t>(2, ring_shares / capacity)});
-  Pipeline pipeline(count, static_cast<unsigned>(slots > 0 ? slots : 1), capacity, lhat, rmax);
+  if (t == 1) {
+    hxpp::khat::start_output(bins, requested, nbins, lhat);
+    hxpp::khat::DirectSums direct{lhat, rmax};
+    if (watch != nullptr) watch->begin(count);
+    hxpp::core::Ticker ticker(watch, 1);
+    for (std::int64_t block = 0; block < count; ++block) {
+      blocks(block, direct, 0);
+      if (!ticker.add(1)) return Status::cancelled();
+    }
+    hxpp::khat::finish_output(bins, direct.smallest, lhat, dmin, maxdev);
+    return {};
+  }
+  const unsigned shift = group_shift(t, bins.used);
+  const std::int64_t chunks = chunks_per_buffer(capacity, 1u << shift);
+  const std::int64_t slots = std::min(
+      {count, t * buffers_per_thread, std::max<std::int64_t>(2, ring_shares / (chunks * chunk_shares))});
+  Pipeline pipeline(count, static_cast<unsigned>(slots), shift, chunks, bins.used, rmax);
   hxpp::khat::start_output(bins, requested, nbins, lhat);
   if (watch != nullptr) watch->begin(count);
   hxpp::core::run_threads(t, [&](unsigned w) { pipeline.work(blocks, w, watch); }, watch);
   if (watch != nullptr && watch->stopped()) return Status::cancelled();
+  pipeline.write_sums(lhat);
   hxpp::khat::finish_output(bins, pipeline.smallest(), lhat, dmin, maxdev);
   return {};
 }

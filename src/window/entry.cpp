@@ -21,7 +21,7 @@ Status sizes_of(const WindowRings &w, std::int32_t n, window::IndexSizes &index,
                 window::IndexSizes &total) {
   if (Status s = window::Window::index_sizes(w, index); !s) return s;
   const window::IndexSizes extra = window::khat_sizes(n, index.edges);
-  total.ints = index.ints + extra.ints;
+  total.ints = index.ints + std::max(extra.ints, window::simulate_ints(n));
   total.doubles = index.doubles + extra.doubles;
   total.edges = index.edges;
   if (total.ints > max_size || total.doubles > max_size)
@@ -112,15 +112,15 @@ Status window_pdata(const WindowRings &w, Stream &stream, std::int32_t n, double
 Status window_immat(const WindowRings &w, Stream &stream, std::int32_t n, double *x, double *y,
                     double r, const GridWork &work) {
   Prepared p;
-  if (Status s = prepare(w, 0, work, p); !s) return s;
-  return window::immat(p.win, stream, n, x, y, r);
+  if (Status s = prepare(w, n, work, p); !s) return s;
+  return window::immat(p.win, stream, n, x, y, r, p.iwork);
 }
 
 Status window_impat(const WindowRings &w, Stream &stream, std::int32_t n, double *x, double *y,
                     double c, double r, std::int32_t longrun, const GridWork &work) {
   Prepared p;
-  if (Status s = prepare(w, 0, work, p); !s) return s;
-  return window::impat(p.win, stream, n, x, y, c, r, longrun);
+  if (Status s = prepare(w, n, work, p); !s) return s;
+  return window::impat(p.win, stream, n, x, y, c, r, longrun, p.iwork);
 }
 
 Status window_clust(const WindowRings &w, std::int32_t &state, std::int32_t n, double *x,

@@ -1,6 +1,7 @@
 // The window's L-hat on several threads, bit for bit the single pass: the
 // points are taken in chunks, each point's additions recorded by a worker,
-// then added into the bins point after point; and its core entry point.
+// then added into the bins point after point, each thread adding into a
+// range of bins of its own; and its core entry point.
 // Kept apart from lhat.cpp and entry.cpp so that the plug-in, which calls
 // only the single pass, pulls in no threads.
 #include <atomic>
@@ -82,10 +83,17 @@ core::Status khat_threaded(const Window &win, const double *x, const double *y, 
           }
         });
         if (failed) return core::Status::error("Not enough memory for the estimate");
-        // The additions point by point, in the order of the single pass.
-        for (std::int32_t i = c0; i < c1; ++i)
-          for (const auto &[b, share] : records[static_cast<std::size_t>(i - c0)])
-            lhat[b] = lhat[b] + share;
+        // The additions point by point, in the order of the single pass:
+        // each thread takes a range of bins and adds, from every point's
+        // record in turn, the additions into its own bins.
+        core::run_threads(t_count, [&](unsigned t) {
+          const std::int32_t lo = static_cast<std::int32_t>(std::int64_t{bins.used} * t / t_count);
+          const std::int32_t hi =
+              static_cast<std::int32_t>(std::int64_t{bins.used} * (t + 1) / t_count);
+          for (std::int32_t i = c0; i < c1; ++i)
+            for (const auto &[b, share] : records[static_cast<std::size_t>(i - c0)])
+              if (b >= lo && b < hi) lhat[b] = lhat[b] + share;
+        });
         if (!ticker.add(c1 - c0)) return core::Status::cancelled();
       }
     }

@@ -3,6 +3,8 @@
 #include <climits>
 #include <cmath>
 
+#include "grid/cell_lists.h"
+#include "grid/workspace.h"
 #include "simulate/bracket.h"
 #include "simulate/cluster.h"
 #include "simulate/retry_limits.h"
@@ -38,23 +40,21 @@ struct BoxDraw {
 
 using simulate::fail_in_bracket;
 
-bool any_closer(const double *x, const double *y, std::int32_t begin, std::int32_t end,
-                double px, double py, double rr) {
-  for (std::int32_t j = begin; j < end; ++j) {
-    const double dx = px - x[j], dy = py - y[j];
-    if (dx * dx + dy * dy < rr) return true;
-  }
-  return false;
+// The points kept in cells at least |r| wide over the window's box, so
+// that a query visits only the points that can be closer than r. Every
+// factor of c^t is c, so the count t alone fixes the product.
+grid::CellLists near_lists(const Window &w, double r, std::int32_t n, std::int32_t *iwork) {
+  const polygon::Box &b = w.box();
+  const core::Region box{b.xmin, b.xmax, b.ymin, b.ymax};
+  return grid::CellLists(grid::region_grid(box, std::fabs(r), n), iwork, n);
 }
 
-// c^t over the points 1 .. n-1 closer than r to the proposal in slot 0,
-// one multiplication per close point, in increasing order.
-double neighbour_factor(const double *x, const double *y, std::int32_t n, double c, double rr) {
+// c^t for the t points closer than r to the proposal in slot 0, one
+// multiplication per close point.
+double neighbour_factor(const grid::CellLists &lists, const double *x, const double *y, double c,
+                        double rr) {
   double d = 1.0;
-  for (std::int32_t j = 1; j < n; ++j) {
-    const double dx = x[j] - x[0], dy = y[j] - y[0];
-    if (dx * dx + dy * dy < rr) d = d * c;
-  }
+  for (std::int32_t t = lists.count_close(x[0], y[0], rr, x, y); t > 0; --t) d = d * c;
   return d;
 }
 
@@ -66,6 +66,11 @@ struct InWindow final : cluster::Acceptance {
 };
 
 }  // namespace
+
+std::int64_t simulate_ints(std::int32_t n) {
+  const std::int64_t m = n > 0 ? n : 0;
+  return grid::max_cells(n > 0 ? n : 0) + std::int64_t{1} + 2 * m;
+}
 
 core::Status clust(const Window &w, std::int32_t &state, std::int32_t n, double *x, double *y,
                    float mean, float radius) {
@@ -86,10 +91,11 @@ core::Status pdata(const Window &w, core::Stream &stream, std::int32_t n, double
 }
 
 core::Status immat(const Window &w, core::Stream &stream, std::int32_t n, double *x, double *y,
-                   double r) {
+                   double r, std::int32_t *iwork) {
   stream.open();
   BoxDraw draw(w, stream);
   const double rr = r * r;
+  grid::CellLists lists = near_lists(w, r, n, iwork);
   for (std::int32_t i = 0; i < n; ++i) {
     const double x_entry = x[i], y_entry = y[i];
     std::int64_t budget = max_candidates_per_point;
@@ -99,16 +105,16 @@ core::Status immat(const Window &w, core::Stream &stream, std::int32_t n, double
         y[i] = y_entry;
         return fail_in_bracket(stream, no_room_inside);
       }
-      // (x[i] - x[j])^2 as hximmat forms it.
-      if (!any_closer(x, y, 0, i, x[i], y[i], rr)) break;
+      if (!lists.any_close(x[i], y[i], rr, x, y)) break;
     }
+    lists.insert(i, x[i], y[i]);
   }
   stream.close();
   return {};
 }
 
 core::Status impat(const Window &w, core::Stream &stream, std::int32_t n, double *x, double *y,
-                   double c, double r, std::int32_t longrun) {
+                   double c, double r, std::int32_t longrun, std::int32_t *iwork) {
   if (1.0 <= c) return pdata(w, stream, n, x, y);
   std::int32_t steps = 0;
   if (n > 0) {
@@ -120,19 +126,24 @@ core::Status impat(const Window &w, core::Stream &stream, std::int32_t n, double
   stream.open();
   BoxDraw draw(w, stream);
   const double rr = r * r;
+  // Points 1 .. n-1; slot 0 holds the proposal.
+  grid::CellLists lists = near_lists(w, r, n, iwork);
+  for (std::int32_t k = 1; k < n; ++k) lists.insert(k, x[k], y[k]);
   for (std::int32_t step = 0; step < steps; ++step) {
     const double slot = std::floor(stream.next() * static_cast<double>(n));
     if (!(slot >= 0.0 && slot < static_cast<double>(n)))
       return fail_in_bracket(stream, "Host stream gave a value outside [0, 1)");
     const auto s = static_cast<std::int32_t>(slot);
     const double x0 = x[0], y0 = y[0], xs = x[s], ys = y[s];
+    if (s != 0) lists.remove(s, x[s], y[s]);
     x[s] = x[0];
     y[s] = y[0];
+    if (s != 0) lists.insert(s, x[s], y[s]);
     std::int64_t budget = max_proposals_per_step;
     bool accepted = false;
     while (!accepted && draw.inside(x[0], y[0], budget)) {
       const double a = stream.next();
-      accepted = !(neighbour_factor(x, y, n, c, rr) < a);
+      accepted = !(neighbour_factor(lists, x, y, c, rr) < a);
     }
     if (!accepted) {
       x[s] = xs;

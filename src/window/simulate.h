@@ -17,18 +17,24 @@ namespace hxpp::window {
 // n uniform points in x, y. One stream bracket.
 core::Status pdata(const Window &w, core::Stream &stream, std::int32_t n, double *x, double *y);
 
+// Working ints of immat and impat for n points: the lists of the points
+// by cell (grid/cell_lists.h), through which each test visits only the
+// points that can be closer than r.
+std::int64_t simulate_ints(std::int32_t n);
+
 // Simple sequential inhibition at distance |r|: a point inside that lies
 // closer than r to an earlier point is drawn again (points exactly r apart
-// are kept).
+// are kept). iwork: simulate_ints(n) ints.
 core::Status immat(const Window &w, core::Stream &stream, std::int32_t n, double *x, double *y,
-                   double r);
+                   double r, std::int32_t *iwork);
 
 // The Strauss chain from the pattern in x, y (40 n steps for longrun > 0,
 // else 4 n): the slot draw, point 0 copied into the slot, then proposals
 // inside the window (x, y; drawn again while outside), each followed by the
 // acceptance draw a and accepted when c^t >= a. For c >= 1, pdata.
+// iwork: simulate_ints(n) ints.
 core::Status impat(const Window &w, core::Stream &stream, std::int32_t n, double *x, double *y,
-                   double c, double r, std::int32_t longrun);
+                   double c, double r, std::int32_t longrun, std::int32_t *iwork);
 
 // The Poisson cluster pattern of hxclust_ from the built-in generator's
 // state, in single precision as hxclust_, over the window's bounding box

@@ -1,5 +1,6 @@
 #include "window/window.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace hxpp::window {
@@ -13,6 +14,13 @@ constexpr std::int64_t max_vertices = std::int64_t{1} << 26;
 constexpr std::int64_t max_index = 2147483647;
 constexpr std::int32_t max_slabs = 1 << 20;
 constexpr std::int32_t max_cells_per_axis = 1024;
+constexpr std::int64_t slab_entries_per_edge = 8;
+// The classification grid: about 16 cells an edge, at least 4096 and at
+// most 2^22 in all, at most 4096 an axis.
+constexpr std::int64_t class_cells_per_edge = 16;
+constexpr std::int64_t min_class_cells = 4096;
+constexpr std::int64_t max_class_cells = std::int64_t{1} << 22;
+constexpr std::int32_t max_class_cells_per_axis = 4096;
 
 // Cells of equal width over [lo, hi]; one cell when there is no width.
 grid::Axis make_axis(double lo, double hi, std::int64_t wanted) {
@@ -32,12 +40,15 @@ std::int64_t clamp_count(double v, std::int64_t hi) {
 struct Plan {
   std::int32_t rings = 0, edges = 0;
   Box box{};
-  grid::Axis slab, cx, cy;
+  grid::Axis slab, cx, cy, kx, ky;
   std::int64_t slab_entries = 0, cell_entries = 0;
 
+  // The classification grid's entries, with a row and a column more for
+  // the difference table that counts the edges' boxes over the cells.
+  std::int64_t class_entries() const { return (std::int64_t{kx.cells} + 1) * (ky.cells + 1); }
   std::int64_t ints() const {
     return (rings + 1) + 2 * std::int64_t{edges} + (slab.cells + 1) + slab_entries +
-           (std::int64_t{cx.cells} * cy.cells + 1) + cell_entries;
+           (std::int64_t{cx.cells} * cy.cells + 1) + cell_entries + class_entries();
   }
   std::int64_t doubles() const { return 4 * std::int64_t{rings}; }
 };
@@ -93,7 +104,18 @@ core::Status make_plan(const Rings &r, Plan &p) {
   p.edges = static_cast<std::int32_t>(total);
   p.box = vertex_box(r.x, r.y, 0, total);
   const double w = p.box.xmax - p.box.xmin, h = p.box.ymax - p.box.ymin;
-  p.slab = make_axis(p.box.ymin, p.box.ymax, total < max_slabs ? total : max_slabs);
+  // About one slab an edge, but fewer where tall edges would be listed in
+  // many: an edge is listed in about its height times slabs / h slabs, and
+  // all of them together in at most slab_entries_per_edge an edge.
+  double heights = 0.0;  // the edges' heights over h
+  if (h > 0.0)
+    for_each_edge(r, [&](std::int32_t, std::int32_t e, std::int32_t k) {
+      heights += std::fabs(r.y[k] - r.y[e]) / h;
+    });
+  std::int64_t slabs = total < max_slabs ? total : max_slabs;
+  if (heights * static_cast<double>(slabs) > static_cast<double>(slab_entries_per_edge * total))
+    slabs = clamp_count(static_cast<double>(slab_entries_per_edge * total) / heights, slabs);
+  p.slab = make_axis(p.box.ymin, p.box.ymax, slabs);
   // About one cell per edge, square-ish.
   const double aspect = h > 0.0 ? w / h : 1.0;
   const std::int64_t gx = clamp_count(std::sqrt(static_cast<double>(total) * aspect), max_cells_per_axis);
@@ -101,6 +123,12 @@ core::Status make_plan(const Rings &r, Plan &p) {
       clamp_count(static_cast<double>(total) / static_cast<double>(gx), max_cells_per_axis);
   p.cx = make_axis(p.box.xmin, p.box.xmax, gx);
   p.cy = make_axis(p.box.ymin, p.box.ymax, gy);
+  const std::int64_t wanted = std::clamp(class_cells_per_edge * total, min_class_cells, max_class_cells);
+  const std::int64_t kx = clamp_count(std::sqrt(static_cast<double>(wanted) * aspect), max_class_cells_per_axis);
+  const std::int64_t ky =
+      clamp_count(static_cast<double>(wanted) / static_cast<double>(kx), max_class_cells_per_axis);
+  p.kx = make_axis(p.box.xmin, p.box.xmax, kx);
+  p.ky = make_axis(p.box.ymin, p.box.ymax, ky);
   p.slab_entries = p.cell_entries = 0;
   for_each_edge(r, [&](std::int32_t, std::int32_t e, std::int32_t k) {
     const Span s = span(p.slab, r.y[e], r.y[k]);
@@ -181,6 +209,9 @@ core::Status Window::build(const Rings &r, std::int32_t *iwork, double *dwork) {
   slab_ = p.slab;
   cx_ = p.cx;
   cy_ = p.cy;
+  kx_ = p.kx;
+  ky_ = p.ky;
+  class_ = nullptr;
   std::int32_t *ring_start = iwork, *next = ring_start + (rings_ + 1), *ring_of = next + edges_;
   std::int32_t *slab_start = ring_of + edges_, *slab_edge = slab_start + (slab_.cells + 1);
   std::int32_t *cell_start = slab_edge + p.slab_entries;
@@ -234,7 +265,53 @@ core::Status Window::build(const Rings &r, std::int32_t *iwork, double *dwork) {
     area_ += depth % 2 == 0 ? a : -a;
   }
   if (!(area_ > 0.0)) return core::Status::error("Window has no area: check its rings");
+  classify(r, cell_edge + p.cell_entries);
   return {};
+}
+
+void Window::classify(const Rings &r, std::int32_t *cls) {
+  const std::int32_t nx = kx_.cells, ny = ky_.cells, row = nx + 1;
+  // How many edges' boxes cover each cell: +1 and -1 at the corners of
+  // each box's span of cells, then the sums along rows and along columns.
+  std::fill(cls, cls + std::int64_t{row} * (ny + 1), 0);
+  for_each_edge(r, [&](std::int32_t, std::int32_t e, std::int32_t k) {
+    const Span sx = span(kx_, r.x[e], r.x[k]), sy = span(ky_, r.y[e], r.y[k]);
+    cls[sx.lo + row * sy.lo] += 1;
+    cls[sx.hi + 1 + row * sy.lo] -= 1;
+    cls[sx.lo + row * (sy.hi + 1)] -= 1;
+    cls[sx.hi + 1 + row * (sy.hi + 1)] += 1;
+  });
+  for (std::int32_t cy = 0; cy < ny; ++cy)
+    for (std::int32_t cx = 1; cx < nx; ++cx) cls[cx + row * cy] += cls[cx - 1 + row * cy];
+  for (std::int32_t cy = 1; cy < ny; ++cy)
+    for (std::int32_t cx = 0; cx < nx; ++cx) cls[cx + row * cy] += cls[cx + row * (cy - 1)];
+  // A cell no box covers: every coordinate the cell maps there lies off
+  // every edge's box (the mapping is monotone), where each edge's part in
+  // the rule is settled by comparisons with its ends, so the rule gives
+  // the true inside of the region, the same all over the cell, and all over
+  // two such cells side by side. One slab test a run of such cells, unless
+  // the cell below has the answer.
+  const double wx = nx > 1 ? 1.0 / kx_.scale : 0.0, wy = ny > 1 ? 1.0 / ky_.scale : 0.0;
+  for (std::int32_t cy = 0; cy < ny; ++cy)
+    for (std::int32_t cx = 0; cx < nx; ++cx) {
+      std::int32_t &c = cls[cx + row * cy];
+      if (c != 0) {
+        c = unknown;
+        continue;
+      }
+      if (cx > 0 && cls[cx - 1 + row * cy] != unknown) {
+        c = cls[cx - 1 + row * cy];
+        continue;
+      }
+      if (cy > 0 && cls[cx + row * (cy - 1)] != unknown) {
+        c = cls[cx + row * (cy - 1)];
+        continue;
+      }
+      const double px = kx_.lo + (cx + 0.5) * wx, py = ky_.lo + (cy + 0.5) * wy;
+      c = kx_.cell(px) == cx && ky_.cell(py) == cy ? (slab_parity(px, py) ? 1 : 0) : unknown;
+    }
+  class_ = cls;
+  class_row_ = row;
 }
 
 bool Window::edges_cross() const {
@@ -286,6 +363,14 @@ bool Window::contains(double x, double y) const {
     for (std::int32_t r = 0; r < rings_; ++r) parity ^= ring_parity(r, x, y);
     return parity != 0;
   }
+  if (class_ != nullptr) {
+    const std::int32_t c = class_[kx_.cell(x) + class_row_ * ky_.cell(y)];
+    if (c != unknown) return c != 0;
+  }
+  return slab_parity(x, y);
+}
+
+bool Window::slab_parity(double x, double y) const {
   // Every edge that is not skipped for (x, y) has y in its closed height
   // range, so it is listed in the slab of y.
   const std::int32_t s = slab_.cell(y);

@@ -2,8 +2,9 @@
 // inside when the parity of W_point_in_polygon's answers over all rings is
 // odd (so a ring inside a ring is a hole). The window views the caller's
 // vertex arrays and keeps its index (edges by horizontal slab for the inside
-// test, edges by cell for distance queries) in caller-owned memory; it
-// allocates nothing.
+// test, edges by cell for distance queries, and a finer grid of cells that
+// lie wholly inside or outside, which answers most inside tests at once)
+// in caller-owned memory; it allocates nothing.
 #ifndef HXPP_WINDOW_WINDOW_H
 #define HXPP_WINDOW_WINDOW_H
 
@@ -70,6 +71,12 @@ class Window {
 
  private:
   std::int32_t ring_parity(std::int32_t r, double x, double y) const;
+  // The inside rule by the slab of y, for a point that is not a NaN.
+  bool slab_parity(double x, double y) const;
+  // Fills the classification grid: cls[cx + (kx cells + 1) cy] is 1 or 0
+  // where the whole cell is inside or outside, else unknown.
+  void classify(const Rings &r, std::int32_t *cls);
+  static constexpr std::int32_t unknown = -1;
   // Whether two edges cross at a point inside both (rings not simple).
   bool edges_cross() const;
   // Whether (px, py) lies on an edge of a ring other than k.
@@ -86,11 +93,13 @@ class Window {
   std::int32_t rings_ = 0, edges_ = 0;
   polygon::Box box_{};
   double area_ = 0;
-  grid::Axis slab_{}, cx_{}, cy_{};
+  grid::Axis slab_{}, cx_{}, cy_{}, kx_{}, ky_{};
   const std::int32_t *ring_start_ = nullptr, *next_ = nullptr, *ring_of_ = nullptr;
   const std::int32_t *slab_start_ = nullptr, *slab_edge_ = nullptr;
   const std::int32_t *cell_start_ = nullptr, *cell_edge_ = nullptr;
   const double *ring_box_ = nullptr;
+  const std::int32_t *class_ = nullptr;
+  std::int32_t class_row_ = 0;
 };
 
 // Distance from (px, py) to the segment of edge e.

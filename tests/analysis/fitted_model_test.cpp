@@ -10,6 +10,7 @@
 #include "analysis/error.h"
 #include "analysis/seeds.h"
 #include "analysis/two_stage.h"
+#include "analysis/window.h"
 #include "data_sets.h"
 
 namespace {
@@ -147,6 +148,41 @@ TEST(TwoStage, SameOnEveryThreadCountAndAdjustedEnvelopeMatches) {
     EXPECT_EQ(a.verdict.kind == Verdict::Kind::consistent, a.p_adjusted > spec.options.alpha);
     EXPECT_NE(a.verdict.text.find("the fitted"), std::string::npos) << a.verdict.text;
   }
+}
+
+TEST(FittedModels, InAWindow) {
+  // An L-shaped window: the unit square without its top-right quarter.
+  auto w = std::make_shared<const Window>(
+      make_window({0, 1, 1, 0.5, 0.5, 0}, {0, 0, 0.5, 0.5, 1, 1}, {6}));
+  FitSpec spec;
+  spec.kind = ModelKind::cluster;
+  spec.region = w->box;
+  spec.window = w;
+  spec.n = 60;
+  spec.contrast.lhat.rmax = 0.2;
+  Points p;
+  p.x.resize(60);
+  p.y.resize(60);
+  WindowWork work;
+  simulate_seeded(fitted_model(spec, {8, 0.06}), *w, 12345, 60, p.x.data(), p.y.data(), work);
+  hxpp::core::MtStream m1(2), m2(2);
+  const BootstrapResult a = run_bootstrap(spec, p.x.data(), p.y.data(), m1, 6, 0.9, 1);
+  const BootstrapResult b = run_bootstrap(spec, p.x.data(), p.y.data(), m2, 6, 0.9, 3);
+  EXPECT_EQ(a.estimates, b.estimates);
+  TwoStageSpec t;
+  t.fit = spec;
+  t.lhat.rmax = 0.2;
+  t.lhat.nbins = 20;
+  hxpp::core::MtStream m3(4);
+  const TwoStageResult r = run_two_stage(t, p.x.data(), p.y.data(), m3, 19, 19, 2);
+  EXPECT_EQ(r.second_p.size(), 19u);
+  FitSpec strauss = spec;
+  strauss.kind = ModelKind::strauss;
+  strauss.r = 0.05;
+  strauss.ng = 20;
+  strauss.longrun = false;
+  hxpp::core::MtStream m4(5);
+  EXPECT_EQ(run_bootstrap(strauss, p.x.data(), p.y.data(), m4, 4, 0.9, 2).estimates.size(), 4u);
 }
 
 TEST(TwoStage, Errors) {

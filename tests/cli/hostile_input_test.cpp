@@ -213,6 +213,10 @@ TEST(Columns, InsideAddsItsColumnAndEchoesEveryOtherAsWritten) {
   EXPECT_EQ(r.out, "id,x,Y,inside\na,+0.10,0.5,1\n\"b,c\",0.3 ,2,0\n");
 }
 
+std::vector<std::string> with_seed_window() {
+  return {"simulate", "uniform", "--n", "3", "--seed", "1", "--window", "w.geojson"};
+}
+
 TEST(Columns, StandardInputIsReadForDash) {
   Sandbox box;
   write(box, "p.csv", pts);
@@ -220,6 +224,13 @@ TEST(Columns, StandardInputIsReadForDash) {
   auto r = shell(box, "$HXPP lhat - --region 0,1,0,1 --nbins 5 < p.csv");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, from_file.out);
+  write(box, "w.geojson", R"({"type":"Polygon","coordinates":[[[0,0],[1,0],[1,1],[0,1]]]})");
+  auto window = shell(box, "$HXPP simulate uniform --n 3 --seed 1 --window - < w.geojson");
+  ASSERT_EQ(window.status, 0) << window.err;
+  EXPECT_EQ(window.out, box.run(with_seed_window()).out);
+  auto twice = shell(box, "$HXPP lhat - --window - < p.csv");
+  EXPECT_EQ(twice.status, 2);
+  EXPECT_THAT(twice.err, HasSubstr("standard input (-) can be read only once"));
   auto bad = shell(box, "printf 'x,y\\n0.5,zz\\n' | $HXPP lhat - --region 0,1,0,1");
   EXPECT_EQ(bad.status, 1);
   EXPECT_THAT(bad.err, HasSubstr("standard input:2: field y: 'zz' is not a number"));
@@ -275,12 +286,14 @@ TEST(Outputs, FifoAndStandardOutputAreWrittenDirectly) {
   ASSERT_EQ(mkfifo(box.path("pipe").c_str(), 0644), 0);
   auto r = shell(box, "cat pipe > got & $HXPP simulate uniform --n 3 --region 0,1,0,1 --seed 1 "
                       "--output pipe; wait; $HXPP simulate uniform --n 3 --region 0,1,0,1 --seed 1 "
-                      "--output /dev/stdout | cat > piped");
+                      "--output /dev/stdout | cat > piped; echo first > appended; $HXPP simulate "
+                      "uniform --n 3 --region 0,1,0,1 --seed 1 --output /dev/stdout >> appended");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(is_kind(box.path("pipe"), S_IFIFO));
   const std::string expected = box.run(simulate3).out;
   EXPECT_EQ(cli::read_file(box.path("got")), expected);
   EXPECT_EQ(cli::read_file(box.path("piped")), expected);
+  EXPECT_EQ(cli::read_file(box.path("appended")), "first\n" + expected);
 }
 
 TEST(Outputs, DeviceNodeIsNeverReplaced) {

@@ -54,3 +54,32 @@ strauss_short|cells.csv|0,1,0,1|--model strauss --c 0.1 --r 0.09 --short --test 
 cluster|redwood.csv|0,1,-1,0|--model cluster --mean 10 --radius 0.08 --alternative greater
 window_strauss|cells.csv|holed.csv|--model strauss --c 0.2 --r 0.07
 CASES
+
+# Fitted models: fit-cluster and fit-strauss with --bootstrap and --envelope
+# against cluster_fit / strauss_fit, fit_bootstrap and fit_test after set.seed.
+"$program" fit-cluster "$src/data/redwood.csv" --region 0,1,-1,0 --bootstrap 20 --envelope 19 \
+  --seed 17 --threads 2 --format json --output "$work/fitted_cluster.cli.json"
+"$program" fit-strauss "$src/data/japanesepines.csv" --region 0,1,0,1 --r 0.07 --ng 20 --short \
+  --bootstrap 20 --envelope 19 --seed 17 --threads 2 --format json \
+  --output "$work/fitted_strauss.cli.json"
+R_LIBS="$work/lib" Rscript "$here/cli_r_fitted.R" "$src/data" >"$work/fitted.r.json"
+python3 - "$work/fitted_cluster.cli.json" "$work/fitted_strauss.cli.json" "$work/fitted.r.json" <<'PY'
+import json, sys
+cli = [json.load(open(p)) for p in sys.argv[1:3]]
+r = json.load(open(sys.argv[3]))
+bad = []
+for name, c in zip(("cluster", "strauss"), cli):
+    want = r[name]
+    got = {"se": [row["se"] for row in c["parameters"]],
+           "lower": [row["lower"] for row in c["parameters"]],
+           "upper": [row["upper"] for row in c["parameters"]],
+           "p_adjusted": c["two_stage"]["p_adjusted"],
+           "p_first": c["two_stage"]["p_first_stage"], "verdict": c["two_stage"]["verdict"]}
+    for k, v in got.items():
+        if v != want[k]:
+            bad.append(f"{name} {k}: CLI {v} R {want[k]}")
+if bad:
+    print("\n".join(bad))
+    sys.exit(1)
+print("fitted models: CLI and R agree")
+PY

@@ -65,7 +65,10 @@ TEST_F(Identity, ThreadedKFunctionOnLargerPatterns) {
       p.y[i] = 0.5 + uniform(-1e-3, 1e-3);
     }
     p.y[17] = nan;
-    expect_threaded_same(core_region(unit), p, 80, rmax, khat(false, p, 80, rmax), c++);
+    // Few bins, and more bins than the pairs fill (groups of one bin each
+    // and groups of many).
+    for (const std::int32_t k : {80, 3, 1000})
+      expect_threaded_same(core_region(unit), p, k, rmax, khat(false, p, k, rmax), c++);
   }
 }
 

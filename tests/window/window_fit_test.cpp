@@ -121,7 +121,7 @@ int fits() {
 // 0.07 (3.2 sd), which tells 0.3 apart from 0.2 or 0.4.
 TEST(WindowFit, ZeroOfTheScoreRecoversTheInteractionParameterInAnLShape) {
   shapes::Built b;
-  shapes::build(shapes::l_shape().rings, b);
+  shapes::build(shapes::l_shape().rings, b, points);
   const int m = fits();
   ASSERT_GE(m, 2);
   double sum = 0, sum_sq = 0;

@@ -20,13 +20,29 @@ using shapes::Shape;
 
 constexpr double two_pi = 6.283185307179586;
 
+// A comb of long thin teeth over a base, turned by `angle` about the origin:
+// many cells of the inside test's grid lie wholly between two teeth.
+Shape comb(int teeth, double angle) {
+  const double w = 1.0 / (2 * teeth);
+  Ring r = {{0, 0}, {1, 0}, {1, 0.1}};
+  for (int k = teeth - 1; k >= 0; --k) {
+    r.push_back({(2 * k + 1) * w, 0.1});
+    r.push_back({(2 * k + 1) * w, 1});
+    r.push_back({2 * k * w, 1});
+    r.push_back({2 * k * w, 0.1});
+  }
+  const double c = std::cos(angle), sn = std::sin(angle);
+  for (Pt &p : r) p = {c * p.x - sn * p.y, sn * p.x + c * p.y};
+  return {angle == 0 ? "comb" : "turned comb", {r}, 0.1 + teeth * w * 0.9};
+}
+
 std::vector<Shape> all_shapes() {
   Shape reversed = shapes::l_shape();
   reversed.name = "L reversed, closing vertex repeated";
   std::reverse(reversed.rings[0].begin(), reversed.rings[0].end());
   reversed.rings[0].push_back(reversed.rings[0].front());
   return {shapes::l_shape(), shapes::holed(), shapes::hexagon(), shapes::star_and_island(),
-          reversed};
+          reversed, comb(40, 0), comb(40, 0.7853981633974483)};
 }
 
 // Points that meet the boundary rules: random ones in and about the box,
@@ -40,6 +56,10 @@ std::vector<Pt> probe_points(const Shape &s, std::mt19937_64 &rng) {
     }
   std::uniform_real_distribution<double> ux(x0 - 0.1, x1 + 0.1), uy(y0 - 0.1, y1 + 0.1), u(0, 1);
   for (int k = 0; k < 4000; ++k) pts.push_back({ux(rng), uy(rng)});
+  // A lattice over the box, through the corners of the grid cells.
+  for (int i = 0; i <= 256; ++i)
+    for (int j = 0; j <= 256; ++j)
+      pts.push_back({x0 + (x1 - x0) * i / 256, y0 + (y1 - y0) * j / 256});
   for (const Ring &r : s.rings)
     for (std::size_t k = 0; k < r.size(); ++k) {
       const Pt a = r[k], b = r[(k + 1) % r.size()];
@@ -68,6 +88,37 @@ TEST(WindowGeometry, InsideRuleIsTheParityOfThePolygonTestOverTheRings) {
     for (Pt p : {Pt{nan, 0.5}, Pt{0.5, nan}, Pt{xmin, nan}})
       EXPECT_EQ(b.win.contains(p.x, p.y), shapes::reference_inside(s.rings, p.x, p.y)) << s.name;
   }
+}
+
+// Tall edges side by side share the slabs: a comb of 10^5 vertices fits a
+// workspace of a few hundred ints a vertex, and one of 16,000 is built and
+// answers as the polygon test.
+TEST(WindowGeometry, LargeCombsFitAWorkspace) {
+  {
+    const Shape big = comb(25000, 0);
+    std::vector<double> x, y;
+    for (Pt p : big.rings[0]) {
+      x.push_back(p.x);
+      y.push_back(p.y);
+    }
+    const std::int32_t len = static_cast<std::int32_t>(x.size());
+    hxpp::window::IndexSizes sizes;
+    const hxpp::core::Status st =
+        hxpp::window::Window::index_sizes({x.data(), y.data(), &len, 1}, sizes);
+    ASSERT_TRUE(st.ok()) << st.message();
+    EXPECT_LT(sizes.ints, 256 * std::int64_t{len});
+  }
+  const Shape s = comb(4000, 0);
+  shapes::Built b;
+  shapes::build(s.rings, b);
+  const shapes::Reference ref(s.rings);
+  std::mt19937_64 rng(5);
+  std::uniform_real_distribution<double> u(-0.01, 1.01);
+  for (int k = 0; k < 300; ++k) {
+    const double px = u(rng), py = u(rng);
+    ASSERT_EQ(b.win.contains(px, py), ref.inside(px, py)) << "(" << px << ", " << py << ")";
+  }
+  EXPECT_NEAR(b.win.area(), s.area, 1e-9);
 }
 
 TEST(WindowGeometry, AreaOfTheRegionTheRuleEncloses) {

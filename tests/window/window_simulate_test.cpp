@@ -94,7 +94,7 @@ TEST(WindowSimulate, RectangleWindowDrawsAsTheRectangleRoutines) {
     for (const auto &reg : regions) {
       for (std::int32_t seed : {1, 42}) {
         shapes::Built b;
-        shapes::build({shapes::rectangle(reg[0], reg[1], reg[2], reg[3])}, b);
+        shapes::build({shapes::rectangle(reg[0], reg[1], reg[2], reg[3])}, b, n);
         Counting stream(seed);
         Pattern w(n), r(n);
         ASSERT_TRUE(m.window(b, stream, w).ok()) << m.name;
@@ -113,7 +113,7 @@ TEST(WindowSimulate, RectangleWindowDrawsAsTheRectangleRoutines) {
 TEST(WindowSimulate, EveryPointLiesInside) {
   for (const shapes::Shape &s : {shapes::l_shape(), shapes::holed(), shapes::star_and_island()}) {
     shapes::Built b;
-    shapes::build(s.rings, b);
+    shapes::build(s.rings, b, n);
     for (const Model &m : models()) {
       Counting stream(7);
       Pattern p(n);
@@ -161,7 +161,7 @@ TEST(WindowSimulate, ClusterPointsLieInside) {
 
 TEST(WindowSimulate, InhibitionKeepsItsDistanceInTheWindow) {
   shapes::Built b;
-  shapes::build(shapes::holed().rings, b);
+  shapes::build(shapes::holed().rings, b, n);
   Counting stream(3);
   Pattern p(n);
   ASSERT_TRUE(hxpp::core::window_immat(b.rings(), stream, n, p.x.data(), p.y.data(), 0.05, b.buffers.work()).ok());
@@ -170,9 +170,25 @@ TEST(WindowSimulate, InhibitionKeepsItsDistanceInTheWindow) {
       ASSERT_GE(std::hypot(p.x[i] - p.x[j], p.y[i] - p.y[j]), 0.05);
 }
 
+// Inhibition and Strauss keep their points in cells in the workspace: one
+// sized for fewer points is refused before the stream is opened.
+TEST(WindowSimulate, WorkspaceForFewerPointsIsRefused) {
+  shapes::Built b;
+  shapes::build(shapes::holed().rings, b, 0);
+  Counting stream(3);
+  Pattern p(n);
+  const hxpp::core::GridWork w = b.buffers.work();
+  EXPECT_STREQ(hxpp::core::window_immat(b.rings(), stream, n, p.x.data(), p.y.data(), 0.05, w).message(),
+               "Workspace too small: see hxwin_work");
+  EXPECT_STREQ(hxpp::core::window_impat(b.rings(), stream, n, p.x.data(), p.y.data(), 0.5, 0.05, 1, w)
+                   .message(),
+               "Workspace too small: see hxwin_work");
+  EXPECT_EQ(stream.opened, 0);
+}
+
 TEST(WindowSimulate, NoRoomIsReportedWithTheStreamClosed) {
   shapes::Built b;
-  shapes::build(shapes::l_shape().rings, b);
+  shapes::build(shapes::l_shape().rings, b, 50);
   Counting stream(1);
   Pattern p(50);
   const hxpp::core::Status s =

@@ -53,3 +53,12 @@ test_that("plot draws L-hat against t", {
   l <- lhat(hxpp_example("cells"), rmax = 0.25)
   expect_identical(plot(l), l)
 })
+
+test_that("work of more than a minute is announced before it starts", {
+  # A million points at a quarter of the side (not computed here): many
+  # minutes, with the remedies; a small pattern says nothing.
+  big <- list(n = 1000000L, rect = c(0, 1, 0, 1), window = NULL)
+  a <- list(nbins = 100L, rmax = 0.25)
+  expect_message(hxpp:::announce_time(big, a, 4L), "1000000 points .* minutes .* a smaller rmax is faster")
+  expect_silent(hxpp:::announce_time(list(n = 1000L, rect = c(0, 1, 0, 1), window = NULL), a, 1L))
+})
