@@ -19,6 +19,7 @@
 #include "seeds.h"
 #include "simulate.h"
 #include "two_stage.h"
+#include "uniform_mean.h"
 #include "verdict.h"
 #include "window.h"
 

@@ -13,6 +13,7 @@
 #include "seeds.h"
 #include "simulate.h"
 #include "text.h"
+#include "uniform_mean.h"
 
 namespace hxpp::analysis {
 
@@ -143,17 +144,37 @@ void check_envelope_spec(const EnvelopeSpec &spec) {
     check_model(spec.model, *spec.window, spec.n);
   else
     check_model(spec.model, spec.region, spec.n);
-  check_lhat_settings(spec.lhat);
+  routine_settings(spec.region, spec.lhat);
 }
 
 void check_envelope_memory(const EnvelopeSpec &spec, std::int64_t s, unsigned threads) {
   check_curve_memory(spec, s, bins_used(spec.region, spec.lhat), threads);
 }
 
-Curves simulate_curves(const EnvelopeSpec &spec, const std::vector<std::int32_t> &seeds,
+namespace {
+
+// The spec with the settings the routine is given (routine_settings), so
+// that the curves and the observed L-hat share their bins.
+EnvelopeSpec routine_spec(const EnvelopeSpec &spec) {
+  check_envelope_spec(spec);
+  EnvelopeSpec out = spec;
+  out.lhat = routine_settings(spec.region, spec.lhat);
+  return out;
+}
+
+}  // namespace
+
+std::vector<double> model_centre(const EnvelopeSpec &spec, const std::vector<double> &t) {
+  if (spec.model.kind != ModelKind::uniform) return {};
+  const Region &g = spec.region;
+  const double area = spec.window ? spec.window->area : (g.xu - g.xl) * (g.yu - g.yl);
+  return uniform_mean_lhat(t, spec.n, area);
+}
+
+Curves simulate_curves(const EnvelopeSpec &asked, const std::vector<std::int32_t> &seeds,
                        std::int64_t k0, std::int64_t k1, unsigned threads,
                        const Progress &progress) {
-  check_envelope_spec(spec);
+  const EnvelopeSpec spec = routine_spec(asked);
   if (k0 < 0 || k1 < k0 || k1 > static_cast<std::int64_t>(seeds.size()))
     throw Error("simulations " + std::to_string(k0) + " .. " + std::to_string(k1) +
                 " do not lie within the " + std::to_string(seeds.size()) + " seeds");
@@ -175,10 +196,10 @@ Curves simulate_curves(const EnvelopeSpec &spec, const std::vector<std::int32_t>
   return out;
 }
 
-EnvelopeResult run_envelope(const EnvelopeSpec &spec, const double *x, const double *y,
+EnvelopeResult run_envelope(const EnvelopeSpec &asked, const double *x, const double *y,
                             core::Stream &master, std::int64_t s, const TestOptions &options,
                             unsigned threads, const Progress &progress) {
-  check_envelope_spec(spec);
+  const EnvelopeSpec spec = routine_spec(asked);
   check_test_options(options);
   if (s < 1 || s > max_simulations)
     argument_error("nsim", "must lie between 1 and " + std::to_string(max_simulations));
@@ -189,7 +210,7 @@ EnvelopeResult run_envelope(const EnvelopeSpec &spec, const double *x, const dou
   r.seeds = simulation_seeds(master, s);
   r.curves = simulate_curves(spec, r.seeds, 0, s, threads, progress);
   r.tests = global_tests(r.observed.t, r.observed.lhat, r.curves.values, s,
-                         spec.model.kind == ModelKind::uniform, options);
+                         model_centre(spec, r.observed.t), options);
   r.verdict = verdict(r.tests, r.observed.lhat, spec.model);
   return r;
 }

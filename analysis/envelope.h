@@ -40,6 +40,11 @@ struct EnvelopeSpec {
 // Checks the region, the model for n points and the L-hat settings; throws Error.
 void check_envelope_spec(const EnvelopeSpec &spec);
 
+// The uniform model's mean of L-hat at the bin ends t for the spec's n
+// points in its window or region (uniform_mean.h); empty for other models.
+// What global_tests takes as uniform_mean.
+std::vector<double> model_centre(const EnvelopeSpec &spec, const std::vector<double> &t);
+
 // Throws Error when s simulations of the spec, with their tests, are more
 // than 2^28 curve values or need more memory than this process may use
 // (memory.h); front ends that run the steps apart call it before the first.

@@ -1,20 +1,46 @@
 #include "estimate.h"
 
+#include <cfloat>
 #include <cmath>
+#include <limits>
 
 #include "error.h"
 #include "grid_rule.h"
 #include "memory.h"
 #include "models.h"
-#include "memory.h"
+#include "routine_error.h"
 #include "text.h"
 
 namespace hxpp::analysis {
 
 namespace {
 
-[[noreturn]] void routine_failed(const char *routine, const core::Status &status) {
-  status_error(routine, status);
+double half_diagonal(const Region &g) {
+  const double wx = g.xu - g.xl, wy = g.yu - g.yl;
+  return std::sqrt(wx * wx + wy * wy) * 0.5;
+}
+
+// The routine's rule, with the conversion range-checked (0 when the product
+// is not a number).
+std::int32_t routine_bins(double half_diag, std::int32_t nbins, double rmax) {
+  const double limit = rmax < half_diag ? rmax : half_diag;
+  const double m = std::floor(static_cast<double>(nbins) / rmax * limit);
+  if (!(m >= 0)) return 0;
+  return m >= static_cast<double>(nbins) ? nbins : static_cast<std::int32_t>(m);
+}
+
+// Area and squared diagonal as the routine forms them must be normal doubles.
+void check_lhat_region(const Region &g) {
+  analysis::check_region(g);
+  const double wx = g.xu - g.xl, wy = g.yu - g.yl;
+  const double area = wx * wy, diagonal2 = wx * wx + wy * wy;
+  const std::string sides = short_text(wx, 6) + " x " + short_text(wy, 6);
+  if (!std::isfinite(area) || !std::isfinite(diagonal2))
+    argument_error("region", "sides " + sides + " are too large for L-hat: the area or squared diagonal "
+                                 "overflows a double; rescale the coordinates");
+  if (!(area >= DBL_MIN) || !(diagonal2 >= DBL_MIN))
+    argument_error("region", "sides " + sides + " are too small for L-hat: the area or squared "
+                                 "diagonal underflows a double; rescale the coordinates");
 }
 
 bool grid_for(const Region &region, std::int32_t n, const LhatSettings &s) {
@@ -31,6 +57,37 @@ void check_lhat_settings(const LhatSettings &s) {
     argument_error("rmax", number_text(s.rmax) + " must be a finite number above 0");
 }
 
+LhatSettings routine_settings(const Region &region, const LhatSettings &s) {
+  check_lhat_settings(s);
+  check_lhat_region(region);
+  const double width = s.rmax / static_cast<double>(s.nbins);
+  if (!(width * width >= DBL_MIN))
+    argument_error("rmax", number_text(s.rmax) + " is too small for " + std::to_string(s.nbins) +
+                               " bins: the bin width rmax / nbins must be at least 1.5e-154, so "
+                               "that squared distances stay normal doubles");
+  const double h = half_diagonal(region);
+  LhatSettings out = s;
+  // One or two steps of one unit in the last place suffice.
+  for (int step = 0; step < 64 && out.rmax < h && routine_bins(h, s.nbins, out.rmax) < s.nbins;
+       ++step)
+    out.rmax = std::nextafter(out.rmax, std::numeric_limits<double>::infinity());
+  const std::int32_t used = routine_bins(h, s.nbins, out.rmax);
+  if (used < 1)
+    argument_error("rmax", number_text(s.rmax) + " leaves no bin: " + std::to_string(s.nbins) +
+                               " bins of width " + short_text(width, 6) +
+                               " end their first bin beyond half the region's diagonal (" +
+                               short_text(h, 6) + "); use rmax below " + short_text(h, 6));
+  if (used < s.nbins && out.rmax < h)
+    argument_error("rmax", number_text(s.rmax) + " gives " + std::to_string(used) + " of " +
+                               std::to_string(s.nbins) + " bins: use a rounder rmax");
+  return out;
+}
+
+std::vector<double> bin_ends(const Region &region, const LhatSettings &s) {
+  const LhatSettings r = routine_settings(region, s);
+  return bin_ends(r.nbins, r.rmax, routine_bins(half_diagonal(region), r.nbins, r.rmax));
+}
+
 std::vector<double> bin_ends(std::int32_t nbins, double rmax, std::int32_t used) {
   std::vector<double> t(static_cast<std::size_t>(used > 0 ? used : 0));
   const double scale = static_cast<double>(nbins) / rmax;
@@ -40,17 +97,14 @@ std::vector<double> bin_ends(std::int32_t nbins, double rmax, std::int32_t used)
 }
 
 std::int32_t bins_used(const Region &g, const LhatSettings &s) {
-  const double wx = g.xu - g.xl, wy = g.yu - g.yl;
-  const double half_diagonal = std::sqrt(wx * wx + wy * wy) * 0.5;
-  const double limit = s.rmax < half_diagonal ? s.rmax : half_diagonal;
-  const double scale = static_cast<double>(s.nbins) / s.rmax;
-  return static_cast<std::int32_t>(std::floor(scale * limit));
+  const LhatSettings r = routine_settings(g, s);
+  return routine_bins(half_diagonal(g), r.nbins, r.rmax);
 }
 
 const core::GridWork &Workspace::get(std::int32_t n, bool khat) {
   std::int32_t li = 0, ld = 0;
   core::Status st = khat ? core::khat_grid_work(n, li, ld) : core::grid_work(n, li, ld);
-  if (!st) routine_failed(khat ? "hxkhat_grid_work" : "hxgrid_work", st);
+  check_routine("the grid's workspace", st);
   if (iwork_.size() < static_cast<std::size_t>(li)) iwork_.resize(static_cast<std::size_t>(li));
   if (dwork_.size() < static_cast<std::size_t>(ld)) dwork_.resize(static_cast<std::size_t>(ld));
   work_ = {iwork_.data(), li, dwork_.data(), ld};
@@ -68,7 +122,7 @@ std::int32_t estimate_lhat_into(const Region &region, const double *x, const dou
           ? core::khat_rect_grid(region, x, y, n, used, lhat, smallest, largest, s.rmax,
                                  work.get(n, true), watch)
           : core::khat_rect(region, x, y, n, used, lhat, smallest, largest, s.rmax, watch);
-  if (!st) routine_failed("hxkhat_rect", st);
+  check_routine("L-hat", st);
   if (dmin) *dmin = smallest;
   if (maxdev) *maxdev = largest;
   return used;
@@ -80,9 +134,8 @@ void check_lhat_memory(std::int64_t n, const LhatSettings &s, unsigned threads) 
 }
 
 Lhat estimate_lhat(const Region &region, const double *x, const double *y, std::int32_t n,
-                   const LhatSettings &s, unsigned threads, const Progress &progress) {
-  analysis::check_region(region);
-  check_lhat_settings(s);
+                   const LhatSettings &asked, unsigned threads, const Progress &progress) {
+  const LhatSettings s = routine_settings(region, asked);
   if (n < 0) argument_error("n", "must not be negative");
   check_lhat_memory(n, s, threads);
   Lhat out;
@@ -98,7 +151,7 @@ Lhat estimate_lhat(const Region &region, const double *x, const double *y, std::
     core::Status st =
         core::khat_rect_threaded(region, x, y, n, used, out.lhat.data(), out.dmin, out.maxdev,
                                  s.rmax, grid_for(region, n, s), threads, watch.get());
-    if (!st) routine_failed("hxkhat_rect", st);
+    check_routine("L-hat", st);
   }
   out.lhat.resize(static_cast<std::size_t>(used));
   out.t = bin_ends(s.nbins, s.rmax, used);

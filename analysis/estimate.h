@@ -28,18 +28,31 @@ struct LhatSettings {
 // Throws Error (argument "nbins" or "rmax") when a setting is out of range.
 void check_lhat_settings(const LhatSettings &settings);
 
+// The settings the routine is given. The routine uses floor((nbins / rmax)
+// min(rmax, half diagonal)) bins, which rounding can make one fewer than
+// nbins for an rmax below the half diagonal (rmax 0.19, 100 bins): rmax is
+// raised to the smallest double at or above it that gives every bin there
+// (the bin ends stay t_b = (b + 1) / (nbins / rmax) for that rmax). Refused
+// with the reason (Error, argument "rmax" or "region"), before any work:
+// settings out of range, an rmax that leaves no bin (its first bin ends
+// beyond half the diagonal), a bin width whose square is no longer a normal
+// double, a region whose area or squared diagonal overflows or underflows.
+LhatSettings routine_settings(const Region &region, const LhatSettings &settings);
+
 // The bin ends t_b = (b + 1) / (nbins / rmax), b < used, as the routine forms them.
 std::vector<double> bin_ends(std::int32_t nbins, double rmax, std::int32_t used);
+// The bin ends of routine_settings(region, settings), every bin used.
+std::vector<double> bin_ends(const Region &region, const LhatSettings &settings);
 
-// The number of bins the routine uses for these settings in this region
-// (fewer than nbins when rmax exceeds the half diagonal).
+// The number of bins the routine uses with routine_settings(region,
+// settings): nbins, or fewer when rmax exceeds the half diagonal.
 std::int32_t bins_used(const Region &region, const LhatSettings &settings);
 
 struct Lhat {
   std::vector<double> t, lhat;  // one entry per bin used
   double dmin = 0;              // smallest pair distance, rmax when there is none
   double maxdev = 0;            // largest |L-hat - t| over the bins used
-  double rmax = 0;              // the distance limit asked for
+  double rmax = 0;              // the distance limit used (routine_settings)
   // False when no pair is closer than the distance limit (dmin is then
   // rmax, the routine's convention for "none", not a distance).
   bool any_pair() const { return dmin < rmax; }

@@ -1,11 +1,17 @@
 #include "fit.h"
 
+#include <cfloat>
+#include <algorithm>
 #include <cmath>
+#include <new>
+#include <system_error>
+#include <thread>
 
 #include "error.h"
 #include "estimate.h"
 #include "grid_rule.h"
 #include "models.h"
+#include "routine_error.h"
 #include "text.h"
 #include "window.h"
 
@@ -73,7 +79,7 @@ double strauss_score(const Region &region, const double *x, const double *y, std
   } else {
     st = core::plike(region, x, y, n, c, r, ng, target, res);
   }
-  if (!st) throw Error(std::string("hxplike: ") + st.message());
+  check_routine("the Strauss score", st);
   return res;
 }
 
@@ -90,46 +96,147 @@ StraussFit solve(double r, std::int32_t ng, double target,
     ++f.evaluations;
     return score_at(c);
   };
-  for (double lower : {0.0, 1e-12, 1e-9, 1e-6, 1e-3}) {
-    f.lower = lower;
-    f.score_lower = score(lower);
-    if (!std::isnan(f.score_lower)) break;
-  }
+  f.lower = 0;
+  f.score_lower = score(0.0);
   f.score_upper = score(1.0);
-  if (std::isnan(f.score_lower) || std::isnan(f.score_upper))
-    throw Error("the score is not a number at the ends of [0, 1]");
-  if (f.score_lower >= 0) {
-    f.c = f.lower;
-    f.sign_change = f.score_lower == 0;
-    f.note = f.target == 0 ? "no point has a neighbour closer than r: c = " + number_text(f.lower)
-                           : "the score is not negative at c = " + number_text(f.lower) +
-                                 ": c is that lower end";
-  } else if (f.score_upper < 0) {
+  if (std::isnan(f.score_upper)) throw Error("the score is not a number at c = 1");
+  if (target == 0) {
+    // No close pair: the pseudo-likelihood is largest at c = 0.
+    f.note = "no point has a neighbour closer than r: c = 0";
+    return f;
+  }
+  if (f.score_upper < 0) {
     f.c = 1;
+    if (std::isnan(f.score_lower)) {  // the bracket closes at 1
+      f.lower = 1;
+      f.score_lower = f.score_upper;
+    }
     f.note =
         "the score stays negative on [0, 1]: the pattern has more close pairs than a Strauss "
         "model allows (clustered); c is set to 1";
-  } else {
-    f.sign_change = true;
-    int steps = 0;  // the score counts its evaluations itself
-    f.c = brent_zero(score, f.lower, 1.0, f.score_lower, f.score_upper, 1e-10, steps);
-    f.note = "the score changes sign between c = " + short_text(f.lower, 6) + " (score " +
-             short_text(f.score_lower, 6) + ") and c = 1 (score " + short_text(f.score_upper, 6) +
-             ")";
+    return f;
   }
+  // The bracket [lower, upper]: the score is below 0 at lower, not below at upper.
+  double upper = 1.0, score_upper = f.score_upper;
+  if (std::isnan(f.score_lower)) {
+    // Every location has a neighbour and c^t underflows for small c: walk
+    // down in log c (c = 2^-1, 2^-2, 2^-4, ...) to the smallest normal
+    // double, and where the score stops being a number, halve log c between
+    // there and the last number.
+    double c = 0.5, s = score(c);
+    while (!std::isnan(s) && s >= 0 && c > DBL_MIN) {
+      upper = c;
+      score_upper = s;
+      c = c * c < DBL_MIN ? DBL_MIN : c * c;
+      s = score(c);
+    }
+    if (std::isnan(s)) {
+      double nan_at = c;
+      for (int k = 0; k < 60; ++k) {
+        const double mid = std::sqrt(nan_at) * std::sqrt(upper);
+        if (!(mid > nan_at && mid < upper)) break;
+        const double sm = score(mid);
+        if (std::isnan(sm)) {
+          nan_at = mid;
+        } else if (sm >= 0) {
+          upper = mid;
+          score_upper = sm;
+        } else {
+          c = mid;
+          s = sm;
+          break;
+        }
+      }
+      if (std::isnan(s)) {
+        f.lower = f.c = upper;
+        f.score_lower = score_upper;
+        f.note = "the score is not negative down to c = " + short_text(upper, 6) +
+                 ", below which c^t underflows: c is at most that";
+        return f;
+      }
+    }
+    f.lower = c;
+    f.score_lower = s;
+  }
+  if (f.score_lower >= 0) {
+    f.c = f.lower;
+    f.sign_change = f.score_lower == 0;
+    f.note = "the score is not negative at c = " + number_text(f.lower) + ": c is that lower end";
+    return f;
+  }
+  f.sign_change = true;
+  int steps = 0;  // the score counts its evaluations itself
+  f.c = brent_zero(score, f.lower, upper, f.score_lower, score_upper, 1e-10 * upper, steps);
+  f.note = "the score changes sign between c = " + short_text(f.lower, 6) + " (score " +
+           short_text(f.score_lower, 6) + ") and c = " + short_text(upper, 6) + " (score " +
+           short_text(score_upper, 6) + ")";
   return f;
 }
 
 }  // namespace
 
+namespace {
+
+// The neighbour counts of the score's ng x ng grid (they do not depend on
+// c), the rows split into blocks over threads; rows(i0, i1, t) counts a
+// block. Every thread count gives the same counts, so the same score.
+template <class Rows>
+std::vector<std::int32_t> grid_counts(std::int32_t ng, std::int64_t n, unsigned threads,
+                                      Rows &&rows) {
+  std::vector<std::int32_t> t(static_cast<std::size_t>(ng) * static_cast<std::size_t>(ng));
+  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  // About 10^6 distance tests a block, or one block for small work.
+  const double work = static_cast<double>(ng) * ng * static_cast<double>(n > 0 ? n : 1);
+  unsigned workers = static_cast<unsigned>(std::min<double>({static_cast<double>(threads),
+                                                             static_cast<double>(ng),
+                                                             std::max(1.0, work / 1e6)}));
+  if (workers < 1) workers = 1;
+  std::vector<core::Status> status(workers);
+  auto block = [&](unsigned k) {
+    const std::int32_t i0 = static_cast<std::int32_t>(std::int64_t{ng} * k / workers);
+    const std::int32_t i1 = static_cast<std::int32_t>(std::int64_t{ng} * (k + 1) / workers);
+    try {
+      status[k] = rows(i0, i1, t.data() + static_cast<std::size_t>(i0) * static_cast<std::size_t>(ng));
+    } catch (const std::bad_alloc &) {
+      status[k] = core::Status::error("Not enough memory for the score");
+    }
+  };
+  std::vector<std::thread> pool;
+  for (unsigned k = 1; k < workers; ++k) {
+    try {
+      pool.emplace_back(block, k);
+    } catch (const std::system_error &) {
+      block(k);
+    }
+  }
+  block(0);
+  for (auto &th : pool) th.join();
+  for (const core::Status &st : status) check_routine("the Strauss score", st);
+  return t;
+}
+
+double score_from(const std::vector<std::int32_t> &t, std::int32_t ng, double c, double target) {
+  double res = 0;
+  if (!core::plike_from_counts(t.data(), ng, c, target, res))
+    check_routine("the Strauss score", core::Status::error("No grid location r inside the window"));
+  return res;
+}
+
+}  // namespace
+
 StraussFit fit_strauss(const Region &region, const double *x, const double *y, std::int32_t n,
-                       double r, std::int32_t ng, bool grid) {
+                       double r, std::int32_t ng, bool grid, unsigned threads) {
   check_score_args(region, r, ng);
   if (n < 0) argument_error("n", "must not be negative");
   const double target = neighbour_target(region, x, y, n, r);
-  return solve(r, ng, target, [&](double c) {
-    return strauss_score(region, x, y, n, c, r, ng, target, grid);
-  });
+  const bool use_grid = grid && grid_pays(n, r, shorter_side(region), ng);
+  const std::vector<std::int32_t> t =
+      grid_counts(ng, n, threads, [&](std::int32_t i0, std::int32_t i1, std::int32_t *out) {
+        Workspace work;
+        return core::plike_counts(region, x, y, n, r, ng, i0, i1, out,
+                                  use_grid ? &work.get(n, false) : nullptr);
+      });
+  return solve(r, ng, target, [&](double c) { return score_from(t, ng, c, target); });
 }
 
 double strauss_score(const Window &w, const double *x, const double *y, std::int32_t n, double c,
@@ -138,17 +245,21 @@ double strauss_score(const Window &w, const double *x, const double *y, std::int
   double res = 0;
   const core::Status st =
       core::window_plike(w.rings(), x, y, n, c, r, ng, target, res, work.get(w, 0));
-  if (!st) throw Error(std::string("hxwin_plike: ") + st.message());
+  check_routine("the Strauss score", st);
   return res;
 }
 
 StraussFit fit_strauss(const Window &w, const double *x, const double *y, std::int32_t n,
-                       double r, std::int32_t ng) {
+                       double r, std::int32_t ng, unsigned threads) {
   check_score_args(w.box, r, ng);
   if (n < 0) argument_error("n", "must not be negative");
   const double target = neighbour_target(w, x, y, n, r);
-  return solve(r, ng, target,
-               [&](double c) { return strauss_score(w, x, y, n, c, r, ng, target); });
+  const std::vector<std::int32_t> t =
+      grid_counts(ng, n, threads, [&](std::int32_t i0, std::int32_t i1, std::int32_t *out) {
+        WindowWork work;
+        return core::window_plike_counts(w.rings(), x, y, n, r, ng, i0, i1, out, work.get(w, 0));
+      });
+  return solve(r, ng, target, [&](double c) { return score_from(t, ng, c, target); });
 }
 
 }  // namespace hxpp::analysis

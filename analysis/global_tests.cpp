@@ -1,6 +1,7 @@
 #include "global_tests.h"
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -81,7 +82,17 @@ const char *alternative_name(Alternative a) {
   return "?";
 }
 
-const char *deviation_name(DeviationFrom f) { return f == DeviationFrom::t ? "t" : "mean"; }
+const char *deviation_name(DeviationFrom f) {
+  switch (f) {
+    case DeviationFrom::t:
+      return "t";
+    case DeviationFrom::mean:
+      return "mean";
+    case DeviationFrom::model:
+      return "model";
+  }
+  return "?";
+}
 
 TestKind parse_test_kind(const std::string &name) {
   return parse_named(name, "test", {TestKind::erl, TestKind::mad, TestKind::dclf}, test_name,
@@ -95,8 +106,8 @@ Alternative parse_alternative(const std::string &name) {
 }
 
 DeviationFrom parse_deviation(const std::string &name) {
-  return parse_named(name, "deviation", {DeviationFrom::t, DeviationFrom::mean}, deviation_name,
-                     "t or mean");
+  return parse_named(name, "deviation", {DeviationFrom::t, DeviationFrom::mean, DeviationFrom::model},
+                     deviation_name, "t, model or mean");
 }
 
 void check_test_options(const TestOptions &o) {
@@ -215,8 +226,8 @@ DeviationTest deviation_test(const CurveView &c, TestKind kind, Alternative alt,
                              DeviationFrom from, const std::vector<double> &t, double bin_width) {
   check_curves(c);
   if (kind == TestKind::erl) throw Error("deviation_test computes MAD or DCLF only");
-  if (from == DeviationFrom::t && t.size() != static_cast<std::size_t>(c.bins))
-    throw Error("deviation from t needs one t per bin");
+  if (from != DeviationFrom::mean && t.size() != static_cast<std::size_t>(c.bins))
+    throw Error("deviation from a given centre needs one value per bin");
   const auto bins = static_cast<std::size_t>(c.bins);
   const double others = static_cast<double>(c.count - 1);
   std::vector<double> total(bins, 0);
@@ -230,7 +241,7 @@ DeviationTest deviation_test(const CurveView &c, TestKind kind, Alternative alt,
     double stat = 0;
     for (std::size_t b = 0; b < bins; ++b) {
       // The mean of the other s curves: for the observed one the simulated mean.
-      double centre = from == DeviationFrom::t ? t[b] : (total[b] - v[b]) / others;
+      double centre = from != DeviationFrom::mean ? t[b] : (total[b] - v[b]) / others;
       double d = tested_part(v[b] - centre, alt);
       if (kind == TestKind::mad)
         stat = std::max(stat, std::fabs(d));
@@ -242,6 +253,31 @@ DeviationTest deviation_test(const CurveView &c, TestKind kind, Alternative alt,
   res.statistic = res.statistics[0];
   res.p = monte_carlo_p(res.statistics);
   return res;
+}
+
+MadEnvelope mad_envelope(const std::vector<double> &stats, const std::vector<double> &centre,
+                         const double *obs, Alternative alt, double alpha) {
+  const auto s = static_cast<std::int64_t>(stats.size()) - 1;
+  const double share = alpha * static_cast<double>(s + 1);
+  if (s < 1 || !(share >= 1)) throw Error("MAD's envelope needs alpha (s + 1) >= 1");
+  const std::int64_t k = share >= static_cast<double>(s) ? s : static_cast<std::int64_t>(std::floor(share));
+  std::vector<double> sims(stats.begin() + 1, stats.end());
+  std::nth_element(sims.begin(), sims.begin() + (k - 1), sims.end(), std::greater<double>());
+  MadEnvelope e;
+  e.u = sims[static_cast<std::size_t>(k - 1)];
+  const std::size_t bins = centre.size();
+  e.lo.assign(bins, -inf);
+  e.hi.assign(bins, inf);
+  e.outside.assign(bins, 0);
+  for (std::size_t b = 0; b < bins; ++b) {
+    if (alt != Alternative::greater) e.lo[b] = centre[b] - e.u;
+    if (alt != Alternative::less) e.hi[b] = centre[b] + e.u;
+    // The deviation itself against u, as the statistic sees it (not the
+    // rounded bounds), so that outside somewhere is exactly p <= alpha.
+    const double d = tested_part(obs[b] - centre[b], alt);
+    if (std::fabs(d) > e.u) e.outside[b] = obs[b] < centre[b] ? -1 : 1;
+  }
+  return e;
 }
 
 void pointwise_band(const CurveView &c, Alternative alt, double alpha, std::vector<double> &lo,
@@ -280,6 +316,12 @@ bool TestResult::alpha_reachable() const { return alpha * static_cast<double>(s 
 TestResult global_tests(const std::vector<double> &t, const std::vector<double> &observed,
                         const std::vector<double> &simulated, std::int64_t s, bool model_uniform,
                         const TestOptions &o) {
+  return global_tests(t, observed, simulated, s, model_uniform ? t : std::vector<double>{}, o);
+}
+
+TestResult global_tests(const std::vector<double> &t, const std::vector<double> &observed,
+                        const std::vector<double> &simulated, std::int64_t s,
+                        const std::vector<double> &uniform_mean, const TestOptions &o) {
   check_test_options(o);
   const auto m = static_cast<std::int32_t>(t.size());
   if (m < 1 || observed.size() != t.size())
@@ -292,7 +334,12 @@ TestResult global_tests(const std::vector<double> &t, const std::vector<double> 
   r.s = s;
   r.test = o.test;
   r.alternative = o.alternative;
-  r.deviation = o.deviation ? *o.deviation : model_uniform ? DeviationFrom::t : DeviationFrom::mean;
+  const bool uniform = !uniform_mean.empty();
+  r.deviation = o.deviation ? *o.deviation : uniform ? DeviationFrom::model : DeviationFrom::mean;
+  if (r.deviation == DeviationFrom::model && !uniform)
+    argument_error("deviation", "model (the uniform model's mean of L-hat) needs the uniform model");
+  if (uniform && uniform_mean.size() != t.size())
+    throw Error("the uniform model's mean must have one value per bin");
   r.alpha = o.alpha;
   r.rmin = o.rmin;
   r.t = t;
@@ -312,7 +359,8 @@ TestResult global_tests(const std::vector<double> &t, const std::vector<double> 
   copy_range(observed.data(), 0);
   for (std::int64_t i = 0; i < s; ++i) copy_range(simulated.data() + index(i, m, 0), i + 1);
   CurveView view{all.data(), s + 1, d};
-  std::vector<double> t_range(t.begin() + r.first_bin, t.end());
+  const std::vector<double> &given = r.deviation == DeviationFrom::model ? uniform_mean : t;
+  std::vector<double> t_range(given.begin() + r.first_bin, given.end());
 
   DeviationTest mad = deviation_test(view, TestKind::mad, o.alternative, r.deviation, t_range, r.bin_width);
   DeviationTest dclf = deviation_test(view, TestKind::dclf, o.alternative, r.deviation, t_range, r.bin_width);
@@ -330,22 +378,36 @@ TestResult global_tests(const std::vector<double> &t, const std::vector<double> 
     std::copy(part.begin(), part.end(), full.begin() + r.first_bin);
     return full;
   };
-  r.lo_global = widen(erl.lo);
-  r.hi_global = widen(erl.hi);
+  r.centre.assign(t.size(), nan);
+  for (std::int32_t b = 0; b < m; ++b) {
+    if (r.deviation != DeviationFrom::mean) {
+      r.centre[static_cast<std::size_t>(b)] = given[static_cast<std::size_t>(b)];
+      continue;
+    }
+    // As deviation_test forms the observed curve's centre: the sum over all
+    // curves, observed first, less the observed value, over s.
+    const double obs = observed[static_cast<std::size_t>(b)];
+    double total = obs;
+    for (std::int64_t i = 0; i < s; ++i) total += simulated[index(i, m, b)];
+    r.centre[static_cast<std::size_t>(b)] = (total - obs) / static_cast<double>(s);
+  }
   r.lo_pointwise = widen(plo);
   r.hi_pointwise = widen(phi);
   r.outside.assign(t.size(), 0);
-  std::copy(erl.outside.begin(), erl.outside.end(), r.outside.begin() + r.first_bin);
-  r.centre.assign(t.size(), nan);
-  for (std::int32_t b = r.first_bin; b < m; ++b) {
-    if (r.deviation == DeviationFrom::t) {
-      r.centre[static_cast<std::size_t>(b)] = t[static_cast<std::size_t>(b)];
-      continue;
-    }
-    double sum = 0;
-    for (std::int64_t i = 0; i < s; ++i) sum += simulated[index(i, m, b)];
-    r.centre[static_cast<std::size_t>(b)] = sum / static_cast<double>(s);
+  if (o.test == TestKind::mad && r.alpha_reachable()) {
+    const std::vector<double> centre(r.centre.begin() + r.first_bin, r.centre.end());
+    const MadEnvelope env = mad_envelope(mad.statistics, centre, observed.data() + r.first_bin,
+                                         o.alternative, o.alpha);
+    r.envelope = TestKind::mad;
+    r.mad_critical = env.u;
+    r.lo_global = widen(env.lo);
+    r.hi_global = widen(env.hi);
+    std::copy(env.outside.begin(), env.outside.end(), r.outside.begin() + r.first_bin);
+    return r;
   }
+  r.lo_global = widen(erl.lo);
+  r.hi_global = widen(erl.hi);
+  std::copy(erl.outside.begin(), erl.outside.end(), r.outside.begin() + r.first_bin);
   return r;
 }
 

@@ -30,6 +30,14 @@
 //   with an envelope curve's (L-hat is often exactly 0 or one pair's value at
 //   small t); such bins, where it lies on the envelope with its most extreme
 //   rank, count as outside too.
+// - MAD's own global envelope: centre +- u, u the k-th largest MAD
+//   statistic of the s simulations, k = floor(alpha (s + 1)) (one-sided: only
+//   the tested side, the other open). Since p <= alpha exactly when fewer
+//   than k simulated statistics reach the observed one, the observed curve
+//   lies strictly outside this envelope somewhere exactly when MAD rejects
+//   (the graphical property). DCLF, an integral, has no envelope of its own:
+//   with DCLF the envelope carried is ERL's, and where the curve leaves it
+//   says nothing about DCLF's verdict.
 // - The pointwise band: at every bin the k-th smallest and k-th largest of
 //   the s simulated values, k = max(1, floor(alpha (s + 1) / 2)) (two-sided;
 //   one-sided: k = max(1, floor(alpha (s + 1))) on the tested side). Each t
@@ -50,9 +58,11 @@ namespace hxpp::analysis {
 
 enum class TestKind { erl, mad, dclf };
 enum class Alternative { two_sided, less, greater };  // less: below the model (regular)
-enum class DeviationFrom { t, mean };
+// t: the line L(t) = t; model: the uniform model's own mean of L-hat
+// (uniform_mean.h); mean: the mean of the simulated curves.
+enum class DeviationFrom { t, mean, model };
 
-// "erl", "mad", "dclf"; "two.sided", "less", "greater"; "t", "mean".
+// "erl", "mad", "dclf"; "two.sided", "less", "greater"; "t", "mean", "model".
 const char *test_name(TestKind kind);
 const char *alternative_name(Alternative alternative);
 const char *deviation_name(DeviationFrom from);
@@ -74,7 +84,8 @@ struct TestOptions {
   Alternative alternative = Alternative::two_sided;
   double alpha = 0.05;  // in [min_alpha, 1)
   double rmin = 0;      // the bins with rmin <= t are tested (all by default)
-  // MAD/DCLF centre; unset: t for the uniform model, mean otherwise.
+  // MAD/DCLF centre; unset: the model's mean of L-hat for the uniform
+  // model, the mean of the simulations otherwise.
   std::optional<DeviationFrom> deviation;
 };
 
@@ -109,10 +120,21 @@ struct DeviationTest {
   double p = 1;
   std::vector<double> statistics;  // of every curve, observed first
 };
-// Statistic kind mad or dclf (erl is refused); centre t (then t must hold
-// one value per bin) or mean; bin_width scales the DCLF sum into an integral.
+// Statistic kind mad or dclf (erl is refused); centre the given curve t (from
+// t or model; then t must hold one value per bin) or the mean; bin_width
+// scales the DCLF sum into an integral.
 DeviationTest deviation_test(const CurveView &curves, TestKind kind, Alternative alternative,
                              DeviationFrom from, const std::vector<double> &t, double bin_width);
+
+// MAD's global envelope about centre (per bin) for the statistics of a
+// deviation_test of kind mad (observed first); needs alpha (s + 1) >= 1.
+struct MadEnvelope {
+  double u = 0;                // the critical deviation
+  std::vector<double> lo, hi;  // centre - u, centre + u (or open)
+  std::vector<int> outside;    // per bin: -1 below, 1 above, 0 not outside
+};
+MadEnvelope mad_envelope(const std::vector<double> &statistics, const std::vector<double> &centre,
+                         const double *observed, Alternative alternative, double alpha);
 
 // The pointwise band of the simulated curves 1 .. count - 1, per bin.
 void pointwise_band(const CurveView &curves, Alternative alternative, double alpha,
@@ -132,16 +154,28 @@ struct TestResult {
   double dclf = 0, p_dclf = 1;
   double p_erl = 1;
   double p() const;  // of the chosen test
+  // The test whose global envelope lo_global, hi_global and outside carry:
+  // MAD's own with test mad (when alpha (s + 1) >= 1), ERL's otherwise.
+  TestKind envelope = TestKind::erl;
+  double mad_critical = 0;  // MAD's u (with test mad and alpha reachable)
   // Bands over every bin; NaN outside the tested bins.
   std::vector<double> lo_global, hi_global, lo_pointwise, hi_pointwise;
   std::vector<int> outside;  // of the global envelope, per bin; 0 outside the tested bins
-  std::vector<double> centre;  // of the observed curve's deviation (t or the simulated mean); NaN outside
+  // The observed curve's centre (t, the model's mean or the simulated mean), every bin.
+  std::vector<double> centre;
   // alpha (s + 1) >= 1: some p-value can be at most alpha.
   bool alpha_reachable() const;
 };
 
 // observed: the observed curve at the bins t (bin ends, equal widths);
-// simulated: s curves at the same bins. model_uniform picks the default centre.
+// simulated: s curves at the same bins. uniform_mean: the uniform model's
+// mean of L-hat at t (uniform_mean_lhat), empty for the other models; it
+// picks the default centre and is the centre "model".
+TestResult global_tests(const std::vector<double> &t, const std::vector<double> &observed,
+                        const std::vector<double> &simulated, std::int64_t s,
+                        const std::vector<double> &uniform_mean, const TestOptions &options);
+// The same for curve sets whose model centre is the line t itself (hand-made
+// sets; model_uniform false: not the uniform model).
 TestResult global_tests(const std::vector<double> &t, const std::vector<double> &observed,
                         const std::vector<double> &simulated, std::int64_t s, bool model_uniform,
                         const TestOptions &options);

@@ -1,6 +1,7 @@
 #include "simulate.h"
 
 #include "error.h"
+#include "routine_error.h"
 #include "grid_rule.h"
 #include "seeds.h"
 
@@ -8,9 +9,6 @@ namespace hxpp::analysis {
 
 namespace {
 
-void check(const char *routine, const core::Status &status) {
-  if (!status) status_error(routine, status);
-}
 
 bool grid_for(const Region &region, std::int32_t n, double r, bool grid) {
   return grid && grid_pays(n, r, shorter_side(region));
@@ -23,7 +21,7 @@ void report(const Progress &progress, std::int64_t done, std::int64_t total) {
 void strauss_run(const Model &m, const Region &region, core::Stream &stream, std::int32_t n,
                  double *x, double *y, Workspace &work, bool grid, bool longrun) {
   const std::int32_t run = longrun ? 1 : 0;
-  check("hximpat", grid_for(region, n, *m.r, grid)
+  check_routine("the Strauss simulation", grid_for(region, n, *m.r, grid)
                        ? core::impat_grid(region, stream, n, x, y, *m.c, *m.r, run,
                                           work.get(n, false))
                        : core::impat(region, stream, n, x, y, *m.c, *m.r, run));
@@ -49,20 +47,20 @@ void simulate_into(const Model &m, const Region &region, core::Stream &stream,
                    Workspace &work, bool grid, const Progress &progress) {
   switch (m.kind) {
     case ModelKind::uniform:
-      check("hxpdata", core::pdata(region, stream, n, x, y));
+      check_routine("the uniform simulation", core::pdata(region, stream, n, x, y));
       break;
     case ModelKind::inhibition:
-      check("hximmat", grid_for(region, n, *m.r, grid)
+      check_routine("the inhibition simulation", grid_for(region, n, *m.r, grid)
                            ? core::immat_grid(region, stream, n, x, y, *m.r, work.get(n, false))
                            : core::immat(region, stream, n, x, y, *m.r));
       break;
     case ModelKind::strauss:
-      check("hxpdata", core::pdata(region, stream, n, x, y));  // the chain's start
+      check_routine("the uniform simulation", core::pdata(region, stream, n, x, y));  // the chain's start
       strauss_chain(m, region, stream, n, x, y, work, grid, progress);
       break;
     case ModelKind::cluster: {
       const double bounds[4] = {region.xl, region.xu, region.yl, region.yu};
-      check("hxclust_", core::clust(builtin_state, n, x, y, static_cast<float>(*m.mean),
+      check_routine("the cluster simulation", core::clust(builtin_state, n, x, y, static_cast<float>(*m.mean),
                                     static_cast<float>(*m.radius), bounds));
       break;
     }

@@ -45,18 +45,39 @@ std::string test_line(const TestResult &r) {
   return line;
 }
 
-std::string where(const std::vector<Excursion> &out) {
-  if (out.empty()) return "L-hat stays inside the global envelope";
-  std::string text = "L-hat is";
+// Where L-hat leaves the global envelope, naming whose it is. With DCLF
+// the envelope is ERL's, shown for reference: it does not decide.
+std::string where(const std::vector<Excursion> &out, const TestResult &r) {
+  const std::string envelope = std::string(test_label(r.envelope)) + " global envelope";
+  const bool reference = r.test != r.envelope;
+  std::string text = reference ? envelope + ", for reference (" + test_label(r.test) +
+                                     " has none of its own): L-hat"
+                               : std::string("L-hat");
+  if (out.empty()) return text + (reference ? " stays inside it" : " stays inside the " + envelope);
+  text += " is";
+  bool first = true;
   for (bool above : {false, true}) {
     std::string ranges;
     for (const auto &e : out)
       if (e.above == above) ranges += (ranges.empty() ? "" : ", ") + t_range(e.t_from, e.t_to);
     if (ranges.empty()) continue;
-    if (text.size() > 8) text += ";";
-    text += std::string(above ? " above" : " below") + " the global envelope for " + ranges;
+    if (!first) text += ";";
+    first = false;
+    text += std::string(above ? " above" : " below") + (reference ? " it" : " the " + envelope) +
+            " for " + ranges;
   }
   return text;
+}
+
+// The side DCLF rejects on: the larger part of its sum of squares.
+bool dclf_above(const TestResult &r, const std::vector<double> &observed) {
+  double below = 0, above = 0;
+  for (std::int32_t b = r.first_bin; b < r.end_bin; ++b) {
+    const auto i = static_cast<std::size_t>(b);
+    const double d = observed[i] - r.centre[i];
+    (d > 0 ? above : below) += d * d;
+  }
+  return above > below;
 }
 
 }  // namespace
@@ -80,8 +101,24 @@ std::vector<Excursion> excursions(const TestResult &r, const std::vector<double>
   return out;
 }
 
+std::int64_t stable_erl_nsim(double alpha) {
+  if (!(alpha > 0 && alpha < 1)) return 0;
+  const double want = std::ceil(50 / alpha) - 1;
+  if (!(want < 1e15)) return std::int64_t{1000000000000000};  // beyond any run
+  auto s = static_cast<std::int64_t>(want);
+  while (s > 0 && alpha * static_cast<double>(s) >= 50) --s;
+  while (alpha * static_cast<double>(s + 1) < 50) ++s;
+  return s;
+}
+
 Verdict verdict(const TestResult &r, const std::vector<double> &observed, const Model &model) {
   Verdict v;
+  const std::int64_t stable = stable_erl_nsim(r.alpha);
+  if (r.test == TestKind::erl && r.s < stable)
+    v.note = std::to_string(r.s) + " simulations are fewer than the " + std::to_string(stable) +
+             " at which ERL is stable for alpha = " + short_text(r.alpha) +
+             ": where L-hat is tied (exactly 0 at small t, as in regular patterns) its verdict "
+             "can change with more simulations";
   v.p = r.p();
   v.excursions = excursions(r, observed);
   if (!r.alpha_reachable()) {
@@ -92,7 +129,7 @@ Verdict verdict(const TestResult &r, const std::vector<double> &observed, const 
                " simulations";
     return v;
   }
-  v.detail = test_line(r) + "; " + where(v.excursions);
+  v.detail = test_line(r) + "; " + where(v.excursions, r);
   if (!(v.p <= r.alpha)) {
     v.kind = Verdict::Kind::consistent;
     v.text = "consistent with " + model.describe();
@@ -101,14 +138,17 @@ Verdict verdict(const TestResult &r, const std::vector<double> &observed, const 
   bool above = false;
   if (r.alternative != Alternative::two_sided) {
     above = r.alternative == Alternative::greater;
+  } else if (r.test == TestKind::dclf) {
+    above = dclf_above(r, observed);
   } else if (!v.excursions.empty()) {
     const Excursion *far = &v.excursions.front();
     for (const auto &e : v.excursions)
       if (e.largest > far->largest) far = &e;
     above = far->above;
   } else {
-    // MAD or DCLF rejects with the curve inside the global envelope: the side
-    // of its largest deviation from the centre.
+    // Not reached for ERL and MAD (their envelopes have the graphical
+    // property); kept for curves handed in from elsewhere: the side of the
+    // largest deviation from the centre.
     double largest = -1;
     for (std::int32_t b = r.first_bin; b < r.end_bin; ++b) {
       auto i = static_cast<std::size_t>(b);

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "error.h"
+#include "routine_error.h"
 #include "seeds.h"
 #include "text.h"
 
@@ -13,10 +14,6 @@ namespace hxpp::analysis {
 namespace {
 
 constexpr double circle_pi = 3.14159265358979323846;
-
-void check(const char *routine, const core::Status &status) {
-  if (!status) status_error(routine, status);
-}
 
 }  // namespace
 
@@ -44,7 +41,7 @@ Window make_window(std::vector<double> x, std::vector<double> y, std::vector<std
 
 const core::GridWork &WindowWork::get(const Window &w, std::int32_t n) {
   std::int32_t li = 0, ld = 0;
-  check("hxwin_work", core::window_work(w.rings(), n, li, ld));
+  check_routine("the window's workspace", core::window_work(w.rings(), n, li, ld));
   if (buffers_.iwork.size() < static_cast<std::size_t>(li)) buffers_.iwork.resize(li);
   if (buffers_.dwork.size() < static_cast<std::size_t>(ld)) buffers_.dwork.resize(ld);
   work_ = buffers_.work();
@@ -60,7 +57,7 @@ double boundary_tolerance(const Window &w) {
 std::vector<bool> inside(const Window &w, const double *x, const double *y, std::int32_t n) {
   WindowWork work;
   std::vector<std::int32_t> in(static_cast<std::size_t>(n > 0 ? n : 0));
-  check("hxwin_inside", core::window_inside(w.rings(), x, y, n, in.data(), work.get(w, 0)));
+  check_routine("the inside test", core::window_inside(w.rings(), x, y, n, in.data(), work.get(w, 0)));
   // The points the even-odd test leaves out: on the boundary, they are in.
   std::vector<double> ox, oy;
   std::vector<std::size_t> at;
@@ -84,7 +81,7 @@ std::vector<double> boundary_distances(const Window &w, const double *x, const d
                                        std::int32_t n) {
   WindowWork work;
   std::vector<double> d(static_cast<std::size_t>(n > 0 ? n : 0));
-  check("window boundary distances", core::window_boundary_distances(w.rings(), x, y, n, d.data(), work.get(w, 0)));
+  check_routine("the window's boundary distances", core::window_boundary_distances(w.rings(), x, y, n, d.data(), work.get(w, 0)));
   return d;
 }
 
@@ -94,7 +91,7 @@ std::int32_t estimate_lhat_into(const Window &w, const double *x, const double *
                                 core::Watch *watch) {
   std::int32_t used = s.nbins;
   double smallest = 0, largest = 0;
-  check("hxwin_khat", core::window_khat(w.rings(), x, y, n, used, lhat, smallest, largest, s.rmax,
+  check_routine("L-hat", core::window_khat(w.rings(), x, y, n, used, lhat, smallest, largest, s.rmax,
                                         work.get(w, n), watch));
   if (dmin) *dmin = smallest;
   if (maxdev) *maxdev = largest;
@@ -102,8 +99,8 @@ std::int32_t estimate_lhat_into(const Window &w, const double *x, const double *
 }
 
 Lhat estimate_lhat(const Window &w, const double *x, const double *y, std::int32_t n,
-                   const LhatSettings &s, unsigned threads, const Progress &progress) {
-  check_lhat_settings(s);
+                   const LhatSettings &asked, unsigned threads, const Progress &progress) {
+  const LhatSettings s = routine_settings(w.box, asked);
   if (n < 0) argument_error("n", "must not be negative");
   check_lhat_memory(n, s, threads);
   Lhat out;
@@ -116,7 +113,7 @@ Lhat estimate_lhat(const Window &w, const double *x, const double *y, std::int32
     used = estimate_lhat_into(w, x, y, n, s, out.lhat.data(), work, &out.dmin, &out.maxdev,
                               watch.get());
   } else {
-    check("hxwin_khat",
+    check_routine("L-hat",
           core::window_khat_threaded(w.rings(), x, y, n, used, out.lhat.data(), out.dmin,
                                      out.maxdev, s.rmax, threads, watch.get()));
   }
@@ -173,18 +170,18 @@ void draw_into(const Model &m, const Window &w, core::Stream &stream,
   const core::WindowRings rings = w.rings();
   switch (m.kind) {
     case ModelKind::uniform:
-      check("hxwin_pdata", core::window_pdata(rings, stream, n, x, y, g));
+      check_routine("the uniform simulation", core::window_pdata(rings, stream, n, x, y, g));
       break;
     case ModelKind::inhibition:
-      check("hxwin_immat", core::window_immat(rings, stream, n, x, y, *m.r, g));
+      check_routine("the inhibition simulation", core::window_immat(rings, stream, n, x, y, *m.r, g));
       break;
     case ModelKind::strauss:
-      check("hxwin_pdata", core::window_pdata(rings, stream, n, x, y, g));  // the chain's start
-      check("hxwin_impat",
+      check_routine("the uniform simulation", core::window_pdata(rings, stream, n, x, y, g));  // the chain's start
+      check_routine("the Strauss simulation",
             core::window_impat(rings, stream, n, x, y, *m.c, *m.r, m.longrun ? 1 : 0, g));
       break;
     case ModelKind::cluster:
-      check("hxwin_clust_", core::window_clust(rings, builtin_state, n, x, y,
+      check_routine("the cluster simulation", core::window_clust(rings, builtin_state, n, x, y,
                                                static_cast<float>(*m.mean),
                                                static_cast<float>(*m.radius), g));
       break;

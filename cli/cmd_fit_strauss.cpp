@@ -23,7 +23,7 @@ struct FitOptions {
   std::optional<std::string> window;
   LayerChoice layer, window_layer;
   double r = 0;
-  std::int32_t ng = 50;
+  std::int32_t ng = hxpp::analysis::default_ng;
   bool clip = false, short_run = false;
   FittedOptions fitted;
   OutputOptions out;
@@ -40,9 +40,9 @@ void run(const FitOptions &o, const CLI::App &cmd) {
   Pattern p = read_pattern_in(o.pattern, area, o.clip, o.layer, crs);
   const auto n = static_cast<std::int32_t>(p.size());
   auto f = area.window
-               ? hxpp::analysis::fit_strauss(*area.window, p.x.data(), p.y.data(), n, o.r, o.ng)
+               ? hxpp::analysis::fit_strauss(*area.window, p.x.data(), p.y.data(), n, o.r, o.ng, 0)
                : hxpp::analysis::fit_strauss(region.core(), p.x.data(), p.y.data(), n, o.r, o.ng,
-                                             grid_enabled());
+                                             grid_enabled(), 0);
 
   Document doc;
   doc.summary["pattern"] = o.pattern;
@@ -101,7 +101,7 @@ void add_fit_strauss_command(CLI::App &app) {
   add_pattern_input(*cmd, o->pattern, o->layer);
   add_study_area_options(*cmd, o->region, o->window, o->window_layer);
   cmd->add_option("--r", o->r, "Interaction radius")->required();
-  cmd->add_option("--ng", o->ng, "Grid locations along each side (default 50)")
+  cmd->add_option("--ng", o->ng, "Grid locations along each side (default 100)")
       ->check(CLI::Range(2, 10000));
   cmd->add_flag("--short", o->short_run,
                 "Bootstrap and test simulations: 4 n replacement steps instead of 40 n");

@@ -13,6 +13,8 @@ void add_fit_strauss_command(CLI::App &app);
 void add_fit_cluster_command(CLI::App &app);
 void add_inside_command(CLI::App &app);
 void add_demo_command(CLI::App &app);
+// gest, fest, jest, pcf and envelope.
+void add_summary_commands(CLI::App &app);
 
 }  // namespace hxcli
 

@@ -47,8 +47,12 @@ nlohmann::ordered_json envelope_summary(const a::EnvelopeResult &e, const LhatRe
   j["p_dclf"] = r.p_dclf;
   j["p_erl"] = r.p_erl;
   j["p_value"] = r.p();
+  // Whose envelope lo_global and hi_global are: MAD's own with --test mad,
+  // ERL's otherwise (DCLF has none of its own).
+  j["global_envelope"] = a::test_name(r.envelope);
   j["verdict"] = e.verdict.text;
   j["detail"] = e.verdict.detail;
+  j["note"] = e.verdict.note;
   nlohmann::ordered_json out = nlohmann::ordered_json::array();
   for (const auto &x : e.verdict.excursions)
     out.push_back({{"side", x.above ? "above" : "below"}, {"t_from", x.t_from}, {"t_to", x.t_to}});
@@ -97,7 +101,7 @@ Document lhat_document(const LhatResult &res, const LhatRequest &req) {
                    {"area", req.window->area}};
   }
   add_crs_summary(s, req.crs);
-  s["rmax"] = req.lhat.rmax;
+  s["rmax"] = l.rmax;  // the distance limit used: at or just above the one asked for
   s["nbins"] = req.lhat.nbins;
   s["bins_used"] = l.t.size();
   s["dmin"] = l.dmin;
@@ -128,7 +132,7 @@ std::vector<std::string> summary_lines(const LhatResult &res, const LhatRequest 
   lines.push_back(l.any_pair() ? fmt::format("{}: {} points, smallest pair distance {:.6g}",
                                              req.name, res.n, l.dmin)
                                : fmt::format("{}: {} points, no pair closer than rmax = {:.6g}",
-                                             req.name, res.n, req.lhat.rmax));
+                                             req.name, res.n, l.rmax));
   if (!req.crs.unit.empty()) lines.push_back(fmt::format("t in {}, {}", req.crs.unit, req.crs.label()));
   if (!l.t.empty()) {
     std::size_t b = largest_deviation_bin(l);
@@ -144,6 +148,7 @@ std::vector<std::string> summary_lines(const LhatResult &res, const LhatRequest 
             : fmt::format(", alternative {}", a::alternative_name(r.alternative)),
         r.p_erl, r.p_mad, r.p_dclf));
     lines.push_back("verdict: " + res.envelope->verdict.text + "; " + res.envelope->verdict.detail);
+    if (!res.envelope->verdict.note.empty()) lines.push_back("note: " + res.envelope->verdict.note);
   }
   return lines;
 }
@@ -165,7 +170,9 @@ PlotData plot_data(const LhatResult &res, const LhatRequest &req) {
   d.band_t = tested(r.t);
   d.lo = tested(r.lo_global);
   d.hi = tested(r.hi_global);
-  d.band_label = fmt::format("{:g}% global envelope (ERL)", 100 * (1 - r.alpha));
+  d.band_label = fmt::format("{:g}% global envelope ({}{})", 100 * (1 - r.alpha),
+                             r.envelope == a::TestKind::mad ? "MAD" : "ERL",
+                             r.test == a::TestKind::dclf ? "; DCLF has none" : "");
   if (req.pointwise) {
     d.pointwise_lo = tested(r.lo_pointwise);
     d.pointwise_hi = tested(r.hi_pointwise);

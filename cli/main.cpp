@@ -52,6 +52,7 @@ int main(int argc, char **argv) {
   app.require_subcommand(1);
   app.fallthrough(false);
   hxcli::add_lhat_command(app);
+  hxcli::add_summary_commands(app);
   hxcli::add_simulate_command(app);
   hxcli::add_fit_strauss_command(app);
   hxcli::add_fit_cluster_command(app);

@@ -68,9 +68,10 @@ void add_test_options(CLI::App &cmd, TestOptionText &o) {
   cmd.add_option("--alpha", o.alpha, "Level of the global tests (default 0.05)");
   cmd.add_option("--rmin", o.rmin, "Test only the bins with t >= RMIN (default 0: all bins)");
   cmd.add_option("--deviation-from", o.deviation,
-                 "Centre of the MAD and DCLF deviations: t, or mean of the simulations "
-                 "(default: t for the uniform model, mean otherwise)")
-      ->check(CLI::IsMember({"t", "mean"}));
+                 "Centre of the MAD and DCLF deviations: model (the uniform model's own mean "
+                 "of L-hat, about sqrt((n - 1) / n) t), mean (of the simulations) or t "
+                 "(default: model for the uniform model, mean otherwise)")
+      ->check(CLI::IsMember({"t", "model", "mean"}));
 }
 
 hxpp::analysis::TestOptions TestOptionText::resolve() const {

@@ -59,10 +59,22 @@ void text_at(cairo_t *cr, const std::string &s, double x, double y, double align
   cairo_show_text(cr, s.c_str());
 }
 
+// Breaks where a value is not finite (J where F reaches 1).
 void polyline(cairo_t *cr, const Frame &f, const std::vector<double> &t,
-              const std::vector<double> &v) {
-  cairo_move_to(cr, f.px(0), f.py(0));
-  for (std::size_t i = 0; i < t.size(); ++i) cairo_line_to(cr, f.px(t[i]), f.py(v[i]));
+              const std::vector<double> &v, bool from_origin = true) {
+  bool open = from_origin;
+  if (open) cairo_move_to(cr, f.px(0), f.py(0));
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (!std::isfinite(v[i])) {
+      open = false;
+      continue;
+    }
+    if (open)
+      cairo_line_to(cr, f.px(t[i]), f.py(v[i]));
+    else
+      cairo_move_to(cr, f.px(t[i]), f.py(v[i]));
+    open = true;
+  }
 }
 
 // An open side of a one-sided band (infinite) is drawn at the frame's edge.
@@ -81,7 +93,8 @@ void draw_band(cairo_t *cr, const Frame &f, const std::vector<double> &t,
   cairo_fill(cr);
 }
 
-void draw_axes(cairo_t *cr, const Frame &f, const std::string &unit) {
+void draw_axes(cairo_t *cr, const Frame &f, const std::string &y_label,
+               const std::string &unit) {
   cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_set_line_width(cr, 1);
   cairo_rectangle(cr, left, top, page_w - left - right, page_h - top - bottom);
@@ -103,7 +116,7 @@ void draw_axes(cairo_t *cr, const Frame &f, const std::string &unit) {
   cairo_save(cr);
   cairo_translate(cr, 20, top + (page_h - top - bottom) / 2);
   cairo_rotate(cr, -M_PI / 2);
-  text_at(cr, "L-hat(t)", 0, 0, 0.5, 0.5, 13);
+  text_at(cr, y_label, 0, 0, 0.5, 0.5, 13);
   cairo_restore(cr);
 }
 
@@ -127,8 +140,11 @@ void legend_entry(cairo_t *cr, int row, const std::string &label, double r, doub
 }
 
 void draw(cairo_t *cr, const PlotData &d) {
-  double xmax = d.t.empty() ? 1 : d.t.back(), ymax = xmax;
-  for (double v : d.lhat) ymax = std::max(ymax, v);
+  double xmax = d.t.empty() ? 1 : d.t.back(), ymax = d.theo.empty() ? xmax : 0;
+  for (double v : d.lhat)
+    if (std::isfinite(v)) ymax = std::max(ymax, v);
+  for (double v : d.theo) ymax = std::max(ymax, v);
+  if (!(ymax > 0)) ymax = 1;
   for (double v : d.hi)
     if (std::isfinite(v)) ymax = std::max(ymax, v);
   Frame f{xmax, ymax * 1.05};
@@ -146,20 +162,24 @@ void draw(cairo_t *cr, const PlotData &d) {
   cairo_set_line_width(cr, 1.2);
   cairo_set_source_rgb(cr, 0.4, 0.4, 0.4);
   cairo_set_dash(cr, dash, 2, 0);
-  cairo_move_to(cr, f.px(0), f.py(0));
-  cairo_line_to(cr, f.px(xmax), f.py(xmax));
+  if (d.theo.empty()) {
+    cairo_move_to(cr, f.px(0), f.py(0));
+    cairo_line_to(cr, f.px(xmax), f.py(xmax));
+  } else {
+    polyline(cr, f, d.t, d.theo, d.from_origin);
+  }
   cairo_stroke(cr);
   cairo_set_dash(cr, dash, 0, 0);
   cairo_set_line_width(cr, 2);
   cairo_set_source_rgb(cr, 0.05, 0.25, 0.6);
-  polyline(cr, f, d.t, d.lhat);
+  polyline(cr, f, d.t, d.lhat, d.from_origin);
   cairo_stroke(cr);
   cairo_restore(cr);
 
-  draw_axes(cr, f, d.unit);
+  draw_axes(cr, f, d.y_label, d.unit);
   cairo_set_line_width(cr, 2);
-  legend_entry(cr, 0, "L-hat", 0.05, 0.25, 0.6, false, false);
-  legend_entry(cr, 1, "L = t", 0.4, 0.4, 0.4, true, false);
+  legend_entry(cr, 0, d.curve_label, 0.05, 0.25, 0.6, false, false);
+  legend_entry(cr, 1, d.theo_label, 0.4, 0.4, 0.4, true, false);
   if (band) legend_entry(cr, 2, d.band_label, global_rgb[0], global_rgb[1], global_rgb[2], false, true);
   if (pointwise)
     legend_entry(cr, 3, d.pointwise_label, pointwise_rgb[0], pointwise_rgb[1], pointwise_rgb[2],

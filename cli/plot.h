@@ -25,6 +25,12 @@ struct PlotData {
   std::string band_label;      // legend text of the band
   std::vector<double> pointwise_lo, pointwise_hi;  // empty: not drawn
   std::string pointwise_label;
+  // Another summary function than L: its axis and legend labels, and its
+  // curve under the uniform model at t (drawn instead of the line L = t).
+  std::string y_label = "L-hat(t)", curve_label = "L-hat";
+  std::vector<double> theo;
+  std::string theo_label = "L = t";
+  bool from_origin = true;  // the curves start at (0, 0)
   std::string unit;  // of t, named on the axis when not empty
 };
 

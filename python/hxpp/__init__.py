@@ -24,6 +24,8 @@ from hxpp.lhat import LHat, lhat
 from hxpp.pattern import Pattern
 from hxpp.polygon import in_polygon
 from hxpp.simulate import sim_cluster, sim_inhibition, sim_strauss, sim_uniform
+from hxpp.summary import (SummaryEnvelope, SummaryFunction, fest, gest, jest, pcfest,
+                          summary_envelope)
 from hxpp.window import Window
 
 
@@ -39,5 +41,6 @@ __all__ = [
     "Bootstrap", "ClusterFit", "Envelope", "Excursion", "FittedTest", "ParameterSummary", "LHat", "MtStream", "Pattern", "StraussFit", "TestStatistic", "Window",
     "bootstrap", "cluster_fit", "datasets", "fitted_test", "gis", "in_polygon", "lhat", "lhat_envelope", "plot", "sim_cluster", "sim_inhibition",
     "sim_strauss", "sim_uniform", "simulate_chunk", "strauss_fit", "strauss_score",
+    "SummaryEnvelope", "SummaryFunction", "gest", "fest", "jest", "pcfest", "summary_envelope",
     "__version__",
 ]

@@ -8,6 +8,8 @@ Progress = Optional[Callable[[int, int], Any]]
 Model = Dict[str, Any]
 
 default_nbins: int
+default_ng: int
+default_nsim: int
 
 class MtStream:
     def __init__(self, seed: int) -> None: ...
@@ -54,3 +56,12 @@ def two_stage_combine(fit: Dict[str, Any], test: Dict[str, Any], fitted: Sequenc
                       note: str, t: np.ndarray, lhat: np.ndarray, curves: np.ndarray,
                       seeds: np.ndarray, s1: int, s2: int, second_p: np.ndarray,
                       window: Any) -> Dict[str, Any]: ...
+
+def summary(spec: Dict[str, Any], rect: Sequence[float], x: np.ndarray, y: np.ndarray,
+            threads: int, window: Any) -> list: ...
+def summary_curves(spec: Dict[str, Any], model: Model, rect: Sequence[float], n: int,
+                   seeds: Any, k0: int, k1: int, threads: int, progress: Progress,
+                   window: Any) -> list: ...
+def summary_tests(spec: Dict[str, Any], model: Model, rect: Sequence[float], x: np.ndarray,
+                  y: np.ndarray, curves: list, options: Dict[str, Any], threads: int,
+                  window: Any) -> Dict[str, Any]: ...

@@ -30,7 +30,8 @@ from hxpp.window import Window
 MODELS = ("uniform", "inhibition", "strauss", "cluster")
 TESTS = ("erl", "mad", "dclf")
 ALTERNATIVES = ("two-sided", "less", "greater")
-DEVIATIONS = ("t", "mean")
+DEVIATIONS = ("t", "model", "mean")
+DEFAULT_NSIM = _hxpp.default_nsim  # the layer's, as in R and the CLI
 NSIM_MAX = 10_000_000
 
 
@@ -61,9 +62,20 @@ class Envelope:
     t, lhat : numpy.ndarray
         The bin ends and the observed L-hat.
     lo, hi : numpy.ndarray
-        The ``100 (1 - alpha)%`` global envelope: where L-hat leaves it,
-        the chosen global test rejects at `alpha`. NaN outside the tested
-        range; -inf or +inf on the untested side of a one-sided test.
+        The ``100 (1 - alpha)%`` global envelope of the test named by
+        `global_envelope`: ERL's rank envelope, or with ``test="mad"`` MAD's
+        own (centre +- the critical deviation). Where L-hat leaves it, that
+        test rejects at `alpha`. With ``test="dclf"`` it is ERL's, shown for
+        reference: DCLF has no envelope and its verdict does not depend on
+        it. NaN outside the tested range; -inf or +inf on the untested side
+        of a one-sided test.
+    global_envelope : str
+        ``"erl"`` or ``"mad"``: whose envelope `lo` and `hi` are.
+    centre : numpy.ndarray
+        The centre of MAD and DCLF, as `deviation` names it: the uniform
+        model's mean of L-hat (``"model"``, about ``sqrt((n - 1) / n) t``
+        where many pairs are closer than t, below it at small t), the mean of
+        the simulated curves (``"mean"``) or t (``"t"``).
     lo_pointwise, hi_pointwise : numpy.ndarray
         The pointwise band. At each t alone it tests at about level alpha;
         as a whole it has no level and carries no verdict.
@@ -81,6 +93,9 @@ class Envelope:
         ``"consistent"``, ``"regular"``, ``"clustered"`` or ``"too_few_simulations"``.
     detail : str
         The test, p-value, range and where L-hat leaves the envelope, one line.
+    note : str
+        Empty, or a caution printed with the verdict (ERL with fewer
+        simulations than it needs to be stable at `alpha`).
     excursions : list of Excursion
     curves : numpy.ndarray
         The simulated L-hat curves, one row a simulation.
@@ -104,6 +119,8 @@ class Envelope:
     lo_pointwise: np.ndarray
     hi_pointwise: np.ndarray
     outside: np.ndarray
+    global_envelope: str
+    centre: np.ndarray
     tests: Dict[str, TestStatistic]
     test: str
     pvalue: float
@@ -115,6 +132,7 @@ class Envelope:
     verdict: str
     verdict_kind: str
     detail: str
+    note: str
     excursions: List[Excursion]
     model: str
     params: Dict[str, Any]
@@ -148,6 +166,8 @@ class Envelope:
             lines.append(f"  {name.upper():5s} {stat}p = {s.pvalue:.6g}{mark}")
         lines.append(f"verdict: {self.verdict}")
         lines.append(self.detail)
+        if self.note:
+            lines.append("note: " + self.note)
         return "\n".join(lines)
 
     def __repr__(self) -> str:
@@ -203,7 +223,7 @@ def _alternative(value: Any) -> str:
 
 
 def lhat_envelope(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
-                  window: Optional[Window] = None, rmax: Optional[float] = None, nbins: int = DEFAULT_NBINS, nsim: int = 99,
+                  window: Optional[Window] = None, rmax: Optional[float] = None, nbins: int = DEFAULT_NBINS, nsim: int = DEFAULT_NSIM,
                   model: str = "uniform", r: Optional[float] = None, c: Optional[float] = None,
                   longrun: bool = True, mean: Optional[float] = None,
                   radius: Optional[float] = None, test: str = "erl",
@@ -222,8 +242,19 @@ def lhat_envelope(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
       (Myllymäki et al. 2017, JRSS B 79), with its global envelope: the
       observed curve leaves the envelope somewhere exactly when p <= alpha;
     - MAD, the largest absolute deviation, and DCLF, the integrated squared
-      deviation, from t (uniform model) or from the mean of the simulated
-      curves (other models), each with p = (1 + #{T_i >= T_obs}) / (s + 1).
+      deviation, from the uniform model's own mean of L-hat (uniform model)
+      or from the mean of the simulated curves (other models), each with
+      p = (1 + #{T_i >= T_obs}) / (s + 1). MAD's global envelope is its own
+      (centre +- the critical deviation); DCLF has none, so with
+      ``test="dclf"`` the envelope shown is ERL's, for reference.
+
+    hxpp's L-hat and spatstat's ``Lest`` (isotropic correction): hxpp's pair
+    factor is 2 / n^2 where spatstat's is 2 / (n (n - 1)), so hxpp's L-hat
+    is spatstat's times ``sqrt((n - 1) / n)`` (0.988 for n = 42), and a pair
+    exactly at a bin end t_b counts from the next bin on (hxpp's bins take
+    ``b = floor(nbins d / rmax)``; spatstat counts ``d <= t``). The uniform
+    model's mean of hxpp's L-hat is therefore about ``sqrt((n - 1) / n) t``,
+    not t, and lower still at small t, where L-hat is mostly 0.
 
     Parameters
     ----------
@@ -242,8 +273,12 @@ def lhat_envelope(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
     nbins : int
         The number of distance bins (100).
     nsim : int
-        The number of simulations s (99); with ``alpha (s + 1) < 1`` no
-        verdict is possible, and the result says so.
+        The number of simulations s (999, the default of every front end);
+        with ``alpha (s + 1) < 1`` no verdict is possible, and the result
+        says so. With ERL and fewer than ``50 / alpha - 1`` (999 at alpha
+        0.05) the result's `note` cautions that where L-hat is tied (exactly
+        0 at small t in regular patterns) the verdict can change with more
+        (docs/simulation_count.md).
     model : {"uniform", "inhibition", "strauss", "cluster"}
         The model; "inhibition" needs `r`, "strauss" `c` and `r` (and
         `longrun`), "cluster" `mean` and `radius` (see the ``sim_*``
@@ -257,9 +292,13 @@ def lhat_envelope(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
         The level, in (0, 1).
     rmin : float
         The smallest t tested (0: every bin).
-    deviation : {"t", "mean"}, optional
-        The centre of MAD and DCLF; by default t for the uniform model and
-        the mean of the simulated curves for the others.
+    deviation : {"t", "model", "mean"}, optional
+        The centre of MAD and DCLF: "model", the uniform model's own mean
+        of L-hat (the default for the uniform model; the tests are exact
+        with any centre fixed in advance, but this one does not tilt them),
+        "mean", the mean of the simulated curves (the default for the other
+        models), or "t", the line L = t. The result's `centre` holds it, and
+        the plot draws it.
     seed : int, numpy.random.Generator or None
         An int gives R's ``set.seed(seed)`` envelope and the CLI's
         ``--seed``, bit for bit. A Generator supplies one master seed by a
@@ -319,10 +358,11 @@ def lhat_envelope(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
 
 def _result(p: Any, observed: LHat, curves: np.ndarray, spec: Dict[str, Any],
             options: Dict[str, Any], nsim: int, master: int) -> Envelope:
-    d = _hxpp.envelope_tests(observed.t, observed.lhat, curves, spec, options)
+    d = _hxpp.envelope_tests(observed.t, observed.lhat, curves, spec, options, p.rect, p.n,
+                             native_window(p))
     v = d["verdict"]
     for a in (d["lo_global"], d["hi_global"], d["lo_pointwise"], d["hi_pointwise"], d["outside"],
-              curves):
+              d["centre"], curves):
         a.flags.writeable = False
     params = {k: spec[k] for k in ("r", "c", "mean", "radius") if spec[k] is not None}
     if spec["kind"] == "strauss":
@@ -330,12 +370,13 @@ def _result(p: Any, observed: LHat, curves: np.ndarray, spec: Dict[str, Any],
     return Envelope(
         t=observed.t, lhat=observed.lhat, lo=d["lo_global"], hi=d["hi_global"],
         lo_pointwise=d["lo_pointwise"], hi_pointwise=d["hi_pointwise"], outside=d["outside"],
+        global_envelope=d["global_envelope"], centre=d["centre"],
         tests={"erl": TestStatistic(None, d["p_erl"]), "mad": TestStatistic(d["mad"], d["p_mad"]),
                "dclf": TestStatistic(d["dclf"], d["p_dclf"])},
         test=d["test"], pvalue=d["p"],
         alternative="two-sided" if d["alternative"] == "two.sided" else d["alternative"],
         deviation=d["deviation"], alpha=d["alpha"], rmin=d["rmin"], rmax=observed.rmax,
-        verdict=v["text"], verdict_kind=v["kind"], detail=v["detail"],
+        verdict=v["text"], verdict_kind=v["kind"], detail=v["detail"], note=v["note"],
         excursions=[Excursion(e["side"], e["t_from"], e["t_to"], e["largest"])
                     for e in v["excursions"]],
         model=spec["kind"], params=params, nsim=nsim, seed=master, n=p.n, rect=p.rect,

@@ -65,7 +65,7 @@ def _score_args(r: Any, ng: Any) -> tuple[float, int]:
 
 
 def strauss_score(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
-                  window: Optional[Window] = None, c: Any, r: float, ng: int = 20,
+                  window: Optional[Window] = None, c: Any, r: float, ng: int = _hxpp.default_ng,
                   target: Optional[float] = None) -> Union[float, np.ndarray]:
     """The Strauss pseudo-likelihood score at trial values of c.
 
@@ -84,7 +84,7 @@ def strauss_score(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
     r : float
         The interaction radius, > 0 and below half the shorter side.
     ng : int
-        The grid has ng x ng locations, 2 to 10000 (20 by default).
+        The grid has ng x ng locations, 2 to 10000 (100 by default, the grid of every front end).
     target : float, optional
         The value the weighted mean neighbour count is compared with; by
         default the pattern's mean number of neighbours closer than r over
@@ -112,7 +112,7 @@ def strauss_score(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
 
 
 def strauss_fit(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
-                window: Optional[Window] = None, r: float, ng: int = 20) -> StraussFit:
+                window: Optional[Window] = None, r: float, ng: int = _hxpp.default_ng) -> StraussFit:
     """Fit the Strauss interaction parameter c by pseudo-likelihood.
 
     Parameters
@@ -129,7 +129,7 @@ def strauss_fit(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
         The interaction radius (fixed, not estimated), > 0 and below half the
         shorter side.
     ng : int
-        The score's grid has ng x ng locations, 2 to 10000 (20 by default).
+        The score's grid has ng x ng locations, 2 to 10000 (100 by default, the grid of every front end).
 
     Returns
     -------

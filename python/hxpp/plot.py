@@ -42,11 +42,22 @@ def _band(ax: Any, t: np.ndarray, lo: np.ndarray, hi: np.ndarray, ymax: float,
                     linewidth=0, **style)
 
 
-def _finish(ax: Any, result: Any, ymax: float, title: str) -> None:
+# The reference line of an envelope: its centre, named.
+CENTRE_LABELS = {"model": "uniform model's mean of L-hat", "mean": "mean of the simulations",
+                 "t": "L = t"}
+
+
+def _finish(ax: Any, result: Any, ymax: float, title: str, centre: Any = None,
+            centre_label: str = "L = t") -> None:
     t = result.t
     xmax = float(t[-1]) if t.size else 1.0
-    ax.plot([0, xmax], [0, xmax], linestyle=(0, (6, 4)), linewidth=1.2, color=LINE_COLOUR,
-            label="L = t", zorder=3)
+    if centre is None:
+        ax.plot([0, xmax], [0, xmax], linestyle=(0, (6, 4)), linewidth=1.2, color=LINE_COLOUR,
+                label="L = t", zorder=3)
+    else:
+        ax.plot(np.concatenate(([0.0], t)), np.concatenate(([0.0], centre)),
+                linestyle=(0, (6, 4)), linewidth=1.2, color=LINE_COLOUR, label=centre_label,
+                zorder=3)
     ax.plot(np.concatenate(([0.0], t)), np.concatenate(([0.0], result.lhat)), linewidth=2,
             color=LHAT_COLOUR, label="L-hat", zorder=4)
     ax.set_xlim(0, xmax)
@@ -55,8 +66,9 @@ def _finish(ax: Any, result: Any, ymax: float, title: str) -> None:
     ax.set_ylabel("L-hat(t)")
     ax.set_title(title, fontweight="bold")
     handles, labels = ax.get_legend_handles_labels()
-    order = sorted(range(len(labels)), key=lambda i: ["L-hat", "L = t"].index(labels[i])
-                   if labels[i] in ("L-hat", "L = t") else 2 + i)
+    first = ["L-hat"] + list(CENTRE_LABELS.values())
+    order = sorted(range(len(labels)), key=lambda i: first.index(labels[i])
+                   if labels[i] in first else len(first) + i)
     ax.legend([handles[i] for i in order], [labels[i] for i in order], loc="upper left",
               frameon=False)
 
@@ -76,12 +88,15 @@ def plot_envelope(result: Any, ax: Optional[Any] = None, pointwise: bool = False
     ax = _axes(ax)
     level = f"{100 * (1 - result.alpha):g}%"
     ymax = _ymax(result.t, [result.lhat, result.hi])
+    whose = "MAD" if result.global_envelope == "mad" else "ERL"
+    if result.test == "dclf":
+        whose += "; DCLF has none"
     _band(ax, result.t, result.lo, result.hi, ymax, color=GLOBAL_COLOUR, zorder=1,
-          label=f"{level} global envelope (ERL)")
+          label=f"{level} global envelope ({whose})")
     if pointwise:
         _band(ax, result.t, result.lo_pointwise, result.hi_pointwise, ymax,
               color=POINTWISE_COLOUR, zorder=2, label=f"pointwise {level} band (no overall level)")
     if title is None:
         title = f"L-hat, {result.nsim} {result.model} simulations"
-    _finish(ax, result, ymax, title)
+    _finish(ax, result, ymax, title, result.centre, CENTRE_LABELS[result.deviation])
     return ax

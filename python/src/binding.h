@@ -58,6 +58,7 @@ void bind_lhat(py::module_ &m);
 void bind_notice(py::module_ &m);
 void bind_simulate(py::module_ &m);
 void bind_envelope(py::module_ &m);
+void bind_summary(py::module_ &m);
 void bind_fit(py::module_ &m);
 void bind_fitted(py::module_ &m);
 void bind_polygon(py::module_ &m);

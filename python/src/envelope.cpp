@@ -53,6 +53,7 @@ py::dict verdict_dict(const an::Verdict &v) {
   d["kind"] = an::kind_name(v.kind);
   d["text"] = v.text;
   d["detail"] = v.detail;
+  d["note"] = v.note;
   d["p"] = v.p;
   d["excursions"] = stretches;
   return d;
@@ -76,6 +77,8 @@ py::dict tests_dict(const an::TestResult &r) {
   d["p_erl"] = r.p_erl;
   d["p"] = r.p();
   d["alpha_reachable"] = r.alpha_reachable();
+  d["global_envelope"] = an::test_name(r.envelope);
+  d["centre"] = array_of(r.centre);
   d["lo_global"] = array_of(r.lo_global);
   d["hi_global"] = array_of(r.hi_global);
   d["lo_pointwise"] = array_of(r.lo_pointwise);
@@ -87,6 +90,7 @@ py::dict tests_dict(const an::TestResult &r) {
 }  // namespace
 
 void bind_envelope(py::module_ &m) {
+  m.attr("default_nsim") = an::default_nsim;
   m.def(
       "check_envelope",
       [](const py::dict &model, const std::vector<double> &bounds, std::int32_t n,
@@ -97,10 +101,9 @@ void bind_envelope(py::module_ &m) {
         // The tests check the distance range against the bins only when they
         // run: a trial on one curve of zeros raises that error now, before
         // any simulation.
-        const std::vector<double> t =
-            an::bin_ends(nbins, rmax, an::bins_used(spec.region, spec.lhat));
+        const std::vector<double> t = an::bin_ends(spec.region, spec.lhat);
         const std::vector<double> zeros(t.size(), 0.0);
-        an::global_tests(t, zeros, zeros, 1, spec.model.kind == an::ModelKind::uniform, opts);
+        an::global_tests(t, zeros, zeros, 1, an::model_centre(spec, t), opts);
         if (nsim > 0) an::check_envelope_memory(spec, nsim);
       },
       py::arg("model"), py::arg("rect"), py::arg("n"), py::arg("nbins"), py::arg("rmax"),
@@ -146,8 +149,14 @@ void bind_envelope(py::module_ &m) {
   m.def(
       "envelope_tests",
       [](const Doubles &t, const Doubles &observed, const Doubles &simulated,
-         const py::dict &model, const py::dict &options) {
-        const an::Model mdl = model_of(model);
+         const py::dict &model, const py::dict &options, const std::vector<double> &bounds,
+         std::int32_t n, const WindowArg &window) {
+        an::EnvelopeSpec spec;
+        spec.model = model_of(model);
+        spec.region = window ? window->box : region_of(bounds);
+        spec.window = window;
+        spec.n = n;
+        const an::Model &mdl = spec.model;
         const an::TestOptions opts = options_of(options);
         if (simulated.ndim() != 2 || simulated.shape(1) != observed.size() ||
             t.size() != observed.size())
@@ -159,8 +168,8 @@ void bind_envelope(py::module_ &m) {
         an::Verdict v;
         {
           py::gil_scoped_release unlocked;
-          tests = an::global_tests(tv, obs, sims, simulated.shape(0),
-                                   mdl.kind == an::ModelKind::uniform, opts);
+          tests = an::global_tests(tv, obs, sims, simulated.shape(0), an::model_centre(spec, tv),
+                                   opts);
           v = an::verdict(tests, obs, mdl);
         }
         py::dict d = tests_dict(tests);
@@ -168,6 +177,7 @@ void bind_envelope(py::module_ &m) {
         return d;
       },
       py::arg("t"), py::arg("observed"), py::arg("curves"), py::arg("model"), py::arg("options"),
+      py::arg("rect"), py::arg("n"), py::arg("window"),
       "MAD, DCLF and ERL tests of the observed curve against the simulated curves, both\n"
       "bands and the verdict, as a dict.");
 }

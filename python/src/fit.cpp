@@ -44,8 +44,8 @@ void bind_fit(py::module_ &m) {
         an::StraussFit f;
         {
           py::gil_scoped_release unlocked;
-          f = window ? an::fit_strauss(*window, x.data(), y.data(), n, r, ng)
-                     : an::fit_strauss(region, x.data(), y.data(), n, r, ng, grid);
+          f = window ? an::fit_strauss(*window, x.data(), y.data(), n, r, ng, 0)
+                     : an::fit_strauss(region, x.data(), y.data(), n, r, ng, grid, 0);
         }
         py::dict d;
         d["c"] = f.c;

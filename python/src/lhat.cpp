@@ -20,6 +20,7 @@ py::dict lhat_dict(const an::Lhat &l) {
 
 void bind_lhat(py::module_ &m) {
   m.attr("default_nbins") = an::default_nbins;
+  m.attr("default_ng") = an::default_ng;
   m.def(
       "default_rmax", [](const std::vector<double> &bounds) {
         return an::default_rmax(region_of(bounds));

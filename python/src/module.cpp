@@ -27,6 +27,7 @@ PYBIND11_MODULE(_hxpp, m) {
   hxpy::bind_notice(m);
   hxpy::bind_simulate(m);
   hxpy::bind_envelope(m);
+  hxpy::bind_summary(m);
   hxpy::bind_fit(m);
   hxpy::bind_fitted(m);
   hxpy::bind_polygon(m);

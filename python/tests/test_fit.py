@@ -10,11 +10,11 @@ from clitools import csv_columns, region_arg, write_pattern
 def test_fit_is_the_clis(cli, tmp_path, dataset):
     name, p = dataset
     out = cli("fit-strauss", write_pattern(tmp_path / f"{name}.csv", p), "--region",
-              region_arg(p.rect), "--r", 0.07, "--ng", 20)
+              region_arg(p.rect), "--r", 0.07)
     cols = csv_columns(out)
-    fit = hxpp.strauss_fit(p, r=0.07)
-    assert (fit.c, fit.target) == (cols["c"][0], cols["target"][0])
-    assert 0 <= fit.c <= 1 and fit.ng == 20 and fit.r == 0.07
+    fit = hxpp.strauss_fit(p, r=0.07)  # one default grid in every front end
+    assert (fit.c, fit.target, fit.ng) == (cols["c"][0], cols["target"][0], cols["ng"][0])
+    assert 0 <= fit.c <= 1 and fit.ng == 100 and fit.r == 0.07
 
 
 def test_score_is_increasing_with_its_zero_at_the_fit():

@@ -36,7 +36,7 @@ chunk_threads <- function(cores) {
   threads_arg(cores, "cores")
 }
 
-lhat_envelope <- function(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100, nsim = 99,
+lhat_envelope <- function(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100, nsim = NULL,
                           model = c("uniform", "inhibition", "strauss", "cluster"),
                           r = NULL, c = NULL, longrun = TRUE, mean = NULL, radius = NULL,
                           test = c("erl", "mad", "dclf"),
@@ -44,13 +44,14 @@ lhat_envelope <- function(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100, ns
                           rmin = 0, deviation = NULL, cores = NULL, window = NULL) {
   p <- as_pattern(x, y, rect, window = window)
   la <- lhat_args(rmax, nbins, p$rect)
+  if (is.null(nsim)) nsim <- layer("hxpp_defaults", p$rect)$nsim  # the same in every front end
   nsim <- check_count(nsim, "nsim", lower = 1, upper = 1e6)
   model <- match.arg(model)
   spec <- list(model = model_spec(model, r, c, mean, radius, longrun), rect = p$rect, n = p$n,
                nbins = la$nbins, rmax = la$rmax, grid = use_grid(), window = p$window)
   options <- list(test = match.arg(test), alternative = match.arg(alternative),
                   alpha = check_number(alpha, "alpha"), rmin = check_number(rmin, "rmin"),
-                  deviation = if (!is.null(deviation)) match.arg(deviation, c("t", "mean")))
+                  deviation = if (!is.null(deviation)) match.arg(deviation, c("t", "model", "mean")))
   threads <- chunk_threads(cores)
   # Every argument is checked before the first draw from R's stream.
   layer("hxpp_check_envelope", spec, c(options, list(nsim = nsim)))
@@ -59,9 +60,8 @@ lhat_envelope <- function(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100, ns
   seeds <- layer("hxpp_envelope_seeds", nsim)
   curves <- envelope_curves(spec, seeds, threads)
   tests <- layer("hxpp_envelope_tests", spec, observed$lhat, curves, options)
-  centre <- if (model == "uniform") observed$t else rowMeans(curves)
   structure(
-    data.frame(t = observed$t, lhat = observed$lhat, centre = centre,
+    data.frame(t = observed$t, lhat = observed$lhat, centre = tests$centre,
                lo = tests$lo_global, hi = tests$hi_global,
                lo_pointwise = tests$lo_pointwise, hi_pointwise = tests$hi_pointwise,
                outside = tests$outside),
@@ -70,7 +70,7 @@ lhat_envelope <- function(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100, ns
     rmin = tests$rmin, rmax = la$rmax, nbins = la$nbins, n = p$n, rect = p$rect, window = p$window,
     tested = observed$t[c(tests$first_bin + 1L, tests$end_bin)],
     test = tests$test, alternative = tests$alternative, alpha = tests$alpha,
-    deviation = tests$deviation,
+    deviation = tests$deviation, global_envelope = tests$global_envelope,
     tests = data.frame(test = c("erl", "mad", "dclf"),
                        statistic = c(NA, tests$mad, tests$dclf),
                        p_value = c(tests$p_erl, tests$p_mad, tests$p_dclf)),
@@ -95,8 +95,12 @@ plot.hxpp_envelope <- function(x, pointwise = FALSE, main = NULL, xlab = "t",
   if (pointwise) band(x$lo_pointwise, x$hi_pointwise, "grey90")
   lines(x$t, x$centre, lty = 2)
   lines(x$t, x$lhat, lwd = 2)
-  labels <- c("observed", "global envelope", if (pointwise) "pointwise band",
-              if (attr(x, "model") == "uniform") "L = t" else "mean of simulations")
+  whose <- if (identical(attr(x, "global_envelope"), "mad")) "MAD" else "ERL"
+  if (identical(attr(x, "test"), "dclf")) whose <- paste0(whose, "; DCLF has none")
+  centre <- c(t = "L = t", model = "uniform model's mean of L-hat",
+              mean = "mean of simulations")[[attr(x, "deviation")]]
+  labels <- c("observed", sprintf("global envelope (%s)", whose),
+              if (pointwise) "pointwise band", centre)
   fills <- c(NA, "grey75", if (pointwise) "grey90", NA)
   legend("topleft", labels, lty = c(1, NA, if (pointwise) NA, 2), lwd = c(2, NA, if (pointwise) NA, 1),
          pch = c(NA, 15, if (pointwise) 15, NA), col = c("black", fills[-c(1, length(fills))], "black"),

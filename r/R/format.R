@@ -103,18 +103,21 @@ format.hxpp_envelope <- function(x, ...) {
   rows <- sprintf("  %-36s %-14s p = %s%s", test_label[tests$test], stat, num(tests$p_value),
                   ifelse(tests$test == a$test, "  (carries the verdict)", ""))
   dev <- sprintf("MAD and DCLF measure the deviation from %s",
-                 if (a$deviation == "t") "t" else "the mean of the simulations")
+                 c(t = "t", model = "the uniform model's mean of L-hat",
+                   mean = "the mean of the simulations")[[a$deviation]])
   v <- a$verdict
   c(sprintf("L-hat envelope test: %d points in %s against %s, %d simulations", a$n,
             area_text(a$rect, a$window), a$model_text, a$nsim),
     sprintf("t up to %s in %d bins, tested for %s <= t <= %s; %s, alpha = %s", num(a$rmax),
             nrow(x), num(a$tested[1L]), num(a$tested[2L]), a$alternative, num(a$alpha)),
     rows, sprintf("  (%s)", dev),
-    sprintf("verdict: %s", v$text), if (nzchar(v$detail)) sprintf("  %s", v$detail))
+    sprintf("verdict: %s", v$text), if (nzchar(v$detail)) sprintf("  %s", v$detail),
+    if (!is.null(v$note) && nzchar(v$note)) sprintf("note: %s", v$note))
 }
 
 print.hxpp_envelope <- function(x, ...) {
-  cat(format(x), "columns t, lhat, centre, lo, hi (global envelope), lo_pointwise, hi_pointwise, outside",
+  cat(format(x), sprintf("columns t, lhat, centre, lo, hi (%s global envelope), lo_pointwise, hi_pointwise, outside",
+                         toupper(attr(x, "global_envelope"))),
       sep = "\n")
   invisible(x)
 }
@@ -123,6 +126,7 @@ summary.hxpp_envelope <- function(object, ...) {
   a <- attributes(object)
   e <- as.data.frame(a$verdict$excursions)
   structure(list(lines = format(object), tests = a$tests, excursions = e,
+                 global_envelope = a$global_envelope,
                  pointwise_outside = sum(object$lhat < object$lo_pointwise |
                                            object$lhat > object$hi_pointwise, na.rm = TRUE)),
             class = "summary.hxpp_envelope")
@@ -130,8 +134,9 @@ summary.hxpp_envelope <- function(object, ...) {
 
 format.summary.hxpp_envelope <- function(x, ...) {
   e <- x$excursions
-  stretches <- if (nrow(e) == 0L) "L-hat stays inside the global envelope" else
-    c("where L-hat leaves the global envelope:",
+  whose <- sprintf("the %s global envelope", toupper(x$global_envelope))
+  stretches <- if (nrow(e) == 0L) sprintf("L-hat stays inside %s", whose) else
+    c(sprintf("where L-hat leaves %s:", whose),
       sprintf("  %s for %s < t <= %s, by up to %s", ifelse(e$above, "above", "below"),
               num(e$t_from), num(e$t_to), num(e$largest)))
   c(x$lines, stretches,

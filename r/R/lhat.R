@@ -26,7 +26,7 @@ lhat <- function(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100, threads = N
   k <- estimate(p, a, threads_arg(threads))
   structure(data.frame(t = k$t, lhat = k$lhat),
             class = c("hxpp_lhat", "data.frame"),
-            dmin = k$dmin, maxdev = k$maxdev, rmax = a$rmax, nbins = a$nbins, used = length(k$t),
+            dmin = k$dmin, maxdev = k$maxdev, rmax = k$rmax, nbins = a$nbins, used = length(k$t),
             n = p$n,
             rect = p$rect, window = p$window)
 }

@@ -41,8 +41,10 @@ as.fv.hxpp_envelope <- function(x) {
   f <- lhat_fv(d, "obs",
                c("hat(%s)[obs](r)", if (uniform) "%s[theo](r)" else "bar(%s)(r)",
                  "hat(%s)[lo](r)", "hat(%s)[hi](r)", "hat(%s)[plo](r)", "hat(%s)[phi](r)"),
-               c("observed value of %s", if (uniform) "theoretical value of %s for the uniform model"
-                 else "mean of the simulated %s", "lower global envelope of %s",
+               c("observed value of %s",
+                 switch(attr(x, "deviation"), t = "theoretical value of %s, t",
+                        model = "the uniform model's mean of %s",
+                        mean = "mean of the simulated %s"), "lower global envelope of %s",
                  "upper global envelope of %s", "lower pointwise band of %s",
                  "upper pointwise band of %s"),
                max(x$t, attr(x, "rmax")))

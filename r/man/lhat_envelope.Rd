@@ -16,7 +16,7 @@
   tests, with the global envelope, the pointwise band and a verdict.
 }
 \usage{
-lhat_envelope(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100, nsim = 99,
+lhat_envelope(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100, nsim = NULL,
               model = c("uniform", "inhibition", "strauss", "cluster"),
               r = NULL, c = NULL, longrun = TRUE, mean = NULL, radius = NULL,
               test = c("erl", "mad", "dclf"),
@@ -41,9 +41,14 @@ lhat_envelope(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100, nsim = 99,
   \item{object}{the result of \code{lhat_envelope}.}
   \item{rmax, nbins}{the distance limit and the number of bins, as for
     \code{\link{lhat}} (by default a quarter of the shorter side, 100 bins).}
-  \item{nsim}{the number of simulations s, from 1 to 1e6. The ERL test at
-    alpha = 0.05 wants about 2499 for a stable envelope; at least
-    \code{1 / alpha - 1} for any verdict.}
+  \item{nsim}{the number of simulations s, from 1 to 1e6; by default 999,
+    the default of every front end. At least \code{1 / alpha - 1} for any
+    verdict. With ERL and fewer than \code{50 / alpha - 1} (999 at alpha
+    0.05) the verdict carries a note: where L-hat is tied (exactly 0 at
+    small t in regular patterns) ERL's verdict can change with more
+    simulations (an inhibition pattern of 100 points, r = 0.03, is found
+    regular in 56\% of cases with 99 simulations, 90\% with 199, all from
+    499).}
   \item{model}{the model simulated: uniform points, sequential inhibition
     (needs \code{r}), the Strauss process (needs \code{c} and \code{r}; uses
     \code{longrun}) or the Poisson cluster process (needs \code{mean} and
@@ -56,9 +61,11 @@ lhat_envelope(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100, nsim = 99,
   \item{alpha}{the level of the tests and of the envelope, in (0, 1).}
   \item{rmin}{the bins whose end t is at least \code{rmin} are tested
     (0: all).}
-  \item{deviation}{the centre of the MAD and DCLF deviations: \code{"t"} (the
-    uniform model's L) or \code{"mean"} (of the simulations); by default
-    \code{"t"} for the uniform model and \code{"mean"} otherwise.}
+  \item{deviation}{the centre of the MAD and DCLF deviations:
+    \code{"model"} (the uniform model's own mean of L-hat, see Details),
+    \code{"mean"} (of the simulations) or \code{"t"} (the line L = t); by
+    default \code{"model"} for the uniform model and \code{"mean"}
+    otherwise. It is reported, returned in column \code{centre} and drawn.}
   \item{cores}{the number of threads each chunk of simulations runs on, 0
     for all cores of the machine that runs it. By default option
     \code{hxpp.threads}, else \code{future::availableCores()}, under a
@@ -95,7 +102,26 @@ lhat_envelope(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100, nsim = 99,
   extreme rank length ordering of the curves). The global envelope is the
   band of the curves that are not among the most extreme \code{alpha (s +
   1)}: the observed L-hat leaves it somewhere exactly when the ERL p-value
-  is at most \code{alpha}. The pointwise band (at each t the simulated values
+  is at most \code{alpha}. With \code{test = "mad"} the envelope is MAD's
+  own, the centre plus and minus the k-th largest simulated MAD statistic,
+  k = floor(alpha (s + 1)): L-hat leaves it somewhere exactly when MAD's
+  p-value is at most \code{alpha}. DCLF, an integral, has no envelope: with
+  \code{test = "dclf"} the envelope is ERL's, shown for reference, and where
+  L-hat leaves it does not decide the verdict. Attribute
+  \code{global_envelope} (\code{"erl"} or \code{"mad"}) says whose it is.
+
+  \emph{The centre and spatstat's Lest.} hxpp's L-hat carries the pair
+  factor 2 / n^2 where \pkg{spatstat}'s \code{Lest} (isotropic correction)
+  carries 2 / (n (n - 1)): hxpp's L-hat is \code{Lest}'s times
+  \code{sqrt((n - 1) / n)}, and a pair exactly at a bin end t counts in
+  the next bin (hxpp: d < t; \code{Lest}: d <= t). For \code{cells} (n =
+  42) at t = 0.25 hxpp gives 0.988 times \code{Lest}'s value. Under the
+  uniform model the mean of hxpp's L-hat is therefore about
+  \code{sqrt((n - 1) / n) t} where many pairs are closer than t, and lower
+  at small t, where L-hat is mostly 0: the default centre \code{"model"} is
+  that mean (the pair count taken as Poisson, each pair adding its share),
+  checked against the mean of simulated curves. Centring on t instead
+  tilts MAD and DCLF (docs/centre.md: power 0.57 against 0.69). The pointwise band (at each t the simulated values
   without the most extreme \code{alpha / 2} on each side) tests each t alone
   at about level \code{alpha}; across many t it has no overall level and
   carries no verdict.
@@ -116,15 +142,16 @@ lhat_envelope(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100, nsim = 99,
 }
 \value{
   A data frame of class \code{"hxpp_envelope"}, one row a bin: \code{t},
-  \code{lhat} (observed), \code{centre} (t for the uniform model, else the
-  mean of the simulations), \code{lo} and \code{hi} (the global envelope),
+  \code{lhat} (observed), \code{centre} (the centre of MAD and DCLF, as
+  \code{deviation} names it), \code{lo} and \code{hi} (the global envelope,
+  ERL's or MAD's: attribute \code{global_envelope}),
   \code{lo_pointwise} and \code{hi_pointwise} (the pointwise band), and
   \code{outside} (-1 below the global envelope, 1 above, 0 not outside);
   bands are \code{NaN} at bins below \code{rmin}. Attributes:
   \code{model}, \code{model_text} (with the parameters), \code{params},
   \code{nsim}, \code{rmin}, \code{rmax}, \code{nbins}, \code{n}, \code{rect}, \code{window},
   \code{tested} (the first and last t tested), \code{test},
-  \code{alternative}, \code{alpha}, \code{deviation}, \code{tests} (a data
+  \code{alternative}, \code{alpha}, \code{deviation}, \code{global_envelope}, \code{tests} (a data
   frame: \code{test}, \code{statistic}, \code{p_value} of ERL, MAD and
   DCLF), \code{p_value} (of the chosen test), \code{alpha_reachable} and
   \code{verdict} (a list: \code{kind}, one of \code{"consistent"},

@@ -13,9 +13,9 @@
   the score for its zero in [0, 1].
 }
 \usage{
-strauss_score(x, y = NULL, rect = NULL, c, r, ng = 20, target = NULL,
+strauss_score(x, y = NULL, rect = NULL, c, r, ng = NULL, target = NULL,
               window = NULL)
-strauss_fit(x, y = NULL, rect = NULL, r, ng = 20, window = NULL)
+strauss_fit(x, y = NULL, rect = NULL, r, ng = NULL, window = NULL)
 
 \method{print}{hxpp_strauss_fit}(x, \dots)
 \method{format}{hxpp_strauss_fit}(x, \dots)
@@ -35,7 +35,9 @@ strauss_fit(x, y = NULL, rect = NULL, r, ng = 20, window = NULL)
     \eqn{\ge 0}{>= 0}.}
   \item{r}{the interaction radius, positive and below half the shorter side
     of the rectangle.}
-  \item{ng}{the number of grid locations along each side, from 2 to 10000.}
+  \item{ng}{the number of grid locations along each side, from 2 to 10000;
+    by default 100, the grid of every front end (chosen by agreement with
+    fine grids and with \pkg{spatstat}'s \code{ppm}, and by time).}
   \item{target}{the value subtracted from the weighted mean; by default the
     mean number of neighbours closer than \code{r} of the points at least
     \code{r} from every side.}

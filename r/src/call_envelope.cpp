@@ -61,8 +61,9 @@ SEXP excursions_out(const std::vector<an::Excursion> &out) {
 }
 
 SEXP verdict_out(const an::Verdict &v) {
-  ListOut out(5);
+  ListOut out(6);
   out.add("kind", string_out(an::kind_name(v.kind)));
+  out.add("note", string_out(v.note.c_str()));
   out.add("text", string_out(v.text.c_str()));
   out.add("detail", string_out(v.detail.c_str()));
   out.add("p", Rf_ScalarReal(v.p));
@@ -71,7 +72,7 @@ SEXP verdict_out(const an::Verdict &v) {
 }
 
 SEXP tests_out(const an::TestResult &r, const an::Verdict &v, const char *model) {
-  ListOut out(21);
+  ListOut out(23);
   out.add("model", string_out(model));
   out.add("s", Rf_ScalarReal(static_cast<double>(r.s)));
   out.add("test", string_out(an::test_name(r.test)));
@@ -87,6 +88,8 @@ SEXP tests_out(const an::TestResult &r, const an::Verdict &v, const char *model)
   out.add("p_dclf", Rf_ScalarReal(r.p_dclf));
   out.add("p_erl", Rf_ScalarReal(r.p_erl));
   out.add("alpha_reachable", Rf_ScalarLogical(r.alpha_reachable()));
+  out.add("global_envelope", string_out(an::test_name(r.envelope)));
+  out.add("centre", real_out(r.centre));
   out.add("lo_global", real_out(r.lo_global));
   out.add("hi_global", real_out(r.hi_global));
   out.add("lo_pointwise", real_out(r.lo_pointwise));
@@ -104,11 +107,13 @@ extern "C" SEXP hxpp_envelope_tests(SEXP spec, SEXP observed, SEXP curves, SEXP 
     const an::TestOptions o = test_options_arg(options);
     const std::int32_t bins = Rf_nrows(curves);
     const std::int64_t count = Rf_ncols(curves);
-    const std::vector<double> t = an::bin_ends(s.lhat.nbins, s.lhat.rmax, bins);
+    const std::vector<double> t = an::bin_ends(s.region, s.lhat);
+    if (t.size() != static_cast<std::size_t>(bins))
+      throw an::Error("the curves must have one row per bin (" + std::to_string(t.size()) + ")");
     const std::vector<double> obs(REAL(observed), REAL(observed) + bins);
     const std::vector<double> sims(REAL(curves), REAL(curves) + bins * count);
     const an::TestResult r =
-        an::global_tests(t, obs, sims, count, s.model.kind == an::ModelKind::uniform, o);
+        an::global_tests(t, obs, sims, count, an::model_centre(s, t), o);
     const an::Verdict v = an::verdict(r, obs, s.model);
     const std::string model = s.model.describe();
     return r_call([&] { return tests_out(r, v, model.c_str()); });

@@ -35,9 +35,9 @@ extern "C" SEXP hxpp_fit_strauss(SEXP x, SEXP y, SEXP rect, SEXP window, SEXP r,
     an::check_score_args(region, real_arg(r), int_arg(ng));
     const auto w = window_arg(window);
     const an::StraussFit f =
-        w ? an::fit_strauss(*w, REAL(x), REAL(y), Rf_length(x), real_arg(r), int_arg(ng))
+        w ? an::fit_strauss(*w, REAL(x), REAL(y), Rf_length(x), real_arg(r), int_arg(ng), 0)
           : an::fit_strauss(region, REAL(x), REAL(y), Rf_length(x), real_arg(r), int_arg(ng),
-                            flag_arg(grid));
+                            flag_arg(grid), 0);
     return r_call([&] {
       ListOut out(10);
       out.add("c", Rf_ScalarReal(f.c));

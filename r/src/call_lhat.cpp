@@ -17,11 +17,12 @@ extern "C" SEXP hxpp_lhat(SEXP x, SEXP y, SEXP rect, SEXP window, SEXP nbins, SE
           : an::estimate_lhat(region, REAL(x), REAL(y), Rf_length(x), settings,
                               threads_arg(threads));
     return r_call([&] {
-      ListOut out(4);
+      ListOut out(5);
       out.add("t", real_out(l.t));
       out.add("lhat", real_out(l.lhat));
       out.add("dmin", Rf_ScalarReal(l.dmin));
       out.add("maxdev", Rf_ScalarReal(l.maxdev));
+      out.add("rmax", Rf_ScalarReal(l.rmax));
       return out.done();
     });
   });

@@ -13,8 +13,10 @@ extern "C" SEXP hxpp_defaults(SEXP rect) {
     const an::Region region = region_arg(rect);
     const double rmax = an::default_rmax(region);
     return r_call([&] {
-      ListOut out(2);
+      ListOut out(4);
       out.add("nbins", Rf_ScalarInteger(an::default_nbins));
+      out.add("ng", Rf_ScalarInteger(an::default_ng));
+      out.add("nsim", Rf_ScalarInteger(static_cast<int>(an::default_nsim)));
       out.add("rmax", Rf_ScalarReal(rmax));
       return out.done();
     });
@@ -27,9 +29,8 @@ extern "C" SEXP hxpp_check_envelope(SEXP spec, SEXP options) {
   return guarded([&] {
     const an::EnvelopeSpec s = spec_arg(spec);
     const an::TestOptions o = test_options_arg(options);
-    const std::int32_t bins = an::bins_used(s.region, s.lhat);
-    const std::vector<double> t = an::bin_ends(s.lhat.nbins, s.lhat.rmax, bins), flat(bins);
-    an::global_tests(t, flat, flat, 1, true, o);
+    const std::vector<double> t = an::bin_ends(s.region, s.lhat), flat(t.size());
+    an::global_tests(t, flat, flat, 1, an::model_centre(s, t), o);
     const SEXP nsim = element(options, "nsim");
     if (!Rf_isNull(nsim)) an::check_envelope_memory(s, static_cast<std::int64_t>(Rf_asReal(nsim)));
     return R_NilValue;

@@ -24,6 +24,10 @@ SEXP hxpp_strauss_chain(SEXP model, SEXP rect, SEXP x, SEXP y, SEXP grid);
 SEXP hxpp_envelope_seeds(SEXP nsim);
 SEXP hxpp_envelope_curves(SEXP spec, SEXP seeds, SEXP threads);
 SEXP hxpp_envelope_tests(SEXP spec, SEXP observed, SEXP curves, SEXP options);
+// call_summary.cpp
+SEXP hxpp_summary(SEXP x, SEXP y, SEXP spec, SEXP threads);
+SEXP hxpp_summary_curves(SEXP spec, SEXP seeds, SEXP threads);
+SEXP hxpp_summary_tests(SEXP x, SEXP y, SEXP spec, SEXP curves, SEXP options, SEXP threads);
 // call_fit.cpp
 SEXP hxpp_strauss_score(SEXP x, SEXP y, SEXP rect, SEXP window, SEXP c, SEXP r, SEXP ng,
                         SEXP target, SEXP grid);

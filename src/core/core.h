@@ -145,6 +145,20 @@ Status plike_grid(const Region &region, const double *x, const double *y, std::i
                   double c, double r, std::int32_t ng, double target, double &res,
                   const GridWork &work);
 
+// The neighbour counts of plike's grid locations, which do not depend on c:
+// rows i0 <= i < i1 of the x index, t[(i - i0) ng + j] for location (i, j)
+// (work: the grid variant's workspace, or null for the plain pass). Rows may
+// be counted on different threads; plike_from_counts then gives plike's
+// score for any c, bit for bit. A count below 0 marks a location left out
+// (window_plike_counts).
+Status plike_counts(const Region &region, const double *x, const double *y, std::int32_t n,
+                    double r, std::int32_t ng, std::int32_t i0, std::int32_t i1, std::int32_t *t,
+                    const GridWork *work);
+// S1 / S2 - target over the ng x ng counts, x index outer and y index inner,
+// as plike sums them; false when no location is kept (nothing written).
+bool plike_from_counts(const std::int32_t *t, std::int32_t ng, double c, double target,
+                       double &res);
+
 // ---- Grid workspaces -------------------------------------------------------------
 
 Status grid_work(std::int32_t n, std::int32_t &liwork, std::int32_t &ldwork);

@@ -23,7 +23,9 @@ namespace hxpp::core {
 // Ring k has len[k] vertices, after those of rings 0 .. k-1 in x and y; the
 // last vertex of a ring joins its first (a repeated first vertex adds an
 // edge of no length, which changes nothing). Rings are taken not to cross
-// one another or themselves; they may touch at vertices or share edges.
+// one another or themselves; they may touch at vertices or share edges
+// (an edge covered an even number of times is no part of the boundary); a
+// ring that lies wholly on others (given twice) is refused.
 struct WindowRings {
   const double *x = nullptr, *y = nullptr;
   const std::int32_t *len = nullptr;
@@ -89,6 +91,12 @@ Status window_clust(const WindowRings &w, std::int32_t &state, std::int32_t n, d
 Status window_plike(const WindowRings &w, const double *x, const double *y, std::int32_t n,
                     double c, double r, std::int32_t ng, double target, double &res,
                     const GridWork &work);
+
+// Its neighbour counts, rows i0 <= i < i1, -1 for locations left out; see
+// plike_counts and plike_from_counts (core.h).
+Status window_plike_counts(const WindowRings &w, const double *x, const double *y,
+                           std::int32_t n, double r, std::int32_t ng, std::int32_t i0,
+                           std::int32_t i1, std::int32_t *t, const GridWork &work);
 
 }  // namespace hxpp::core
 

@@ -17,7 +17,6 @@ using hxpp::core::Region;
 using hxpp::core::Status;
 
 using hxpp::fit::grid_coordinate;
-using hxpp::fit::weight;
 
 // Locations and points handled together: bounds the stack buffers.
 constexpr int32_t location_block = 256;
@@ -110,14 +109,28 @@ double weighted_mean(const Region &g, double cc, double radius, int32_t side,
       for (int32_t j = 0; j < m; ++j)
         gy[j] = grid_coordinate(g.yl, g.yu - g.yl, radius, j0 + j, side);
       points.counts(gx, gy, m, radius, rr, t);
-      for (int32_t j = 0; j < m; ++j) {
-        const double w = weight(cc, t[j]);
-        s1 = s1 + static_cast<double>(t[j]) * w;
-        s2 = s2 + w;
-      }
+      for (int32_t j = 0; j < m; ++j) hxpp::fit::add_location(cc, t[j], s1, s2);
     }
   }
   return s1 / s2;
+}
+
+// The counts of rows i0 .. i1 - 1 into out, from `points`.
+template <class Points>
+void row_counts(const Region &g, double radius, int32_t side, int32_t i0, int32_t i1,
+                const Points &points, int32_t *out) {
+  const double rr = radius * radius;
+  double gy[location_block];
+  for (int32_t i = i0; i < i1; ++i) {
+    const double gx = grid_coordinate(g.xl, g.xu - g.xl, radius, i, side);
+    for (int32_t j0 = 0; j0 < side; j0 += location_block) {
+      const int32_t m = side - j0 < location_block ? side - j0 : location_block;
+      for (int32_t j = 0; j < m; ++j)
+        gy[j] = grid_coordinate(g.yl, g.yu - g.yl, radius, j0 + j, side);
+      points.counts(gx, gy, m, radius, rr,
+                    out + static_cast<std::int64_t>(i - i0) * side + j0);
+    }
+  }
 }
 
 // The region, then ng.
@@ -154,6 +167,42 @@ Status plike_grid(const Region &region, const double *x, const double *y, std::i
       weighted_mean(region, c, r, ng, sort_into_cells(g, x, y, count, work.iwork, work.dwork));
   res = mean - target;
   return {};
+}
+
+Status plike_counts(const Region &region, const double *x, const double *y, std::int32_t n,
+                    double r, std::int32_t ng, std::int32_t i0, std::int32_t i1, std::int32_t *t,
+                    const GridWork *work) {
+  if (Status s = checked(region, ng); !s) return s;
+  if (i0 < 0) i0 = 0;
+  if (i1 > ng) i1 = ng;
+  if (i1 <= i0) return {};
+  if (!work) {
+    row_counts(region, r, ng, i0, i1, AllPoints{simd::kernels(), x, y, n}, t);
+    return {};
+  }
+  if (Status s = grid::check_workspace(n, work->liwork, work->ldwork); !s) return s;
+  const int32_t count = n > 0 ? n : 0;
+  double box[4] = {0.0, 0.0, 0.0, 0.0};
+  grid::finite_box(x, y, count, box);
+  const grid::CellGrid g = grid::make_grid(box[0], box[1], box[2], box[3], std::fabs(r),
+                                           grid::max_cells(count));
+  row_counts(region, r, ng, i0, i1, sort_into_cells(g, x, y, count, work->iwork, work->dwork), t);
+  return {};
+}
+
+bool plike_from_counts(const std::int32_t *t, std::int32_t ng, double c, double target,
+                       double &res) {
+  double s1 = 0.0, s2 = 0.0;
+  bool any = false;
+  const std::int64_t m = static_cast<std::int64_t>(ng) * ng;
+  for (std::int64_t k = 0; k < m; ++k) {
+    if (t[k] < 0) continue;
+    any = true;
+    fit::add_location(c, t[k], s1, s2);
+  }
+  if (!any) return false;
+  res = s1 / s2 - target;
+  return true;
 }
 
 }  // namespace hxpp::core

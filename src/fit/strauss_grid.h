@@ -21,6 +21,14 @@ inline double weight(double c, std::int32_t t) {
   return t > 0 ? std::pow(c, static_cast<double>(t)) : 1.0;
 }
 
+// One location's terms added to the score's sums, in the order the result
+// depends on.
+inline void add_location(double c, std::int32_t t, double &s1, double &s2) {
+  const double w = weight(c, t);
+  s1 = s1 + static_cast<double>(t) * w;
+  s2 = s2 + w;
+}
+
 inline constexpr char grid_too_small[] = "Grid size ng must be at least 2";
 
 }  // namespace hxpp::fit

@@ -41,9 +41,10 @@ void add_root(const polygon::Edge &e, double t, bool transversal, double px, dou
 }
 
 // Crossings of the circle with edge e: |f + t g| = d for f = start - centre,
-// g = end - start, solved stably.
-void add_crossings(const polygon::Edge &e, double px, double py, double d, double *angles,
-                   std::int32_t &found) {
+// g = end - start, solved stably. An edge only partly boundary may be
+// crossed where it is interior: its crossings are never clean.
+void add_crossings(const polygon::Edge &e, bool boundary, double px, double py, double d,
+                   double *angles, std::int32_t &found) {
   const double gx = e.xk - e.xj, gy = e.yk - e.yj;
   const double fx = e.xj - px, fy = e.yj - py;
   const double a = gx * gx + gy * gy;
@@ -61,8 +62,33 @@ void add_crossings(const polygon::Edge &e, double px, double py, double d, doubl
     add_root(e, 0.0, false, px, py, angles, found);
     return;
   }
-  add_root(e, q / a, true, px, py, angles, found);
-  add_root(e, c / q, true, px, py, angles, found);
+  add_root(e, q / a, boundary, px, py, angles, found);
+  add_root(e, c / q, boundary, px, py, angles, found);
+}
+
+// Edge e's crossings, none for an interior edge (shared by two rings, or
+// run along twice), across which the inside rule does not change.
+void add_edge(const Window &w, std::int32_t e, double px, double py, double d, double *angles,
+              std::int32_t &found) {
+  if (w.interior(e)) return;
+  add_crossings(w.edge(e), !w.partly_interior(e), px, py, d, angles, found);
+}
+
+// Crossings this close in angle are one point found on two edges (a vertex
+// of one ring on another's edge): neither is clean.
+constexpr double same_point = 1e-12;
+
+void mark_coincident(double *angles, std::int32_t found) {
+  for (std::int32_t k = 0; k + 1 < found; ++k) {
+    const double a = angle_of(angles[k]), b = angle_of(angles[k + 1]);
+    if (!(b - a <= same_point)) continue;
+    if (clean(angles[k])) angles[k] += unclean_shift;
+    if (clean(angles[k + 1])) angles[k + 1] += unclean_shift;
+  }
+  if (found > 1 && angle_of(angles[0]) + full_turn - angle_of(angles[found - 1]) <= same_point) {
+    if (clean(angles[0])) angles[0] += unclean_shift;
+    if (clean(angles[found - 1])) angles[found - 1] += unclean_shift;
+  }
 }
 
 bool outside_at(const Window &w, double px, double py, double d, double theta) {
@@ -100,6 +126,7 @@ double outside_arcs(const Window &w, double px, double py, double d, double *ang
   if (found == 0) return outside_at(w, px, py, d, 0.0) ? full_turn : 0.0;
   std::sort(angles, angles + found,
             [](double a, double b) { return angle_of(a) < angle_of(b); });
+  mark_coincident(angles, found);
   const Arcs arcs{angles, found};
   double t = 0.0;
   bool first_out = false, out = false;
@@ -122,13 +149,13 @@ double outside_arcs(const Window &w, double px, double py, double d, double *ang
 double outside_angle(const Window &w, double px, double py, double d, const std::int32_t *edges,
                      std::int32_t count, double *angles) {
   std::int32_t found = 0;
-  for (std::int32_t k = 0; k < count; ++k) add_crossings(w.edge(edges[k]), px, py, d, angles, found);
+  for (std::int32_t k = 0; k < count; ++k) add_edge(w, edges[k], px, py, d, angles, found);
   return outside_arcs(w, px, py, d, angles, found);
 }
 
 double outside_angle(const Window &w, double px, double py, double d, double *angles) {
   std::int32_t found = 0;
-  for (std::int32_t e = 0; e < w.edges(); ++e) add_crossings(w.edge(e), px, py, d, angles, found);
+  for (std::int32_t e = 0; e < w.edges(); ++e) add_edge(w, e, px, py, d, angles, found);
   return outside_arcs(w, px, py, d, angles, found);
 }
 

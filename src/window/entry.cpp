@@ -138,4 +138,12 @@ Status window_plike(const WindowRings &w, const double *x, const double *y, std:
   return window::plike(p.win, x, y, n, c, r, ng, target, res);
 }
 
+Status window_plike_counts(const WindowRings &w, const double *x, const double *y,
+                           std::int32_t n, double r, std::int32_t ng, std::int32_t i0,
+                           std::int32_t i1, std::int32_t *t, const GridWork &work) {
+  Prepared p;
+  if (Status s = prepare(w, 0, work, p); !s) return s;
+  return window::plike_counts(p.win, x, y, n, r, ng, i0, i1, t);
+}
+
 }  // namespace hxpp::core

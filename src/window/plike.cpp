@@ -36,14 +36,31 @@ core::Status plike(const Window &w, const double *x, const double *y, std::int32
       const double gy = fit::grid_coordinate(b.ymin, b.ymax - b.ymin, r, j, ng);
       if (!w.contains(gx, gy) || w.boundary_distance(gx, gy, keep) < keep) continue;
       any = true;
-      const std::int32_t t = neighbours(x, y, n, gx, gy, rr);
-      const double wt = fit::weight(c, t);
-      s1 = s1 + static_cast<double>(t) * wt;
-      s2 = s2 + wt;
+      fit::add_location(c, neighbours(x, y, n, gx, gy, rr), s1, s2);
     }
   }
   if (!any) return core::Status::error("No grid location r inside the window");
   res = s1 / s2 - target;
+  return {};
+}
+
+core::Status plike_counts(const Window &w, const double *x, const double *y, std::int32_t n,
+                          double r, std::int32_t ng, std::int32_t i0, std::int32_t i1,
+                          std::int32_t *t) {
+  if (ng < 2) return core::Status::error(fit::grid_too_small);
+  const polygon::Box &b = w.box();
+  const double rr = r * r;
+  const double keep = std::fabs(r) * (1.0 - margin_slack);
+  for (std::int32_t i = i0 < 0 ? 0 : i0; i < i1 && i < ng; ++i) {
+    const double gx = fit::grid_coordinate(b.xmin, b.xmax - b.xmin, r, i, ng);
+    for (std::int32_t j = 0; j < ng; ++j) {
+      const double gy = fit::grid_coordinate(b.ymin, b.ymax - b.ymin, r, j, ng);
+      std::int32_t &out = t[static_cast<std::int64_t>(i - i0) * ng + j];
+      out = !w.contains(gx, gy) || w.boundary_distance(gx, gy, keep) < keep
+                ? -1
+                : neighbours(x, y, n, gx, gy, rr);
+    }
+  }
   return {};
 }
 

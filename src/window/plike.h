@@ -23,6 +23,13 @@ namespace hxpp::window {
 core::Status plike(const Window &w, const double *x, const double *y, std::int32_t n, double c,
                    double r, std::int32_t ng, double target, double &res);
 
+// The neighbour counts of rows i0 <= i < i1 of that grid into t[(i - i0) ng
+// + j], -1 for a location left out; core::plike_from_counts sums them into
+// plike's score, bit for bit.
+core::Status plike_counts(const Window &w, const double *x, const double *y, std::int32_t n,
+                          double r, std::int32_t ng, std::int32_t i0, std::int32_t i1,
+                          std::int32_t *t);
+
 }  // namespace hxpp::window
 
 #endif

@@ -47,7 +47,7 @@ struct Plan {
   // the difference table that counts the edges' boxes over the cells.
   std::int64_t class_entries() const { return (std::int64_t{kx.cells} + 1) * (ky.cells + 1); }
   std::int64_t ints() const {
-    return (rings + 1) + 2 * std::int64_t{edges} + (slab.cells + 1) + slab_entries +
+    return (rings + 1) + 3 * std::int64_t{edges} + (slab.cells + 1) + slab_entries +
            (std::int64_t{cx.cells} * cy.cells + 1) + cell_entries + class_entries();
   }
   std::int64_t doubles() const { return 4 * std::int64_t{rings}; }
@@ -187,6 +187,20 @@ bool cross(const Edge &a, const Edge &b) {
          side(b.xj, b.yj, b.xk, b.yk, a.xj, a.yj) * side(b.xj, b.yj, b.xk, b.yk, a.xk, a.yk) < 0;
 }
 
+// Whether edge o runs along edge e over a stretch of positive length; lo < hi
+// are then o's ends as fractions of the way along e.
+bool runs_along(const Edge &e, const Edge &o, double &lo, double &hi) {
+  const double gx = e.xk - e.xj, gy = e.yk - e.yj, len2 = gx * gx + gy * gy;
+  if (!(len2 > 0.0)) return false;
+  if (side(e.xj, e.yj, e.xk, e.yk, o.xj, o.yj) != 0 || side(e.xj, e.yj, e.xk, e.yk, o.xk, o.yk) != 0)
+    return false;
+  const double a = ((o.xj - e.xj) * gx + (o.yj - e.yj) * gy) / len2;
+  const double b = ((o.xk - e.xj) * gx + (o.yk - e.yj) * gy) / len2;
+  lo = a < b ? a : b;
+  hi = a < b ? b : a;
+  return (lo > 0.0 ? lo : 0.0) < (hi < 1.0 ? hi : 1.0);
+}
+
 }  // namespace
 
 core::Status Window::index_sizes(const Rings &rings, IndexSizes &sizes) {
@@ -213,7 +227,8 @@ core::Status Window::build(const Rings &r, std::int32_t *iwork, double *dwork) {
   ky_ = p.ky;
   class_ = nullptr;
   std::int32_t *ring_start = iwork, *next = ring_start + (rings_ + 1), *ring_of = next + edges_;
-  std::int32_t *slab_start = ring_of + edges_, *slab_edge = slab_start + (slab_.cells + 1);
+  std::int32_t *kind = ring_of + edges_;
+  std::int32_t *slab_start = kind + edges_, *slab_edge = slab_start + (slab_.cells + 1);
   std::int32_t *cell_start = slab_edge + p.slab_entries;
   const std::int32_t cells = cx_.cells * cy_.cells;
   std::int32_t *cell_edge = cell_start + (cells + 1);
@@ -248,20 +263,27 @@ core::Status Window::build(const Rings &r, std::int32_t *iwork, double *dwork) {
   cell_start_ = cell_start;
   cell_edge_ = cell_edge;
   ring_box_ = ring_box;
+  kind_ = kind;
   // The area below (and so every estimate) is that of simple rings: refuse
   // rings that cross one another or themselves.
   if (edges_cross()) return core::Status::error("Window edges cross: rings must be simple");
+  classify_edges(kind);
   // A ring enclosed by an odd number of others is a hole; nesting is read at
   // a point of each ring's boundary away from its vertices and off the
   // other rings (rings may share edges, as neighbouring polygons do).
   area_ = 0.0;
   for (std::int32_t k = 0; k < rings_; ++k) {
+    const double a = std::fabs(ring_area(r, ring_start[k], r.len[k]));
     double px, py;
-    probe_point(k, px, py);
+    if (!probe_point(k, px, py)) {
+      // A ring without area adds nothing; one with area all along other
+      // rings (a ring given twice) would be counted twice.
+      if (a == 0.0) continue;
+      return core::Status::error("Window ring lies wholly on other rings");
+    }
     std::int32_t depth = 0;
     for (std::int32_t s = 0; s < rings_; ++s)
       if (s != k) depth += ring_parity(s, px, py);
-    const double a = std::fabs(ring_area(r, ring_start[k], r.len[k]));
     area_ += depth % 2 == 0 ? a : -a;
   }
   if (!(area_ > 0.0)) return core::Status::error("Window has no area: check its rings");
@@ -323,6 +345,75 @@ bool Window::edges_cross() const {
   return false;
 }
 
+template <class F>
+void Window::for_each_along(std::int32_t e, F &&f) const {
+  const Edge ed = edge(e);
+  const Span sx = span(cx_, ed.xj, ed.xk), sy = span(cy_, ed.yj, ed.yk);
+  for (std::int32_t cy = sy.lo; cy <= sy.hi; ++cy)
+    for (std::int32_t cx = sx.lo; cx <= sx.hi; ++cx) {
+      const std::int32_t c = cx + cx_.cells * cy;
+      for (std::int32_t m = cell_start_[c]; m < cell_start_[c + 1]; ++m) {
+        const std::int32_t o = cell_edge_[m];
+        if (o == e) continue;
+        const Edge oe = edge(o);
+        // Each other edge once: in the first cell the two edges share.
+        const Span ox = span(cx_, oe.xj, oe.xk), oy = span(cy_, oe.yj, oe.yk);
+        if (cx != (ox.lo > sx.lo ? ox.lo : sx.lo) || cy != (oy.lo > sy.lo ? oy.lo : sy.lo)) continue;
+        double lo, hi;
+        if (runs_along(ed, oe, lo, hi)) f(lo, hi);
+      }
+    }
+}
+
+template <class F>
+void Window::for_each_piece(std::int32_t e, F &&f) const {
+  // Pieces run between consecutive ends of the edges along e; a piece covered
+  // by an even number of edges (e included) has the same side inside and out.
+  auto piece_from = [&](double b) {
+    double to = 1.0;
+    for_each_along(e, [&](double lo, double hi) {
+      if (lo > b && lo < to) to = lo;
+      if (hi > b && hi < to) to = hi;
+    });
+    const double mid = 0.5 * (b + to);
+    std::int32_t cover = 1;
+    for_each_along(e, [&](double lo, double hi) { cover += lo < mid && mid < hi; });
+    f(b, to, cover % 2 == 1);
+  };
+  piece_from(0.0);
+  for_each_along(e, [&](double lo, double hi) {
+    if (lo > 0.0 && lo < 1.0) piece_from(lo);
+    if (hi > 0.0 && hi < 1.0) piece_from(hi);
+  });
+}
+
+void Window::classify_edges(std::int32_t *kind) const {
+  for (std::int32_t e = 0; e < edges_; ++e) {
+    bool along = false;
+    for_each_along(e, [&](double, double) { along = true; });
+    kind[e] = edge_boundary;
+    if (!along) continue;
+    bool odd = false, even = false;
+    for_each_piece(e, [&](double, double, bool o) { (o ? odd : even) = true; });
+    kind[e] = !even ? edge_boundary : !odd ? edge_interior : edge_partly;
+  }
+}
+
+double Window::edge_distance(std::int32_t e, double px, double py) const {
+  if (kind_[e] == edge_boundary) return segment_distance(edge(e), px, py);
+  double best = HUGE_VAL;
+  if (kind_[e] == edge_interior) return best;
+  const Edge ed = edge(e);
+  const double gx = ed.xk - ed.xj, gy = ed.yk - ed.yj;
+  for_each_piece(e, [&](double b0, double b1, bool odd) {
+    if (!odd) return;
+    const Edge piece{ed.xj + b0 * gx, ed.yj + b0 * gy, ed.xj + b1 * gx, ed.yj + b1 * gy};
+    const double d = segment_distance(piece, px, py);
+    if (d < best) best = d;
+  });
+  return best;
+}
+
 bool Window::on_other_ring(std::int32_t k, double px, double py) const {
   const double tol = 1e-12 * ((box_.xmax - box_.xmin) + (box_.ymax - box_.ymin));
   bool on = false;
@@ -332,20 +423,15 @@ bool Window::on_other_ring(std::int32_t k, double px, double py) const {
   return on;
 }
 
-void Window::probe_point(std::int32_t k, double &px, double &py) const {
-  bool found = false;
-  for (std::int32_t e = ring_start_[k]; e < ring_start_[k + 1] && !found; ++e) {
+bool Window::probe_point(std::int32_t k, double &px, double &py) const {
+  for (std::int32_t e = ring_start_[k]; e < ring_start_[k + 1]; ++e) {
     const polygon::Edge ed = edge(e);
-    if (ed.xj == ed.xk && ed.yj == ed.yk) continue;
+    if (kind_[e] == edge_interior || (ed.xj == ed.xk && ed.yj == ed.yk)) continue;
     px = 0.5 * (ed.xj + ed.xk);
     py = 0.5 * (ed.yj + ed.yk);
-    found = !on_other_ring(k, px, py);
+    if (!on_other_ring(k, px, py)) return true;
   }
-  if (!found) {
-    const polygon::Edge ed = edge(ring_start_[k]);
-    px = 0.5 * (ed.xj + ed.xk);
-    py = 0.5 * (ed.yj + ed.yk);
-  }
+  return false;
 }
 
 std::int32_t Window::ring_parity(std::int32_t r, double x, double y) const {
@@ -415,7 +501,7 @@ double Window::boundary_distance(double x, double y, double limit) const {
         if (cx < 0 || cx >= cx_.cells) continue;
         const std::int32_t c = cx + cx_.cells * cy;
         for (std::int32_t m = cell_start_[c]; m < cell_start_[c + 1]; ++m) {
-          const double d = segment_distance(edge(cell_edge_[m]), x, y);
+          const double d = edge_distance(cell_edge_[m], x, y);
           if (d < best) best = d;
         }
       }

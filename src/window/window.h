@@ -47,10 +47,19 @@ class Window {
   double area() const { return area_; }
   const polygon::Box &box() const { return box_; }
 
-  // The distance of (x, y) to the nearest edge, or limit when none is closer.
+  // The distance of (x, y) to the nearest boundary (edges and parts of edges
+  // that are not interior), or limit when none is closer.
   double boundary_distance(double x, double y, double limit) const;
 
   std::int32_t edges() const { return edges_; }
+  // An edge that other edges cover an even number of times (itself
+  // included) along its whole length: a shared edge between neighbouring
+  // rings, or a cut a ring runs along twice. The inside rule does not change
+  // across it, so it is no part of the boundary.
+  bool interior(std::int32_t e) const { return kind_[e] == edge_interior; }
+  // Part of the edge interior, part boundary (a T-junction, edges shared
+  // over part of their length).
+  bool partly_interior(std::int32_t e) const { return kind_[e] == edge_partly; }
   polygon::Edge edge(std::int32_t e) const {
     const std::int32_t k = next_[e];
     return {x_[e], y_[e], x_[k], y_[k]};
@@ -81,9 +90,23 @@ class Window {
   bool edges_cross() const;
   // Whether (px, py) lies on an edge of a ring other than k.
   bool on_other_ring(std::int32_t k, double px, double py) const;
-  // A point of ring k's boundary off its vertices and, where it has one,
-  // off the other rings: where the nesting of ring k is read.
-  void probe_point(std::int32_t k, double &px, double &py) const;
+  // A point of ring k's boundary off its vertices and off the other rings:
+  // where the nesting of ring k is read. False when there is none (a ring
+  // given twice).
+  bool probe_point(std::int32_t k, double &px, double &py) const;
+  // f(lo, hi) for every other edge that runs along edge e, its ends as
+  // fractions of the way along e.
+  template <class F>
+  void for_each_along(std::int32_t e, F &&f) const;
+  // f(from, to, odd) for the pieces of edge e between the ends of the edges
+  // along it; odd: covered an odd number of times, so boundary.
+  template <class F>
+  void for_each_piece(std::int32_t e, F &&f) const;
+  void classify_edges(std::int32_t *kind) const;
+  // Distance from (x, y) to the boundary part of edge e.
+  double edge_distance(std::int32_t e, double x, double y) const;
+
+  enum : std::int32_t { edge_boundary = 0, edge_interior = 1, edge_partly = 2 };
   polygon::Box ring_box(std::int32_t r) const {
     const double *b = ring_box_ + 4 * r;
     return {b[0], b[1], b[2], b[3]};
@@ -95,6 +118,7 @@ class Window {
   double area_ = 0;
   grid::Axis slab_{}, cx_{}, cy_{}, kx_{}, ky_{};
   const std::int32_t *ring_start_ = nullptr, *next_ = nullptr, *ring_of_ = nullptr;
+  const std::int32_t *kind_ = nullptr;
   const std::int32_t *slab_start_ = nullptr, *slab_edge_ = nullptr;
   const std::int32_t *cell_start_ = nullptr, *cell_edge_ = nullptr;
   const double *ring_box_ = nullptr;

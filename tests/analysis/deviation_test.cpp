@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "analysis/error.h"
 #include "analysis/global_tests.h"
@@ -123,6 +124,63 @@ TEST(GlobalTests, RefusesBadOptions) {
   EXPECT_THROW(parse_alternative("two-sided"), Error);
   EXPECT_EQ(parse_alternative("two.sided"), Alternative::two_sided);
   EXPECT_EQ(parse_test_kind("dclf"), TestKind::dclf);
+}
+
+}  // namespace
+
+namespace {
+
+// Random sets, continuous and with many ties, centred on t or on the mean:
+// with test = mad the envelope carried is MAD's own, and the observed curve
+// leaves it somewhere exactly when MAD's p <= alpha.
+TEST(MadEnvelope, GraphicalPropertyOnRandomSets) {
+  std::mt19937_64 gen(19860101);
+  const Alternative alts[] = {Alternative::two_sided, Alternative::less, Alternative::greater};
+  int rejected = 0, kept = 0;
+  for (int set = 0; set < 3000; ++set) {
+    const std::int64_t s = 1 + static_cast<std::int64_t>(gen() % 60);
+    const std::int32_t bins = 1 + static_cast<std::int32_t>(gen() % 12);
+    const int levels = set % 3 == 0 ? 0 : 2 + static_cast<int>(gen() % 5);  // 0: continuous
+    const double shift = std::uniform_real_distribution<double>(-1.5, 1.5)(gen);
+    std::vector<double> t(static_cast<std::size_t>(bins)), obs(t.size()),
+        sims(static_cast<std::size_t>(s * bins));
+    for (std::int32_t b = 0; b < bins; ++b) t[static_cast<std::size_t>(b)] = 0.1 * (b + 1);
+    auto draw = [&](double extra) {
+      const double u = std::normal_distribution<double>()(gen) + extra;
+      return levels ? std::round(u * levels / 2) : u;
+    };
+    for (std::size_t b = 0; b < t.size(); ++b) obs[b] = draw(shift);
+    for (double &v : sims) v = draw(0);
+    TestOptions o;
+    o.test = TestKind::mad;
+    o.alternative = alts[set % 3];
+    o.deviation = set % 2 ? DeviationFrom::t : DeviationFrom::mean;
+    o.alpha = std::uniform_real_distribution<double>(1.0 / static_cast<double>(s + 1), 0.5)(gen);
+    const TestResult r = global_tests(t, obs, sims, s, true, o);
+    ASSERT_EQ(r.envelope, TestKind::mad);
+    bool leaves = false;
+    for (std::size_t b = 0; b < t.size(); ++b) {
+      leaves |= r.outside[b] != 0;
+      if (r.outside[b] < 0) ASSERT_LE(obs[b], r.lo_global[b] + 1e-12);
+      if (r.outside[b] > 0) ASSERT_GE(obs[b], r.hi_global[b] - 1e-12);
+      if (r.outside[b] == 0) ASSERT_TRUE(obs[b] >= r.lo_global[b] - 1e-12 && obs[b] <= r.hi_global[b] + 1e-12);
+    }
+    ASSERT_EQ(leaves, r.p_mad <= o.alpha) << "set " << set;
+    (leaves ? rejected : kept)++;
+  }
+  EXPECT_GT(rejected, 300);
+  EXPECT_GT(kept, 300);
+}
+
+// ERL and DCLF carry ERL's envelope.
+TEST(MadEnvelope, OtherTestsCarryErlsEnvelope) {
+  for (TestKind k : {TestKind::erl, TestKind::dclf}) {
+    TestOptions o;
+    o.test = k;
+    const TestResult r = global_tests(t2, {set2[0], set2[1]},
+                                      std::vector<double>(set2.begin() + 2, set2.end()), 4, true, o);
+    EXPECT_EQ(r.envelope, TestKind::erl);
+  }
 }
 
 }  // namespace

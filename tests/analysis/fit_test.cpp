@@ -44,7 +44,9 @@ TEST(Fit, ConventionsAtTheEndsOfTheBracket) {
   EXPECT_FALSE(clustered.sign_change);
   EXPECT_EQ(clustered.c, 1);
   // A lattice with spacing 0.05 and r 0.1: every grid location has points
-  // within r, the score at 0 is 0/0 and the bracket starts at 1e-12.
+  // within r, the score at 0 is 0/0, and it stays above 0 as c falls (every
+  // location has more neighbours than the points have): the lower end walks
+  // down in log c to where c^t underflows, and c is that end.
   Points lattice;
   for (int i = 0; i < 20; ++i)
     for (int j = 0; j < 20; ++j) {
@@ -53,9 +55,30 @@ TEST(Fit, ConventionsAtTheEndsOfTheBracket) {
     }
   StraussFit dense = fit_strauss(unit, lattice.x.data(), lattice.y.data(), lattice.n(), 0.1, 20);
   EXPECT_TRUE(std::isnan(strauss_score(unit, lattice.x.data(), lattice.y.data(), lattice.n(), 0, 0.1, 20, dense.target)));
-  EXPECT_EQ(dense.lower, 1e-12);
-  EXPECT_FALSE(std::isnan(dense.score_lower));
-  EXPECT_GE(dense.c, dense.lower);
+  EXPECT_GT(dense.lower, 0);
+  EXPECT_LT(dense.lower, 1e-20);
+  EXPECT_EQ(dense.c, dense.lower);
+  EXPECT_GE(dense.score_lower, 0);
+  EXPECT_FALSE(dense.sign_change);
+  EXPECT_NE(dense.note.find("underflows"), std::string::npos) << dense.note;
+}
+
+TEST(Fit, DensePatternsWhereCToTheCountUnderflows) {
+  // 5000 uniform points, r 0.1: about 157 neighbours a point, so c^t
+  // underflows below c = 0.011 at every grid location; the zero lies near 1.
+  const Region unit{0, 1, 0, 1};
+  hxpp::core::MtStream stream(42);
+  std::vector<double> x(5000), y(5000);
+  ASSERT_TRUE(hxpp::core::pdata(unit, stream, 5000, x.data(), y.data()).ok());
+  const StraussFit f = fit_strauss(unit, x.data(), y.data(), 5000, 0.1, 20);
+  EXPECT_TRUE(f.sign_change);
+  EXPECT_GT(f.c, 0.9);
+  EXPECT_LE(f.c, 1);
+  EXPECT_NE(f.note.find("changes sign"), std::string::npos);
+  // Without close pairs the summary says c = 0 and no sign change.
+  const StraussFit none = fit_strauss(unit, x.data(), y.data(), 2, 0.01, 20);
+  EXPECT_EQ(none.c, 0);
+  EXPECT_FALSE(none.sign_change);
 }
 
 TEST(Fit, RefusesRadiiWithoutInnerPoints) {

@@ -63,7 +63,7 @@ TEST(ParallelRun, FirstFailureStopsTheRunWithItsMessage) {
     simulate_curves(spec, seeds, 0, 4, 2);
     ADD_FAILURE() << "no error";
   } catch (const Error &e) {
-    EXPECT_NE(std::string(e.what()).find("hximpat: Too many rejected proposals"), std::string::npos)
+    EXPECT_NE(std::string(e.what()).find("the Strauss simulation could not place a point"), std::string::npos)
         << e.what();
   }
 }
@@ -112,6 +112,44 @@ TEST(ParallelRun, RefusesPatternsOfFewerThanTwoPoints) {
     spec.lhat.rmax = 0.25;
     EXPECT_THROW(simulate_curves(spec, seeds, 0, 5, 1), Error) << n;
   }
+}
+
+}  // namespace
+
+#include "analysis/fit.h"
+#include "analysis/simulate.h"
+#include "analysis/window.h"
+
+namespace {
+
+// The Strauss fit counts its grid once, on threads: the same fit for every
+// thread count, and its scores are strauss_score's (hxplike's), bit for bit.
+TEST(ParallelFit, SameFitForEveryThreadCountAndTheRoutinesScores) {
+  const hxpp::core::Region unit{0, 1, 0, 1};
+  Model inhibition;  // regular: the score changes sign inside (0, 1)
+  inhibition.kind = ModelKind::inhibition;
+  inhibition.r = 0.012;
+  std::vector<double> x(3000), y(3000);
+  Workspace work;
+  simulate_seeded(inhibition, unit, 5, 3000, x.data(), y.data(), work);
+  const Window l = make_window({0, 1, 1, 0.5, 0.5, 0}, {0, 0, 0.5, 0.5, 1, 1}, {6});
+  for (bool grid : {false, true}) {
+    const StraussFit one = fit_strauss(unit, x.data(), y.data(), 3000, 0.05, 60, grid, 1);
+    EXPECT_TRUE(one.sign_change) << one.note;
+    for (unsigned threads : {2u, 3u, 7u, 0u}) {
+      const StraussFit f = fit_strauss(unit, x.data(), y.data(), 3000, 0.05, 60, grid, threads);
+      EXPECT_EQ(f.c, one.c) << threads;
+      EXPECT_EQ(f.evaluations, one.evaluations);
+    }
+    EXPECT_EQ(one.score_lower,
+              strauss_score(unit, x.data(), y.data(), 3000, one.lower, 0.05, 60, one.target, grid));
+    EXPECT_EQ(one.score_upper,
+              strauss_score(unit, x.data(), y.data(), 3000, 1.0, 0.05, 60, one.target, grid));
+  }
+  const StraussFit w1 = fit_strauss(l, x.data(), y.data(), 3000, 0.05, 40, 1);
+  const StraussFit w4 = fit_strauss(l, x.data(), y.data(), 3000, 0.05, 40, 4);
+  EXPECT_EQ(w1.c, w4.c);
+  EXPECT_EQ(w1.score_upper, strauss_score(l, x.data(), y.data(), 3000, 1.0, 0.05, 40, w1.target));
 }
 
 }  // namespace

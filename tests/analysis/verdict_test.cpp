@@ -42,13 +42,15 @@ struct VerdictCase {
 TEST(Verdict, TextsFromTheGlobalTest) {
   const VerdictCase cases[] = {
       {"regular", 99, -1, 2, Model{}, TestKind::erl, Verdict::Kind::regular, "regular",
-       "ERL test p = 0.01 (99 simulations, 0.05 <= t <= 0.2); L-hat is below the global "
+       "ERL test p = 0.01 (99 simulations, 0.05 <= t <= 0.2); L-hat is below the ERL global "
        "envelope for 0.1 < t <= 0.2"},
       {"clustered", 99, 1, 0, Model{}, TestKind::mad, Verdict::Kind::clustered, "clustered",
-       "MAD test p = 0.01 (99 simulations, 0.05 <= t <= 0.2); L-hat is above the global "
+       "MAD test p = 0.01 (99 simulations, 0.05 <= t <= 0.2); L-hat is above the MAD global "
        "envelope for 0 < t <= 0.2"},
       {"against strauss", 99, -1, 0, strauss(), TestKind::dclf, Verdict::Kind::regular,
-       "more regular than strauss (c = 0.2, r = 0.08)", ""},
+       "more regular than strauss (c = 0.2, r = 0.08)",
+       "DCLF test p = 0.01 (99 simulations, 0.05 <= t <= 0.2); ERL global envelope, for "
+       "reference (DCLF has none of its own): L-hat is below it for 0 < t <= 0.2"},
       {"consistent", 99, 0, 0, Model{}, TestKind::erl, Verdict::Kind::consistent,
        "consistent with uniform", ""},
       {"too few", 18, 1, 0, Model{}, TestKind::erl, Verdict::Kind::too_few_simulations,

@@ -159,7 +159,8 @@ TEST(Lhat, EnvelopeCarriesTheTestsBothBandsAndTheVerdict) {
   EXPECT_EQ(e["runs"], 24);
   EXPECT_EQ(e["seed"], 11);
   EXPECT_EQ(e["test"], "erl");
-  EXPECT_EQ(e["deviation_from"], "t");
+  EXPECT_EQ(e["deviation_from"], "model");
+  EXPECT_EQ(e["global_envelope"], "erl");
   for (const char *p : {"p_erl", "p_mad", "p_dclf"}) {
     double v = e[p];
     EXPECT_TRUE(v > 0 && v <= 1) << p;
@@ -466,7 +467,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"simulate", "strauss", "--n", "100", "--region", unit, "--c", "1e-300", "--r",
                  "0.9", "--seed", "1"},
                 1,
-                "hximpat: Too many rejected proposals in one step"},
+                "the Strauss simulation could not place a point: too many proposals were rejected"},
         BadCase{"model without envelope",
                 {"lhat", "@cells20.csv", "--region", unit, "--model", "inhibition", "--r", "0.1"},
                 2,
@@ -490,11 +491,25 @@ INSTANTIATE_TEST_SUITE_P(
                 2,
                 "need --envelope N"},
         // The same refusal from a worker thread of an envelope, with a plot requested.
+        // Bins and regions L-hat cannot be computed for, refused before any
+        // pair is visited, alike with and without an envelope.
+        BadCase{"rmax leaves no bin",
+                {"lhat", "@cells20.csv", "--region", unit, "--rmax", "100"},
+                2,
+                "--rmax: 100 leaves no bin: 100 bins of width 1 end their first bin beyond half"},
+        BadCase{"rmax leaves no bin in envelope",
+                {"lhat", "@cells20.csv", "--region", unit, "--rmax", "1e308", "--envelope", "19"},
+                2,
+                "--rmax: 1e+308 leaves no bin"},
+        BadCase{"overflowing region",
+                {"lhat", "@cells20.csv", "--region", "-1e300,1e300,0,1"},
+                2,
+                "--region: sides 2e+300 x 1 are too large for L-hat"},
         BadCase{"library limit in envelope",
                 {"lhat", "@cells20.csv", "--region", unit, "--envelope", "2", "--model", "strauss",
                  "--c", "1e-300", "--r", "0.9", "--threads", "2", "--plot", "plot.svg"},
                 1,
-                "hximpat: Too many rejected proposals in one step"}),
+                "the Strauss simulation could not place a point: too many proposals were rejected"}),
     [](const auto &info) {
       std::string name = info.param.what;
       for (char &c : name)

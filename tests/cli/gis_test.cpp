@@ -99,9 +99,9 @@ TEST(Gis, PointsOfEveryFormatGiveTheCsvRoutesNumbers) {
       EXPECT_EQ(doc["crs"], "EPSG:32633") << f.driver;
       EXPECT_EQ(doc["unit"], "metre") << f.driver;
     }
-    // The fits read GIS points as lhat does.
+    // The fits and the other summary functions read GIS points as lhat does.
     const std::string gpkg = box.path(std::string(data) + ".gpkg");
-    for (const char *fit : {"fit-strauss", "fit-cluster"}) {
+    for (const char *fit : {"fit-strauss", "fit-cluster", "gest", "pcf"}) {
       std::vector<std::string> args{fit, csv, "--region", region, "--format", "json"};
       if (std::string(fit) == "fit-strauss") args.insert(args.end(), {"--r", "0.07"});
       auto a = box.run(args);

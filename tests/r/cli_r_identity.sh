@@ -55,6 +55,25 @@ cluster|redwood.csv|0,1,-1,0|--model cluster --mean 10 --radius 0.08 --alternati
 window_strauss|cells.csv|holed.csv|--model strauss --c 0.2 --r 0.07
 CASES
 
+# The summary functions' envelopes: L, G, F, J and g from one set of
+# simulations, combined, in a rectangle and in the holed window.
+while IFS='|' read -r name data region rmodel cmodel; do
+  [ -n "$name" ] || continue
+  case $region in
+    *.csv) region="$work/$region"; area="--window $region" ;;
+    *) area="--region $region" ;;
+  esac
+  # shellcheck disable=SC2086
+  "$program" envelope "$src/data/$data" $area --functions L,G,F,J,g --envelope 39 --seed 17 \
+    --nbins 25 --dimxy 40,40 --threads 2 $cmodel --format json --output "$work/$name.cli.json"
+  R_LIBS="$work/lib" Rscript "$here/summary_identity.R" "$src/data/$data" "$region" "$rmodel" \
+    >"$work/$name.r.json"
+  python3 "$here/summary_compare.py" "$name" "$work/$name.cli.json" "$work/$name.r.json"
+done <<CASES
+summary_uniform|cells.csv|0,1,0,1||
+summary_window_inhibition|cells.csv|holed.csv|model = "inhibition", r = 0.05|--model inhibition --r 0.05
+CASES
+
 # Fitted models: fit-cluster and fit-strauss with --bootstrap and --envelope
 # against cluster_fit / strauss_fit, fit_bootstrap and fit_test after set.seed.
 "$program" fit-cluster "$src/data/redwood.csv" --region 0,1,-1,0 --bootstrap 20 --envelope 19 \

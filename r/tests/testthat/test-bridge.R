@@ -11,7 +11,8 @@ test_that("every library routine and helper is registered, and the layer's entri
   expect_setequal(names(getDLLRegisteredRoutines("hxpp")$.Call), c(
     "hxpp_defaults", "hxpp_check_envelope", "hxpp_lhat", "hxpp_lhat_notice", "hxpp_simulate",
     "hxpp_strauss_chain",
-    "hxpp_envelope_seeds", "hxpp_envelope_curves", "hxpp_envelope_tests", "hxpp_strauss_score",
+    "hxpp_envelope_seeds", "hxpp_envelope_curves", "hxpp_envelope_tests", "hxpp_summary",
+    "hxpp_summary_curves", "hxpp_summary_tests", "hxpp_strauss_score",
     "hxpp_fit_strauss", "hxpp_points_in_polygon", "hxpp_window", "hxpp_window_inside",
     "hxpp_fit_cluster", "hxpp_fit_estimate", "hxpp_bootstrap_estimates", "hxpp_bootstrap_summary",
     "hxpp_second_stage_p", "hxpp_two_stage_combine"))

@@ -12,7 +12,12 @@ test_that("an envelope draws one variate a simulation from R's stream, whatever 
   expect_named(e, c("t", "lhat", "centre", "lo", "hi", "lo_pointwise", "hi_pointwise",
                     "outside"))
   expect_identical(e$lhat, lhat(pines, nbins = 25)$lhat)
-  expect_identical(e$centre, e$t)
+  # The uniform model's own mean of L-hat: below t, near sqrt((n - 1) / n) t
+  # where many pairs are closer than t.
+  expect_identical(attr(e, "deviation"), "model")
+  expect_true(all(e$centre <= e$t))
+  n <- attr(e, "n")
+  expect_equal(e$centre[25], sqrt((n - 1) / n) * e$t[25], tolerance = 0.01)
   expect_true(all(e$lo <= e$hi & e$lo_pointwise <= e$hi_pointwise))
   after <- .Random.seed
   set.seed(7)
@@ -94,7 +99,7 @@ test_that("the statistics are the layer's, and the verdict follows the global en
                    sim_uniform(60), sim_inhibition(60, r = 0.05))
   for (p in patterns) {
     set.seed(22)
-    e <- lhat_envelope(p, nbins = 50, nsim = 39)
+    e <- lhat_envelope(p, nbins = 50, nsim = 39, deviation = "t")
     tests <- attr(e, "tests")
     # MAD from t over every bin is the routine's largest |L-hat - t|.
     expect_identical(tests$statistic[tests$test == "mad"], attr(lhat(p, nbins = 50), "maxdev"))

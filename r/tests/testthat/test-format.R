@@ -40,13 +40,15 @@ test_that("an envelope prints the model, s, the range, the tests and the verdict
                                  p[1]))
   expect_match(lines[4], sprintf("^  MAD .* T = [0-9.e-]+ +p = %s$", p[2]))
   expect_match(lines[5], sprintf("^  DCLF .* T = [0-9.e-]+ +p = %s$", p[3]))
-  expect_identical(lines[6], "  (MAD and DCLF measure the deviation from t)")
+  expect_identical(lines[6],
+                   "  (MAD and DCLF measure the deviation from the uniform model's mean of L-hat)")
   expect_identical(lines[7], paste("verdict:", attr(e, "verdict")$text))
   expect_identical(lines[8], paste0("  ", attr(e, "verdict")$detail))
   expect_output(print(e), "verdict: regular")
   s <- format(summary(e))
   expect_identical(s[seq_along(lines)], lines)
-  expect_identical(s[length(lines) + 1L], "where L-hat leaves the global envelope:")
+  expect_match(lines[9], "^note: 19 simulations are fewer than the 999 at which ERL is stable")
+  expect_identical(s[length(lines) + 1L], "where L-hat leaves the ERL global envelope:")
   expect_match(s[length(s)], "^outside the pointwise band at [0-9]+ bins \\(pointwise: no overall level")
 })
 

@@ -80,7 +80,7 @@ test_that("an envelope is an fv object shaded between its global bounds", {
   expect_s3_class(f, "fv")
   expect_identical(f$r, e$t)
   expect_identical(list(f$obs, f$theo, f$lo, f$hi, f$plo, f$phi),
-                   list(e$lhat, e$t, e$lo, e$hi, e$lo_pointwise, e$hi_pointwise))
+                   list(e$lhat, e$centre, e$lo, e$hi, e$lo_pointwise, e$hi_pointwise))
   expect_identical(spatstat.explore::fvnames(f, ".s"), c("lo", "hi"))
   set.seed(3)
   k <- lhat_envelope(hxpp_example("redwood"), nsim = 19, nbins = 40, model = "cluster",
