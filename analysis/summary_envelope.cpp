@@ -9,6 +9,7 @@
 #include "seeds.h"
 #include "simulate.h"
 #include "text.h"
+#include "uniform_mean.h"
 
 namespace hxpp::analysis {
 
@@ -179,7 +180,13 @@ SummaryEnvelopeResult summary_tests(const SummaryEnvelopeSpec &spec,
     for (std::int64_t i = 0; i < s; ++i)
       std::copy(c.values.begin() + i * c.bins, c.values.begin() + i * c.bins + m,
                 sim.begin() + i * m);
-    ft.tests = global_tests(t, obs, sim, s, uniform && kind == SummaryKind::L, options);
+    // L's centre for the uniform model: its own mean of L-hat (uniform_mean.h).
+    const Region &g = spec.region;
+    const double area = spec.window ? spec.window->area : (g.xu - g.xl) * (g.yu - g.yl);
+    ft.tests = global_tests(t, obs, sim, s,
+                            uniform && kind == SummaryKind::L ? uniform_mean_lhat(t, spec.n, area)
+                                                              : std::vector<double>{},
+                            options);
     r.functions.push_back(std::move(ft));
   }
   if (nf == 1) {

@@ -59,11 +59,15 @@ void install_handlers() {
   if (handlers_installed) return;
   handlers_installed = true;
   for (int k = 0; k < 3; ++k) {
+    // A signal ignored from the start (nohup, a background job) stays ignored.
+    if (sigaction(cleanup_signals[k], nullptr, &previous[k]) != 0 ||
+        (!(previous[k].sa_flags & SA_SIGINFO) && previous[k].sa_handler == SIG_IGN))
+      continue;
     struct sigaction sa {};
     sa.sa_sigaction = on_signal;
     sa.sa_flags = SA_SIGINFO;
     sigemptyset(&sa.sa_mask);
-    sigaction(cleanup_signals[k], &sa, &previous[k]);
+    sigaction(cleanup_signals[k], &sa, nullptr);
   }
 }
 

@@ -91,7 +91,8 @@ void run(const InsideOptions &o) {
   summary["points_file"] = o.points;
   summary["polygon_file"] = o.polygon;
   summary["vertices"] = poly.size();
-  summary["inside"] = std::count_if(inside.begin(), inside.end(), [](std::int32_t v) { return v != 0; });
+  summary["inside"] =
+      std::count_if(inside.begin(), inside.end(), [](std::int32_t v) { return v != 0; });
   RunOutputs outputs;
   write_points(pts, inside, summary, o.out.resolved_format(), outputs.add(o.out.output).stream());
   outputs.commit();
@@ -102,7 +103,8 @@ void run(const InsideOptions &o) {
 void add_inside_command(CLI::App &app) {
   auto o = std::make_shared<InsideOptions>();
   CLI::App *cmd = app.add_subcommand("inside", "Mark the points that lie inside a polygon");
-  cmd->add_option("points", o->points, "CSV file of points, with columns x and y (-: standard input)")
+  cmd->add_option("points", o->points,
+                  "CSV file of points, with columns x and y (-: standard input)")
       ->required();
   cmd->add_option("polygon", o->polygon, "CSV file of the polygon's vertices, in order")
       ->required();

@@ -25,7 +25,8 @@ void add_output_options(CLI::App &cmd, OutputOptions &o, bool gis_formats) {
     cmd.add_option("--format", o.format, "Output format: csv (default) or json")
         ->transform(CLI::IsMember({"csv", "json"}, CLI::ignore_case));
   cmd.add_option("-o,--output", o.output,
-                 "Write the result to FILE instead of standard output (put in place once complete)");
+                 "Write the result to FILE instead of standard output (put in place once "
+                 "complete)");
 }
 
 void add_region_option(CLI::App &cmd, std::string &region) {

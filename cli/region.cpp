@@ -59,8 +59,8 @@ Pattern read_pattern_in(const std::string &path, const Region &region, bool clip
   if (p.size() > static_cast<std::size_t>(INT32_MAX)) fail("{}: too many points", p.file);
   std::size_t dropped = check_inside(p, region, clip);
   if (dropped > 0)
-    std::fprintf(stderr, "hxpp: %s: dropped %zu point%s outside the region\n", p.file.c_str(),
-                 dropped, dropped == 1 ? "" : "s");
+    std::fprintf(stderr, "hxpp: %s: dropped %zu point%s outside the region\n",
+                 printable(p.file).c_str(), dropped, dropped == 1 ? "" : "s");
   return p;
 }
 

@@ -277,8 +277,8 @@ Pattern read_pattern_in(const std::string &path, const StudyArea &area, bool cli
   if (p.size() > static_cast<std::size_t>(INT32_MAX)) fail("{}: too many points", p.file);
   std::size_t dropped = check_inside(p, *area.window, input_name(area.window_file), clip);
   if (dropped > 0)
-    std::fprintf(stderr, "hxpp: %s: dropped %zu point%s outside the window\n", p.file.c_str(),
-                 dropped, dropped == 1 ? "" : "s");
+    std::fprintf(stderr, "hxpp: %s: dropped %zu point%s outside the window\n",
+                 printable(p.file).c_str(), dropped, dropped == 1 ? "" : "s");
   return p;
 }
 

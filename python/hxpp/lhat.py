@@ -101,6 +101,15 @@ def lhat(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
     """L-hat of a pattern: the K-function estimate with isotropic edge
     correction, as ``sqrt(K-hat / pi)``.
 
+    The pair factor is 2 / n^2, where spatstat's ``Lest`` (isotropic) has
+    2 / (n (n - 1)): this L-hat is ``Lest``'s times ``sqrt((n - 1) / n)``
+    (0.98802 for cells, n = 42, at every t with pairs), and a pair exactly
+    at a bin end t counts from the next bin on (d < t; ``Lest``: d <= t).
+    Under the uniform model its mean is therefore about
+    ``sqrt((n - 1) / n) t``, lower at small t (see `lhat_envelope`).
+    When ``nbins / rmax`` would round the last bin away, rmax is raised to
+    the smallest double that keeps it; the result's `rmax` is the one used.
+
     Parameters
     ----------
     x, y : array_like or Pattern

@@ -50,6 +50,17 @@ lhat(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100, threads = NULL,
   \item{main, xlab, ylab, \dots}{passed to \code{\link{plot}}.}
 }
 \details{
+  \emph{Against spatstat's Lest.} The pair factor is 2 / n^2 where
+  \code{Lest(correction = "isotropic")} has 2 / (n (n - 1)): this L-hat is
+  \code{Lest}'s times \code{sqrt((n - 1) / n)} (0.98802 for \code{cells},
+  n = 42, at every t with pairs), and a pair exactly at a bin end t counts
+  from the next bin on (d < t; \code{Lest}: d <= t). Under the uniform
+  model its mean is therefore about \code{sqrt((n - 1) / n) t}, lower at
+  small t (see \code{\link{lhat_envelope}}). When \code{nbins / rmax} would
+  round the last bin away, \code{rmax} is raised to the smallest double
+  that keeps it; attribute \code{rmax} is the one used.
+
+
   Bins whose upper end lies beyond half the diagonal of the rectangle are
   dropped, so the result may have fewer than \code{nbins} rows. The constant
   \eqn{\pi}{pi} is the library's 3.14159265.

@@ -121,7 +121,12 @@ lhat_envelope(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100, nsim = NULL,
   at small t, where L-hat is mostly 0: the default centre \code{"model"} is
   that mean (the pair count taken as Poisson, each pair adding its share),
   checked against the mean of simulated curves. Centring on t instead
-  tilts MAD and DCLF (docs/centre.md: power 0.57 against 0.69). The pointwise band (at each t the simulated values
+  tilts MAD and DCLF towards regularity (docs/centre.md: two-sided DCLF at
+  n = 20 finds a clustered alternative in 0.50 of patterns centred on t and
+  0.61 on the model's mean, a regular one in 0.21 and 0.12; both hold the
+  level).
+
+  \emph{The pointwise band} (at each t the simulated values
   without the most extreme \code{alpha / 2} on each side) tests each t alone
   at about level \code{alpha}; across many t it has no overall level and
   carries no verdict.

@@ -340,31 +340,34 @@ TEST(Outputs, HelpOnAFullDeviceFails) {
 }
 
 // The plot goes to a FIFO nobody reads, so the run waits with the table's
-// temporary file written: SIGTERM then removes it.
+// temporary file written: SIGINT or SIGTERM then removes it.
 TEST(Outputs, SignalRemovesTheTemporaryFiles) {
-  Sandbox box;
-  ASSERT_EQ(mkfifo(box.path("plot.svg").c_str(), 0644), 0);
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    if (chdir(box.path("").c_str()) != 0) _exit(127);
-    execl(HXPP_PROGRAM, HXPP_PROGRAM, "lhat", fixture("cells20.csv").c_str(), "--region",
-          unit.c_str(), "--plot", "plot.svg", "--output", "o.csv", static_cast<char *>(nullptr));
-    _exit(127);
+  for (int sig : {SIGINT, SIGTERM}) {
+    Sandbox box;
+    ASSERT_EQ(mkfifo(box.path("plot.svg").c_str(), 0644), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      if (chdir(box.path("").c_str()) != 0) _exit(127);
+      signal(sig, SIG_DFL);  // not ignored as in a background job
+      execl(HXPP_PROGRAM, HXPP_PROGRAM, "lhat", fixture("cells20.csv").c_str(), "--region",
+            unit.c_str(), "--plot", "plot.svg", "--output", "o.csv", static_cast<char *>(nullptr));
+      _exit(127);
+    }
+    auto temp_written = [&] {
+      for (const auto &name : box.files())
+        if (name.rfind(".o.csv.", 0) == 0) return true;
+      return false;
+    };
+    for (int i = 0; i < 600 && !temp_written(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(temp_written());
+    kill(pid, sig);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << sig;
+    EXPECT_EQ(box.files(), std::vector<std::string>{"plot.svg"}) << sig;
   }
-  auto temp_written = [&] {
-    for (const auto &name : box.files())
-      if (name.rfind(".o.csv.", 0) == 0) return true;
-    return false;
-  };
-  for (int i = 0; i < 600 && !temp_written(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  ASSERT_TRUE(temp_written());
-  kill(pid, SIGTERM);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
-  EXPECT_EQ(box.files(), std::vector<std::string>{"plot.svg"});
 }
 
 // ---- memory ---------------------------------------------------------------------------
