@@ -94,8 +94,6 @@ SummaryEstimator::SummaryEstimator(const Region &region, std::shared_ptr<const W
                                    const SummarySettings &settings)
     : region_(window ? window->box : region), window_(std::move(window)), settings_(settings) {
   check_summary_settings(settings_);
-  // The bins every front end gets: none lost to rounding (routine_settings).
-  settings_.bins = routine_settings(region_, settings_.bins);
   if (window_) {
     core::Status st = summary::Area::of_window(window_->rings(), area_);
     if (!st) throw Error(std::string("window: ") + st.message(), "window");
@@ -105,7 +103,7 @@ SummaryEstimator::SummaryEstimator(const Region &region, std::shared_ptr<const W
   // The routine's own settings: every curve of a run shares L-hat's bin ends.
   settings_.bins = routine_settings(region_, settings_.bins);
   used_ = bins_used(region_, settings_.bins);
-  t_ = bin_ends(settings_.bins.nbins, settings_.bins.rmax, used_);
+  t_ = bin_ends(region_, settings_.bins);
   const double wx = region_.xu - region_.xl, wy = region_.yu - region_.yl;
   if (settings_.nx > 0) {
     nx_ = settings_.nx;

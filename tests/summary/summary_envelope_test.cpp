@@ -109,6 +109,22 @@ TEST(SummaryEnvelope, SameCurvesForThreadsAndChunks) {
   }
 }
 
+TEST(SummaryEnvelope, LInAWindowKeepsItsBinsBesideTheOthers) {
+  // rmax 0.3 with 25 bins: (25 / 0.3) 0.3 rounds below 25, and L-hat's rmax
+  // is raised a little to keep every bin; the other functions follow it.
+  SummaryEnvelopeSpec spec = spec_of({SummaryKind::L, SummaryKind::G}, 40);
+  spec.window = std::make_shared<Window>(make_window(
+      {-0.1, 1.1, 1.1, -0.1, 0.2, 0.8, 0.8, 0.2}, {-0.1, -0.1, 1.6, 1.6, 1.2, 1.2, 1.5, 1.5}, {4, 4}));
+  spec.region = spec.window->box;
+  spec.settings.bins.nbins = 25;
+  spec.settings.bins.rmax = 0.3;
+  hxpp::core::MtStream master(17);
+  const std::vector<std::int32_t> seeds = simulation_seeds(master, 3);
+  const std::vector<Curves> curves = simulate_summary_curves(spec, seeds, 0, 3, 1);
+  EXPECT_EQ(curves[0].bins, 25);
+  EXPECT_EQ(curves[1].bins, 25);
+}
+
 TEST(SummaryEnvelope, RegularPatternIsFound) {
   // A lattice of 100 points against the uniform model: G, F and combined reject.
   std::vector<double> x, y;
