@@ -7,7 +7,7 @@
 BUILD   ?= build
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 DEPS    := g++ cmake make pkgconf binutils libgtest-dev libgmock-dev libbenchmark-dev \
-           libcli11-dev libfmt-dev nlohmann-json3-dev libcairo2-dev
+           libcli11-dev libfmt-dev nlohmann-json3-dev libcairo2-dev libgdal-dev gdal-bin
 FUZZ_DEPS := clang libclang-rt-14-dev llvm cmake make
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS    ?= 4
@@ -98,7 +98,7 @@ clean:
 #   make r-check     R CMD check --no-manual of the tarball (errors, warnings, notes fail)
 R_DEPS  := r-base-core r-cran-testthat r-cran-spatstat.geom r-cran-spatstat.explore \
            r-cran-future r-cran-future.apply r-cran-knitr r-cran-rmarkdown pandoc \
-           r-cran-progressr
+           r-cran-progressr r-cran-sf r-cran-future.batchtools
 R_BUILD := $(BUILD)/r
 
 .PHONY: r-deps r-package r-check bench-r-envelope bench-fitted
@@ -117,6 +117,15 @@ bench-r-envelope: r-package
 	mkdir -p $(R_BUILD)/lib
 	R CMD INSTALL -l $(R_BUILD)/lib $(R_BUILD)/hxpp_*.tar.gz
 	R_LIBS=$(R_BUILD)/lib Rscript bench/r_envelope.R 3
+
+# The overhead of a chunk as a future.batchtools job and as a task on a dask
+# LocalCluster (docs/performance.md).
+.PHONY: bench-scaleout
+bench-scaleout: r-package python
+	mkdir -p $(R_BUILD)/lib
+	R CMD INSTALL -l $(R_BUILD)/lib $(R_BUILD)/hxpp_*.tar.gz
+	R_LIBS=$(R_BUILD)/lib Rscript bench/r_scaleout.R 800 16
+	PYTHONPATH=$(BUILD)/python $(PYTHON) python/bench/scaleout_overhead.py 800 5 20 100
 
 # Fitted models beside spatstat's kppm and dg.test, and the bootstrap and
 # two-stage timings, in one R session (docs/fitted-models.md).
@@ -138,9 +147,11 @@ test test-sanitize: r-deps
 PYTHON  ?= /usr/bin/python3
 # python3-venv, -pip, -setuptools, -wheel: the test of pip install --no-build-isolation;
 # python3-tqdm: the optional progress bar (progress=True), tested when present.
+# python3-shapely, -geopandas, -pyproj: the optional GIS types; python3-distributed: dask.
 PY_DEPS := python3-dev python3-pybind11 pybind11-dev python3-numpy python3-pytest \
            python3-hypothesis python3-matplotlib python3-venv python3-pip python3-setuptools \
-           python3-wheel python3-tqdm
+           python3-wheel python3-tqdm python3-shapely python3-geopandas python3-pyproj \
+           python3-distributed
 PY_BUILD := $(BUILD)/pyext
 
 .PHONY: python-deps python python-check python-bench

@@ -25,6 +25,7 @@ namespace a = hxpp::analysis;
 struct ClusterOptions {
   std::string pattern, region;
   std::optional<std::string> window;
+  LayerChoice layer, window_layer;
   double q = 0.25, p = 2, fit_rmin = 0;
   std::optional<double> fit_rmax;
   std::int32_t fit_nbins = a::default_nbins;
@@ -35,7 +36,7 @@ struct ClusterOptions {
 
 void run(const ClusterOptions &o, const CLI::App &cmd) {
   check_fitted_options(o.fitted, cmd);
-  const StudyArea area = resolve_study_area(o.region, o.window);
+  const StudyArea area = resolve_study_area(o.region, o.window, o.window_layer);
   a::FitSpec spec;
   spec.kind = a::ModelKind::cluster;
   spec.region = area.box.core();
@@ -50,7 +51,8 @@ void run(const ClusterOptions &o, const CLI::App &cmd) {
   spec.contrast.lhat.grid = spec.grid;
   a::check_contrast_settings(spec.contrast);
   o.out.check();
-  Pattern p = read_pattern_in(o.pattern, area, o.clip);
+  Crs crs;
+  Pattern p = read_pattern_in(o.pattern, area, o.clip, o.layer, crs);
   spec.n = static_cast<std::int32_t>(p.size());
   const a::ClusterFit f = area.window
                               ? a::fit_cluster(*area.window, p.x.data(), p.y.data(), spec.n,
@@ -63,6 +65,7 @@ void run(const ClusterOptions &o, const CLI::App &cmd) {
   doc.summary["n"] = p.size();
   doc.summary["region"] = area.box.bounds();
   if (area.window) doc.summary["window"] = area.window_file;
+  add_crs_summary(doc.summary, crs);
   doc.table_name = "fit";
   doc.table.columns = {"mean", "radius", "kappa", "points_per_cluster", "contrast", "rmin",
                        "rmax", "q", "p", "at_bound", "note"};
@@ -103,8 +106,8 @@ void add_fit_cluster_command(CLI::App &app) {
       "of the search (mean 0.05 .. min(80, n), radius FIT_RMAX/1000 .. the shorter side).\n\n"
       "--bootstrap B and --envelope N as for fit-strauss: bootstrap standard errors and "
       "percentile intervals of mean and radius, and the two-stage test of the fitted model.");
-  cmd->add_option("pattern", o->pattern, "CSV file with columns x and y")->required();
-  add_study_area_options(*cmd, o->region, o->window);
+  add_pattern_input(*cmd, o->pattern, o->layer);
+  add_study_area_options(*cmd, o->region, o->window, o->window_layer);
   cmd->add_option("--q", o->q, "Power of K in the contrast (default 0.25)");
   cmd->add_option("--p", o->p, "Power of the difference in the contrast (default 2)");
   cmd->add_option("--fit-rmin", o->fit_rmin, "Smallest t of the contrast (default 0)");

@@ -22,6 +22,7 @@ namespace {
 struct FitOptions {
   std::string pattern, region;
   std::optional<std::string> window;
+  LayerChoice layer, window_layer;
   double r = 0;
   std::int32_t ng = hxpp::analysis::default_ng;
   bool clip = false, short_run = false;
@@ -32,11 +33,12 @@ struct FitOptions {
 void run(const FitOptions &o, const CLI::App &cmd) {
   check_fitted_options(o.fitted, cmd);
   if (o.short_run && !o.fitted.any()) usage_error("--short needs --bootstrap B or --envelope N");
-  const StudyArea area = resolve_study_area(o.region, o.window);
+  const StudyArea area = resolve_study_area(o.region, o.window, o.window_layer);
   const Region &region = area.box;
   hxpp::analysis::check_score_args(region.core(), o.r, o.ng);
   o.out.check();
-  Pattern p = read_pattern_in(o.pattern, area, o.clip);
+  Crs crs;
+  Pattern p = read_pattern_in(o.pattern, area, o.clip, o.layer, crs);
   const auto n = static_cast<std::int32_t>(p.size());
   const auto f = [&] {
     Progress bar("fitting", 1, false);
@@ -52,12 +54,15 @@ void run(const FitOptions &o, const CLI::App &cmd) {
   doc.summary["n"] = p.size();
   doc.summary["region"] = region.bounds();
   if (area.window) doc.summary["window"] = area.window_file;
+  add_crs_summary(doc.summary, crs);
   doc.table_name = "fit";
   doc.table.columns = {"c",         "r",          "ng",          "target", "c_low",
                        "score_low", "score_at_1", "sign_change", "note"};
   doc.table.rows.push_back({f.c, f.r, std::int64_t{f.ng}, f.target, f.lower, f.score_lower,
                             f.score_upper, std::int64_t{f.sign_change}, f.note});
-  std::vector<std::string> lines{fmt::format("c = {:.6g}: {}", f.c, f.note)};
+  std::vector<std::string> lines{
+      fmt::format("c = {:.6g}: {}{}", f.c, f.note,
+                  crs.unit.empty() ? "" : fmt::format(" (r in {})", crs.unit))};
   if (o.fitted.any()) {
     hxpp::analysis::FitSpec spec;
     spec.kind = hxpp::analysis::ModelKind::strauss;
@@ -98,9 +103,8 @@ void add_fit_strauss_command(CLI::App &app) {
       "test (Dao & Genton 2014; Baddeley et al. 2017), whose adjusted p-value holds its level "
       "although c was fitted to the same data; a plain envelope test of a fitted model rejects "
       "too rarely. Bootstrap and test each draw their seeds from --seed afresh.");
-  cmd->add_option("pattern", o->pattern, "CSV file with columns x and y (-: standard input)")
-      ->required();
-  add_study_area_options(*cmd, o->region, o->window);
+  add_pattern_input(*cmd, o->pattern, o->layer);
+  add_study_area_options(*cmd, o->region, o->window, o->window_layer);
   cmd->add_option("--r", o->r, "Interaction radius")->required();
   cmd->add_option("--ng", o->ng, "Grid locations along each side (default 100)")
       ->check(CLI::Range(2, 10000));

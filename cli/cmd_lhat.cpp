@@ -22,6 +22,7 @@ namespace {
 struct LhatOptions {
   std::string pattern, region, model = "uniform";
   std::optional<std::string> window;
+  LayerChoice layer, window_layer;
   std::int32_t nbins = hxpp::analysis::default_nbins;
   std::optional<double> rmax;
   std::int32_t runs = 0;
@@ -38,7 +39,7 @@ struct LhatOptions {
 void run(const LhatOptions &o, const CLI::App &cmd) {
   LhatRequest req;
   req.name = o.pattern;
-  const StudyArea area = resolve_study_area(o.region, o.window);
+  const StudyArea area = resolve_study_area(o.region, o.window, o.window_layer);
   req.region = area.box;
   req.window = area.window;
   req.window_file = area.window_file;
@@ -63,7 +64,7 @@ void run(const LhatOptions &o, const CLI::App &cmd) {
       usage_error("--plot and --output name the same file");
   }
   o.out.check();
-  Pattern pattern = read_pattern_in(o.pattern, area, o.clip);
+  Pattern pattern = read_pattern_in(o.pattern, area, o.clip, o.layer, req.crs);
   if (pattern.size() < 2)
     fail("{}: L-hat needs at least 2 points, found {}", o.pattern, pattern.size());
   req.model = make_model(o.model, o.params, req.region, static_cast<std::int64_t>(pattern.size()));
@@ -96,9 +97,8 @@ void add_lhat_command(CLI::App &app) {
       "carries no verdict. ERL at alpha 0.05 wants about 2499 simulations for a stable envelope. "
       "Work expected to take more than about a minute is announced on standard error first, "
       "with how to make it faster.");
-  cmd->add_option("pattern", o->pattern, "CSV file with columns x and y (-: standard input)")
-      ->required();
-  add_study_area_options(*cmd, o->region, o->window);
+  add_pattern_input(*cmd, o->pattern, o->layer);
+  add_study_area_options(*cmd, o->region, o->window, o->window_layer);
   cmd->add_option("--nbins", o->nbins, "Number of distance bins (default 100)")
       ->check(CLI::Range(1, 1000000));
   cmd->add_option("--rmax", o->rmax, "Largest distance (default: a quarter of the shorter side)");

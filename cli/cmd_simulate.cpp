@@ -24,6 +24,7 @@ namespace a = hxpp::analysis;
 struct SimulateOptions {
   std::string model, region;
   std::optional<std::string> window;
+  LayerChoice window_layer;
   std::int32_t n = 0;
   ModelParams params;
   std::optional<std::int32_t> seed;
@@ -52,7 +53,12 @@ PatternPlotData pattern_plot(const StudyArea &area, const a::Model &model,
 }
 
 void run(const SimulateOptions &o) {
-  const StudyArea area = resolve_study_area(o.region, o.window);
+  const bool gis = o.out.format == "gpkg" || o.out.format == "geojson";
+  const GisFormat gis_format = o.out.format == "gpkg" ? GisFormat::gpkg : GisFormat::geojson;
+  if (o.out.format == "gpkg" && !o.out.output) usage_error("--format gpkg needs --output FILE");
+  if (gis && !gis_available())
+    usage_error("--format {} needs hxpp built with GDAL (cmake -DHXPP_GDAL=ON)", o.out.format);
+  const StudyArea area = resolve_study_area(o.region, o.window, o.window_layer);
   const Region &region = area.box;
   a::Model model = make_model(o.model, o.params, region, o.n);
   o.out.check();
@@ -93,6 +99,7 @@ void run(const SimulateOptions &o) {
   doc.summary["n"] = o.n;
   doc.summary["region"] = region.bounds();
   if (area.window) doc.summary["window"] = area.window_file;
+  add_crs_summary(doc.summary, area.crs);
   doc.summary["seed"] = seed;
   doc.table_name = "points";
   doc.table.columns = {"x", "y"};
@@ -100,7 +107,10 @@ void run(const SimulateOptions &o) {
   RunOutputs outputs;
   if (o.plot)
     draw_pattern_plot(pattern_plot(area, model, x, y), plot_format(*o.plot), outputs.add(*o.plot));
-  emit(doc, o.out.resolved_format(), o.out.output, outputs);
+  if (gis)
+    write_gis_points(outputs.add(o.out.output), gis_format, x, y, area.crs);
+  else
+    emit(doc, o.out.resolved_format(), o.out.output, outputs);
   outputs.commit();
 }
 
@@ -114,13 +124,13 @@ void add_simulate_command(CLI::App &app) {
       "(--mean, --radius)");
   cmd->add_option("model", o->model, "uniform, inhibition, strauss or cluster")->required();
   cmd->add_option("--n", o->n, "Number of points")->required()->check(CLI::Range(1, 10000000));
-  add_study_area_options(*cmd, o->region, o->window);
+  add_study_area_options(*cmd, o->region, o->window, o->window_layer);
   add_model_options(*cmd, o->params);
   add_seed_option(*cmd, o->seed);
   cmd->add_option("--plot", o->plot,
                   "Draw the pattern in the outline of its region or window into FILE (.svg, .png "
                   "or .pdf)");
-  add_output_options(*cmd, o->out);
+  add_output_options(*cmd, o->out, true);
   cmd->callback([o] { run(*o); });
 }
 

@@ -24,6 +24,7 @@ namespace a = hxpp::analysis;
 struct SummaryOptions {
   std::string pattern, region, model = "uniform", functions;
   std::optional<std::string> window, dimxy, estimator;
+  LayerChoice layer, window_layer;
   std::int32_t nbins = a::default_nbins;
   std::optional<double> rmax;
   double eps = 0, bandwidth = 0, stoyan = 0.15;
@@ -41,7 +42,7 @@ struct SummaryOptions {
 void run(const SummaryOptions &o, const CLI::App &cmd, std::vector<a::SummaryKind> fixed) {
   SummaryRequest req;
   req.name = o.pattern;
-  const StudyArea area = resolve_study_area(o.region, o.window);
+  const StudyArea area = resolve_study_area(o.region, o.window, o.window_layer);
   req.region = area.box;
   req.window = area.window;
   req.window_file = area.window_file;
@@ -85,7 +86,8 @@ void run(const SummaryOptions &o, const CLI::App &cmd, std::vector<a::SummaryKin
     if (o.out.output && *o.out.output == *o.plot) usage_error("--plot and --output name the same file");
   }
   o.out.check();
-  Pattern pattern = read_pattern_in(o.pattern, area, o.clip);
+  Crs crs;
+  Pattern pattern = read_pattern_in(o.pattern, area, o.clip, o.layer, crs);
   if (req.runs > 0 && pattern.size() < 2)
     fail("{}: an envelope test needs at least 2 points, found {}", o.pattern, pattern.size());
   if (req.runs > 0)
@@ -96,7 +98,9 @@ void run(const SummaryOptions &o, const CLI::App &cmd, std::vector<a::SummaryKin
   RunOutputs outputs;
   if (o.plot) draw_lhat_plot(summary_plot(res, req), plot_format(*o.plot), outputs.add(*o.plot));
   Format format = o.out.resolved_format();
-  emit(summary_document(res, req), format, o.out.output, outputs);
+  Document doc = summary_document(res, req);
+  add_crs_summary(doc.summary, crs);
+  emit(doc, format, o.out.output, outputs);
   outputs.commit();
   if (format == Format::csv)
     for (const auto &line : summary_text(res, req)) std::fprintf(stderr, "%s\n", line.c_str());
@@ -114,8 +118,8 @@ CLI::App *add_summary_command(CLI::App &app, const char *name, const char *help,
   auto o = std::make_shared<SummaryOptions>();
   CLI::App *cmd = app.add_subcommand(name, help);
   cmd->footer(footer);
-  cmd->add_option("pattern", o->pattern, "CSV file with columns x and y")->required();
-  add_study_area_options(*cmd, o->region, o->window);
+  add_pattern_input(*cmd, o->pattern, o->layer);
+  add_study_area_options(*cmd, o->region, o->window, o->window_layer);
   if (fixed.empty())
     cmd->add_option("--functions", o->functions,
                     "Comma-separated summary functions to test together: L, G, F, J, g")

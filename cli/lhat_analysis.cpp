@@ -101,6 +101,7 @@ Document lhat_document(const LhatResult &res, const LhatRequest &req) {
                    {"rings", req.window->len.size()},
                    {"area", req.window->area}};
   }
+  add_crs_summary(s, req.crs);
   s["rmax"] = l.rmax;  // the distance limit used: at or just above the one asked for
   s["nbins"] = req.lhat.nbins;
   s["bins_used"] = l.t.size();
@@ -133,6 +134,7 @@ std::vector<std::string> summary_lines(const LhatResult &res, const LhatRequest 
                                              req.name, res.n, l.dmin)
                                : fmt::format("{}: {} points, no pair closer than rmax = {:.6g}",
                                              req.name, res.n, l.rmax));
+  if (!req.crs.unit.empty()) lines.push_back(fmt::format("t in {}, {}", req.crs.unit, req.crs.label()));
   if (!l.t.empty()) {
     std::size_t b = largest_deviation_bin(l);
     lines.push_back(fmt::format("largest |L-hat - t| {:.6g} (at t = {:.6g})", l.maxdev, l.t[b]));
@@ -160,6 +162,7 @@ PlotData plot_data(const LhatResult &res, const LhatRequest &req) {
                          : fmt::format("{}: L-hat", stem);
   d.t = res.observed.t;
   d.lhat = res.observed.lhat;
+  d.unit = req.crs.unit;
   if (!res.envelope) return d;
   const auto &r = res.envelope->tests;
   auto tested = [&](const std::vector<double> &v) {

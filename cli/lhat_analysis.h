@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis/envelope.h"
+#include "crs.h"
 #include "csv_input.h"
 #include "output.h"
 #include "plot.h"
@@ -22,6 +23,7 @@ struct LhatRequest {
   Region region;     // the window's bounding box when there is a window
   std::shared_ptr<const hxpp::analysis::Window> window;
   std::string window_file;
+  Crs crs;  // of the pattern and window; its unit is the unit of t
   hxpp::analysis::LhatSettings lhat;
   std::int32_t runs = 0;  // 0: no envelope
   hxpp::analysis::Model model;

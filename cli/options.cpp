@@ -15,9 +15,15 @@ void OutputOptions::check() const {
   if (output) check_writable(*output, "--output");
 }
 
-void add_output_options(CLI::App &cmd, OutputOptions &o) {
-  cmd.add_option("--format", o.format, "Output format: csv (default) or json")
-      ->transform(CLI::IsMember({"csv", "json"}, CLI::ignore_case));
+void add_output_options(CLI::App &cmd, OutputOptions &o, bool gis_formats) {
+  if (gis_formats)
+    cmd.add_option("--format", o.format,
+                   "Output format: csv (default), json, or gpkg or geojson (a GIS file in the "
+                   "window's CRS; gpkg needs --output)")
+        ->transform(CLI::IsMember({"csv", "json", "gpkg", "geojson"}, CLI::ignore_case));
+  else
+    cmd.add_option("--format", o.format, "Output format: csv (default) or json")
+        ->transform(CLI::IsMember({"csv", "json"}, CLI::ignore_case));
   cmd.add_option("-o,--output", o.output,
                  "Write the result to FILE instead of standard output (put in place once "
                  "complete)");

@@ -22,7 +22,8 @@ struct OutputOptions {
   void check() const;
 };
 
-void add_output_options(CLI::App &cmd, OutputOptions &o);
+// gis_formats: --format also takes gpkg and geojson (a pattern as GIS file).
+void add_output_options(CLI::App &cmd, OutputOptions &o, bool gis_formats = false);
 void add_region_option(CLI::App &cmd, std::string &region);
 void add_clip_option(CLI::App &cmd, bool &clip);
 void add_seed_option(CLI::App &cmd, std::optional<std::int32_t> &seed);

@@ -93,7 +93,8 @@ void draw_band(cairo_t *cr, const Frame &f, const std::vector<double> &t,
   cairo_fill(cr);
 }
 
-void draw_axes(cairo_t *cr, const Frame &f, const std::string &y_label) {
+void draw_axes(cairo_t *cr, const Frame &f, const std::string &y_label,
+               const std::string &unit) {
   cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_set_line_width(cr, 1);
   cairo_rectangle(cr, left, top, page_w - left - right, page_h - top - bottom);
@@ -111,7 +112,7 @@ void draw_axes(cairo_t *cr, const Frame &f, const std::string &y_label) {
     cairo_stroke(cr);
     text_at(cr, fmt::format("{:g}", y), left - 8, f.py(y), 1, 0.5, 11);
   }
-  text_at(cr, "distance t", left + (page_w - left - right) / 2, page_h - 22, 0.5, 0, 13);
+  text_at(cr, unit.empty() ? "distance t" : "distance t (" + unit + ")", left + (page_w - left - right) / 2, page_h - 22, 0.5, 0, 13);
   cairo_save(cr);
   cairo_translate(cr, 20, top + (page_h - top - bottom) / 2);
   cairo_rotate(cr, -M_PI / 2);
@@ -175,7 +176,7 @@ void draw(cairo_t *cr, const PlotData &d) {
   cairo_stroke(cr);
   cairo_restore(cr);
 
-  draw_axes(cr, f, d.y_label);
+  draw_axes(cr, f, d.y_label, d.unit);
   cairo_set_line_width(cr, 2);
   legend_entry(cr, 0, d.curve_label, 0.05, 0.25, 0.6, false, false);
   legend_entry(cr, 1, d.theo_label, 0.4, 0.4, 0.4, true, false);

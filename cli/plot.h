@@ -31,6 +31,7 @@ struct PlotData {
   std::vector<double> theo;
   std::string theo_label = "L = t";
   bool from_origin = true;  // the curves start at (0, 0)
+  std::string unit;  // of t, named on the axis when not empty
 };
 
 // Draws into file (not yet committed); throws Failure when cairo fails.

@@ -11,6 +11,7 @@
 #include "analysis/error.h"
 #include "failure.h"
 #include "input_file.h"
+#include "input_kind.h"
 
 namespace hxcli {
 
@@ -88,6 +89,16 @@ Rings read_geojson(const std::string &path, const std::string &in) {
   } catch (const std::length_error &) {
     if (!too_deep) throw;
     fail("{}: nesting deeper than {} levels", path, max_json_depth);
+  }
+  // A CRS is read through GDAL, from a named file; never ignored.
+  if (doc.is_object() && doc.contains("crs")) {
+    if (gis_available())
+      fail("{}: has a crs member, which is read through GDAL from a file: give the file's name "
+           "instead of standard input",
+           path);
+    fail("{}: has a crs member, which this hxpp (built without GDAL) cannot read; build it with "
+         "GDAL, or drop the member if the coordinates are planar",
+         path);
   }
   Rings r;
   add_geometry(doc, r, path);
@@ -170,7 +181,26 @@ std::shared_ptr<const a::Window> read_window_text(std::string text, const std::s
   }
 }
 
-StudyArea resolve_study_area(const std::string &region, const std::optional<std::string> &window) {
+std::shared_ptr<const a::Window> read_window(const std::string &path, const LayerChoice &choice,
+                                             Crs &crs) {
+  crs = Crs{};
+  if (window_input_kind(path) != InputKind::gis) {
+    if (choice.given())
+      usage_error("{}: {} is read without layers (a CSV or GeoJSON window)",
+                  choice.layer ? choice.layer_option : choice.where_option, input_name(path));
+    return read_window(path);
+  }
+  GisRings g = read_gis_rings(path, choice);
+  crs = g.crs;
+  try {
+    return std::make_shared<const a::Window>(a::make_window(g.x, g.y, g.len));
+  } catch (const a::Error &e) {
+    fail("{}: {}", path, e.what());
+  }
+}
+
+StudyArea resolve_study_area(const std::string &region, const std::optional<std::string> &window,
+                             const LayerChoice &window_layer) {
   if (window && !region.empty()) usage_error("--region and --window exclude each other");
   if (!window && region.empty()) usage_error("give the study region with --region or --window");
   StudyArea s;
@@ -178,7 +208,7 @@ StudyArea resolve_study_area(const std::string &region, const std::optional<std:
     s.box = parse_region(region);
     return s;
   }
-  s.window = read_window(*window);
+  s.window = read_window(*window, window_layer, s.crs);
   s.window_file = *window;
   const auto &b = s.window->box;
   s.box = Region{b.xl, b.xu, b.yl, b.yu};
@@ -188,8 +218,57 @@ StudyArea resolve_study_area(const std::string &region, const std::optional<std:
 void add_study_area_options(CLI::App &cmd, std::string &region, std::optional<std::string> &window) {
   cmd.add_option("--region", region, "Study region as xl,xu,yl,yu");
   cmd.add_option("--window", window,
-                 "Study region of any shape: a GeoJSON Polygon or MultiPolygon, or a CSV of "
-                 "vertices (x, y, ring); holes are rings inside rings; -: standard input");
+                 "Study region of any shape: a CSV of vertices (x, y, ring), or a vector file "
+                 "(GeoPackage, Shapefile, GeoJSON, FlatGeobuf, ...) of Polygon or MultiPolygon "
+                 "features, united; holes are rings inside rings; -: standard input");
+}
+
+void add_study_area_options(CLI::App &cmd, std::string &region, std::optional<std::string> &window,
+                            LayerChoice &window_layer) {
+  add_study_area_options(cmd, region, window);
+  window_layer.layer_option = "--window-layer";
+  window_layer.where_option = "--window-where";
+  cmd.add_option("--window-layer", window_layer.layer,
+                 "The layer of the window's file that holds the window (needed when it has "
+                 "several)");
+  cmd.add_option("--window-where", window_layer.where,
+                 "Only the window's features that pass this OGR SQL attribute filter");
+}
+
+void add_pattern_input(CLI::App &cmd, std::string &pattern, LayerChoice &choice) {
+  cmd.add_option("pattern", pattern,
+                 "CSV file with columns x and y (-: standard input), or any vector file GDAL "
+                 "reads (GeoPackage, Shapefile, GeoJSON, FlatGeobuf, CSV with WKT, ...) of Point "
+                 "or MultiPoint features")
+      ->required();
+  cmd.add_option("--layer", choice.layer,
+                 "The layer of the pattern's file that holds the points (needed when it has "
+                 "several)");
+  cmd.add_option("--where", choice.where,
+                 "Only the features that pass this OGR SQL attribute filter, e.g. "
+                 "\"species = 'oak'\"");
+}
+
+Pattern read_pattern_in(const std::string &path, const StudyArea &area, bool clip,
+                        const LayerChoice &choice, Crs &crs) {
+  if (points_input_kind(path) != InputKind::gis) {
+    if (choice.given())
+      usage_error("{}: {} is a CSV file, which has no layers",
+                  choice.layer ? choice.layer_option : choice.where_option, input_name(path));
+    crs = common_crs(Crs{}, input_name(path), area.crs, input_name(area.window_file));
+    return read_pattern_in(path, area, clip);
+  }
+  Crs own;
+  Pattern p = read_gis_points(path, choice, own);
+  // A --region is given in the points' own coordinates.
+  crs = area.window ? common_crs(own, path, area.crs, input_name(area.window_file)) : own;
+  if (p.size() > static_cast<std::size_t>(INT32_MAX)) fail("{}: too many points", path);
+  std::size_t dropped = area.window ? check_inside(p, *area.window, input_name(area.window_file), clip)
+                                    : check_inside(p, area.box, clip);
+  if (dropped > 0)
+    std::fprintf(stderr, "hxpp: %s: dropped %zu point%s outside the %s\n", path.c_str(), dropped,
+                 dropped == 1 ? "" : "s", area.window ? "window" : "region");
+  return p;
 }
 
 Pattern read_pattern_in(const std::string &path, const StudyArea &area, bool clip) {

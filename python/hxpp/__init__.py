@@ -13,7 +13,7 @@ package and command-line tool, bit for bit, for the same seed.
 
 from typing import Any, Optional
 
-from hxpp import datasets
+from hxpp import datasets, gis
 from hxpp._hxpp import MtStream
 from hxpp._version import __version__
 from hxpp.envelope import Envelope, Excursion, TestStatistic, lhat_envelope, simulate_chunk
@@ -56,7 +56,7 @@ def plot(result: Any, ax: Optional[Any] = None, **kwargs: Any) -> Any:
 
 __all__ = [
     "Bootstrap", "ClusterFit", "Envelope", "Excursion", "FittedTest", "ParameterSummary", "LHat", "MtStream", "Pattern", "StraussFit", "TestStatistic", "Window",
-    "bootstrap", "cluster_fit", "datasets", "fitted_test", "in_polygon", "lhat", "lhat_envelope", "plot", "sim_cluster", "sim_inhibition",
+    "bootstrap", "cluster_fit", "datasets", "fitted_test", "gis", "in_polygon", "lhat", "lhat_envelope", "plot", "sim_cluster", "sim_inhibition",
     "sim_strauss", "sim_uniform", "simulate_chunk", "strauss_fit", "strauss_score",
     "SummaryEnvelope", "SummaryFunction", "gest", "fest", "jest", "pcfest", "summary_envelope",
     "__version__",

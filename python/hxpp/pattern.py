@@ -7,6 +7,7 @@ from typing import Any, Iterator, Optional, Sequence, Tuple, Union
 import numpy as np
 
 from hxpp._checks import INT32_MAX, INT32_MIN, arg_error, as_coordinates, check_count, check_rect
+from hxpp.gis import as_crs, common_crs, crs_label, geo_points, is_geo
 from hxpp.window import Window
 
 Rect = Tuple[float, float, float, float]
@@ -22,7 +23,8 @@ class Pattern:
     x, y : array_like
         Coordinates, one entry a point; or `x` an ``(n, 2)`` array of points
         and `y` left out (``Pattern(xy, rect)`` takes the second argument as
-        the rectangle).
+        the rectangle); or `x` a GeoSeries or GeoDataFrame of Point/MultiPoint
+        geometries (`hxpp.gis`) and no `y`.
     rect : tuple of 4 floats, optional
         The rectangle ``(xl, xu, yl, yu)``; every point lies in it (boundary
         included).
@@ -31,6 +33,10 @@ class Pattern:
     seed : int, optional
         The seed a simulation drew the pattern from (the ``sim_*`` functions
         set it); None for other patterns.
+    crs : optional
+        The CRS, as pyproj takes it; by default the GeoSeries's or the
+        window's. Points and window in different CRSs are refused, and so
+        is a geographic CRS.
 
     Attributes
     ----------
@@ -40,6 +46,7 @@ class Pattern:
         The rectangle, or the window's bounding box.
     window : Window or None
     seed : int or None
+    crs : pyproj.CRS or None
     points : numpy.ndarray
         The coordinates as an ``(n, 2)`` array (a copy).
 
@@ -61,13 +68,15 @@ class Pattern:
     Pattern(2 points in rect=(0.0, 1.0, 0.0, 1.0))
     """
 
-    __slots__ = ("x", "y", "rect", "window", "seed")
+    __slots__ = ("x", "y", "rect", "window", "seed", "crs")
 
     def __init__(self, x: Any, y: Any = None, rect: Optional[RectLike] = None, *,
-                 window: Optional[Window] = None, seed: Optional[int] = None):
-        if rect is None and y is not None and np.ndim(x) == 2:
+                 window: Optional[Window] = None, seed: Optional[int] = None,
+                 crs: Any = None):
+        if rect is None and y is not None and not is_geo(x) and np.ndim(x) == 2:
             rect, y = y, None  # Pattern(xy, rect)
-        px, py = pattern_xy(x, y)
+        px, py, own = points_and_crs(x, y)
+        own = common_crs(as_crs(crs, "crs"), own, "crs")
         r, w = study_area(px, py, rect, window, "x")
         for name, v in (("x", px), ("y", py)):
             v = v.copy()
@@ -77,6 +86,7 @@ class Pattern:
         object.__setattr__(self, "window", w)
         object.__setattr__(self, "seed", None if seed is None else
                            check_count(seed, "seed", lower=INT32_MIN, upper=INT32_MAX))
+        object.__setattr__(self, "crs", common_crs(own, None if w is None else w.crs))
 
     def __setattr__(self, name: str, value: Any) -> None:
         raise AttributeError("Pattern is immutable")
@@ -96,8 +106,8 @@ class Pattern:
             return self.points[index]
         x, y = self.x[index], self.y[index]
         if self.window is not None:
-            return Pattern(x, y, window=self.window)
-        return Pattern(x, y, self.rect)
+            return Pattern(x, y, window=self.window, crs=self.crs)
+        return Pattern(x, y, self.rect, crs=self.crs)
 
     def plot(self, ax: Optional[Any] = None, title: Optional[str] = None) -> Any:
         """Draw the points in their rectangle or window (matplotlib);
@@ -118,6 +128,7 @@ class Pattern:
         if not isinstance(other, Pattern):
             return NotImplemented
         return (self.rect == other.rect and self.window == other.window
+                and self.crs == other.crs
                 and np.array_equal(self.x, other.x) and np.array_equal(self.y, other.y))
 
     __hash__ = None  # type: ignore[assignment]
@@ -125,17 +136,24 @@ class Pattern:
     def __repr__(self) -> str:
         where = f"window={self.window!r}" if self.window is not None else f"rect={self.rect}"
         seed = "" if self.seed is None else f", seed {self.seed}"
-        return f"Pattern({self.n} points in {where}{seed})"
+        crs = "" if self.crs is None or self.window is not None else f", {crs_label(self.crs)}"
+        return f"Pattern({self.n} points in {where}{crs}{seed})"
+
+    def to_geodataframe(self) -> Any:
+        """The points as a geopandas GeoDataFrame of Point geometries, in the
+        pattern's CRS."""
+        from hxpp.gis import to_geodataframe
+        return to_geodataframe(self)
 
     def __reduce__(self):
-        return (_rebuild, (np.array(self.x), np.array(self.y), self.rect, self.window, self.seed))
+        return (_rebuild, (np.array(self.x), np.array(self.y), self.rect, self.window, self.seed,
+                           self.crs))
 
 
 def _rebuild(x: np.ndarray, y: np.ndarray, rect: Rect, window: Optional[Window],
-             seed: Optional[int] = None) -> Pattern:
-    if window is not None:
-        return Pattern(x, y, window=window, seed=seed)
-    return Pattern(x, y, rect, seed=seed)
+             seed: Optional[int] = None, crs: Any = None) -> Pattern:
+    return (Pattern(x, y, window=window, seed=seed, crs=crs) if window is not None
+            else Pattern(x, y, rect, seed=seed, crs=crs))
 
 
 def study_area(px: np.ndarray, py: np.ndarray, rect: Optional[RectLike],
@@ -171,12 +189,26 @@ def check_inside(px: np.ndarray, py: np.ndarray, r: Rect, name: str) -> None:
 
 
 def pattern_xy(x: Any, y: Any = None, name: str = "x") -> Tuple[np.ndarray, np.ndarray]:
-    """The coordinates of points given as a Pattern, x and y vectors, or an
-    ``(n, 2)`` array."""
+    """The coordinates of points given as a Pattern, x and y vectors, an
+    ``(n, 2)`` array, or a geopandas GeoSeries or GeoDataFrame of points."""
+    px, py, _ = points_and_crs(x, y, name)
+    return px, py
+
+
+def points_and_crs(x: Any, y: Any = None, name: str = "x") -> Tuple[np.ndarray, np.ndarray, Any]:
+    """pattern_xy's coordinates with the CRS they state (None for arrays)."""
+    if is_geo(x):
+        if y is not None:
+            raise arg_error("y", f"must not be given with a geopandas `{name}`", TypeError)
+        return geo_points(x, name)
     if isinstance(x, Pattern):
         if y is not None:
             raise arg_error("y", "must not be given with a Pattern", TypeError)
-        return x.x, x.y
+        return x.x, x.y, x.crs
+    return (*_xy(x, y, name), None)
+
+
+def _xy(x: Any, y: Any, name: str) -> Tuple[np.ndarray, np.ndarray]:
     if y is not None:
         px = as_coordinates(x, name)
         py = as_coordinates(y, "y")
@@ -187,7 +219,8 @@ def pattern_xy(x: Any, y: Any = None, name: str = "x") -> Tuple[np.ndarray, np.n
     if a.shape == (0,):  # no points, given as an empty sequence
         a = a.reshape(0, 2)
     if a.ndim != 2 or a.shape[1] != 2:
-        raise arg_error(name, "must be a Pattern, x and y vectors, or an (n, 2) array"
+        raise arg_error(name, "must be a Pattern, x and y vectors, an (n, 2) array, or a"
+                        " GeoSeries of points"
                         f" (got shape {a.shape})")
     return as_coordinates(a[:, 0], name), as_coordinates(a[:, 1], name)
 
@@ -202,6 +235,8 @@ def as_pattern(x: Any, y: Any = None, rect: Optional[RectLike] = None, name: str
             raise arg_error("rect", "is missing: give the rectangle as (xl, xu, yl, yu)",
                             TypeError)
         return x
-    px, py = pattern_xy(x, y, name)
+    px, py, crs = points_and_crs(x, y, name)
+    if window is not None and isinstance(window, Window):
+        crs = common_crs(crs, window.crs, name)
     r, w = study_area(px, py, rect, window, name)
-    return Pattern(px, py, window=w) if w is not None else Pattern(px, py, r)
+    return Pattern(px, py, window=w, crs=crs) if w is not None else Pattern(px, py, r, crs=crs)

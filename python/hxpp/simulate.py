@@ -185,7 +185,7 @@ def sim_strauss(n: Optional[int] = None, *, c: float, r: float,
     s = seed_of(seed, rng)
     x, y = _hxpp.strauss_chain(spec, p.rect, p.x, p.y, s, use_grid(),
                                progress_arg(progress, "simulating"))
-    return Pattern(x, y, p.rect, seed=s)
+    return Pattern(x, y, p.rect, seed=s, crs=p.crs)
 
 
 def sim_cluster(n: int, *, mean: float, radius: float, rect: Optional[RectLike] = None,

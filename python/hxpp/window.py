@@ -8,6 +8,7 @@ import numpy as np
 
 from hxpp import _hxpp
 from hxpp._checks import arg_error, as_vertices, check_rect
+from hxpp.gis import as_crs, common_crs, crs_label, geo_window, is_geo
 
 
 def _rings(rings: Any) -> list:
@@ -33,10 +34,16 @@ class Window:
 
     Parameters
     ----------
-    rings : array_like or sequence of array_like
+    rings : array_like or sequence of array_like, or a shapely/geopandas region
         One ``(m, 2)`` array of vertices (a single ring), or a sequence of
         them; each ring is closed from its last vertex back to its first (a
-        repeated first vertex at the end is dropped).
+        repeated first vertex at the end is dropped). Or a shapely Polygon
+        or MultiPolygon, or a GeoSeries/GeoDataFrame of them (`hxpp.gis`):
+        their rings, holes included, geometries that touch or overlap
+        united, each ring taken counter-clockwise.
+    crs : optional
+        The coordinate reference system, as pyproj takes it ("EPSG:32633");
+        by default a GeoSeries's own. A geographic CRS (degrees) is refused.
 
     Attributes
     ----------
@@ -47,6 +54,8 @@ class Window:
     rect : tuple of 4 floats
         The bounding box ``(xl, xu, yl, yu)``; the distance limits and the
         models' checks refer to it.
+    crs : pyproj.CRS or None
+        The CRS; distances are in its unit.
 
     Notes
     -----
@@ -57,15 +66,19 @@ class Window:
     inside.
     """
 
-    __slots__ = ("_native",)
+    __slots__ = ("_native", "_crs")
 
-    def __init__(self, rings: Any):
+    def __init__(self, rings: Any, crs: Any = None):
+        own = None
+        if is_geo(rings):
+            rings, own = geo_window(rings)
         parts = _rings(rings)
         if not parts:
             raise arg_error("window", "needs at least one ring")
         x = np.concatenate([p[0] for p in parts])
         y = np.concatenate([p[1] for p in parts])
         object.__setattr__(self, "_native", _hxpp.Window(x, y, [p[0].size for p in parts]))
+        object.__setattr__(self, "_crs", common_crs(as_crs(crs, "crs"), own, "crs"))
 
     @classmethod
     def from_rect(cls, rect: Sequence[float]) -> "Window":
@@ -87,6 +100,10 @@ class Window:
         ends = np.cumsum(w.len)
         xy = np.column_stack((w.x, w.y))
         return tuple(np.split(xy, ends[:-1]))
+
+    @property
+    def crs(self) -> Any:
+        return self._crs
 
     @property
     def area(self) -> float:
@@ -118,14 +135,15 @@ class Window:
             return NotImplemented
         a, b = self._native, other._native
         return (np.array_equal(a.len, b.len) and np.array_equal(a.x, b.x)
-                and np.array_equal(a.y, b.y))
+                and np.array_equal(a.y, b.y) and self._crs == other._crs)
 
     __hash__ = None  # type: ignore[assignment]
 
     def __reduce__(self):
-        return (Window, (list(self.rings),))
+        return (Window, (list(self.rings), self._crs))
 
     def __repr__(self) -> str:
         w = self._native
+        crs = "" if self._crs is None else f", {crs_label(self._crs)}"
         return (f"Window({len(w.len)} ring(s), {w.x.size} vertices, area {w.area:.6g}, "
-                f"box {self.rect})")
+                f"box {self.rect}{crs})")

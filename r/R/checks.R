@@ -61,8 +61,13 @@ check_rect <- function(rect, name = "rect") {
 }
 
 # Splits a pattern given as x and y vectors, a two-column matrix or data
-# frame, or a spatstat ppp object into its coordinates.
+# frame, a spatstat ppp object or an sf object of points into its
+# coordinates.
 pattern_xy <- function(x, y, name = "x") {
+  if (is_sf(x)) {
+    if (!is.null(y)) arg_error("y", "must not be given with an sf object")
+    return(sf_points(x, name)[c("x", "y")])
+  }
   if (inherits(x, "ppp")) {
     if (!is.null(y)) arg_error("y", "must not be given with a ppp object")
     return(list(x = check_coordinates(x$x, name), y = check_coordinates(x$y, name)))
@@ -118,6 +123,7 @@ pattern_rect <- function(x, rect) {
 as_pattern <- function(x, y = NULL, rect = NULL, name = "x", window = NULL) {
   xy <- pattern_xy(x, y, name)
   w <- pattern_window(x, rect, window)
+  common_crs(if (is_sf(x)) sf_crs(x, name) else pattern_crs(x), attr(w, "crs"), name)
   rect <- if (is.null(w)) pattern_rect(x, rect) else w$rect
   if (length(xy$x) > .Machine$integer.max) arg_error(name, "has too many points")
   if (!is.null(w)) {

@@ -25,9 +25,15 @@ window_rings <- function(w, name) {
 
 # The window as the package keeps it: class "hxpp_window", a list of the
 # vertices x and y ring after ring, each ring's vertex count len, the area
-# and the bounding box rect.
+# and the bounding box rect; attribute "crs" the CRS of an sf region.
 as_window <- function(w, name = "window") {
   if (inherits(w, "hxpp_window")) return(w)
+  crs <- NULL
+  if (is_sf(w)) {
+    region <- sf_rings(w, name)
+    w <- region$rings
+    crs <- region$crs
+  }
   rings <- window_rings(w, name)
   for (i in seq_along(rings)) {
     ring <- rings[[i]]
@@ -42,7 +48,8 @@ as_window <- function(w, name = "window") {
   }
   coords <- function(v) as.double(unlist(lapply(rings, `[[`, v), use.names = FALSE))
   len <- vapply(rings, function(ring) length(ring$x), 0L)
-  structure(.Call(hxpp_window, coords("x"), coords("y"), len), class = "hxpp_window")
+  structure(.Call(hxpp_window, coords("x"), coords("y"), len), class = "hxpp_window",
+            crs = crs)
 }
 
 # Whether each point lies inside the window.

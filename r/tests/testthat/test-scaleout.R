@@ -1,0 +1,28 @@
+# A batch scheduler's backend: future.batchtools's local one runs every chunk
+# as a job in an R process of its own, as Slurm would on a node; the
+# envelopes are identical() to sequential ones, for every model.
+test_that("plan(batchtools_local) gives what plan(sequential) gives, for every model", {
+  skip_on_cran()
+  skip_if_not_installed("future.batchtools")
+  old_plan <- future::plan()
+  old <- options(hxpp.chunks = 2, future.cache.path = tempfile("hxpp-batchtools-"))
+  on.exit({
+    future::plan(old_plan)
+    unlink(getOption("future.cache.path"), recursive = TRUE)
+    options(old)
+  })
+  p <- hxpp_example("cells")
+  models <- list(uniform = list(), inhibition = list(r = 0.05),
+                 strauss = list(c = 0.3, r = 0.05, longrun = FALSE),
+                 cluster = list(mean = 6, radius = 0.1))
+  runs <- function() {
+    lapply(names(models), function(m) {
+      set.seed(5)
+      do.call(lhat_envelope, c(list(p, nsim = 10, model = m), models[[m]]))
+    })
+  }
+  future::plan(future::sequential)
+  expected <- runs()
+  future::plan(future.batchtools::batchtools_local)
+  expect_identical(runs(), expected)
+})
