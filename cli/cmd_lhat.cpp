@@ -94,7 +94,7 @@ void add_lhat_command(CLI::App &app) {
       "regular/clustered from where L-hat leaves the global envelope. These tests hold their "
       "level for a model fixed in advance; for a model fitted to the same data they are "
       "conservative. The pointwise band (lo_pointwise, hi_pointwise) has no overall level and "
-      "carries no verdict. ERL at alpha 0.05 wants about 2499 simulations for a stable envelope. "
+      "carries no verdict. ERL is stable from 50 / alpha - 1 simulations (999 at alpha 0.05, the default count); with fewer the result carries a note. "
       "Work expected to take more than about a minute is announced on standard error first, "
       "with how to make it faster.");
   add_pattern_input(*cmd, o->pattern, o->layer);
@@ -102,8 +102,7 @@ void add_lhat_command(CLI::App &app) {
   cmd->add_option("--nbins", o->nbins, "Number of distance bins (default 100)")
       ->check(CLI::Range(1, 1000000));
   cmd->add_option("--rmax", o->rmax, "Largest distance (default: a quarter of the shorter side)");
-  cmd->add_option("--envelope", o->runs, "Test against N simulations of the model")
-      ->check(CLI::Range(1, 10000000));
+  add_envelope_option(*cmd, o->runs);
   cmd->add_option("--model", o->model,
                   "Model of the simulations: uniform (default), inhibition, strauss or cluster");
   add_model_options(*cmd, o->params);

@@ -141,7 +141,7 @@ CLI::App *add_summary_command(CLI::App &app, const char *name, const char *help,
     cmd->add_option("--estimator", o->estimator,
                     fixed[0] == a::SummaryKind::G ? "What the tests use: rs, km (default) or han"
                                                   : "What the tests use: rs or km (default)");
-  cmd->add_option("--envelope", o->runs, "Test against N simulations of the model")->check(CLI::Range(1, 10000000));
+  add_envelope_option(*cmd, o->runs);
   cmd->add_option("--model", o->model, "Model of the simulations: uniform (default), inhibition, strauss or cluster");
   add_model_options(*cmd, o->params);
   add_test_options(*cmd, o->tests);

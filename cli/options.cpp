@@ -6,6 +6,7 @@
 #include <random>
 #include <thread>
 
+#include "analysis/verdict.h"
 #include "atomic_file.h"
 #include "failure.h"
 
@@ -73,6 +74,33 @@ void add_test_options(CLI::App &cmd, TestOptionText &o) {
                  "of L-hat, about sqrt((n - 1) / n) t), mean (of the simulations) or t "
                  "(default: model for the uniform model, mean otherwise)")
       ->check(CLI::IsMember({"t", "model", "mean"}));
+}
+
+namespace {
+
+// A count in range. Left out, the default count applies; a word that is no
+// number was taken from the next argument (the pattern's file before other
+// options), so the message says where to put the option instead.
+CLI::Validator envelope_count() {
+  return CLI::Validator(
+      [](std::string &s) -> std::string {
+        if (CLI::Number(s).empty()) return CLI::Range(1, 10000000)(s);
+        return "'" + s + "' is no count: write --envelope N, or --envelope without N after "
+               "the pattern's file";
+      },
+      "INT in [1 - 10000000]");
+}
+
+}  // namespace
+
+void add_envelope_option(CLI::App &cmd, std::int32_t &runs) {
+  const auto fallback = std::to_string(hxpp::analysis::default_nsim);
+  cmd.add_option("--envelope", runs,
+                 "Test against N simulations of the model (" + fallback +
+                     " when N is left out)")
+      ->expected(0, 1)
+      ->default_str(fallback)
+      ->check(envelope_count());
 }
 
 hxpp::analysis::TestOptions TestOptionText::resolve() const {

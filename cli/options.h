@@ -39,6 +39,10 @@ struct TestOptionText {
 };
 void add_test_options(CLI::App &cmd, TestOptionText &o);
 
+// --envelope [N]: N simulations of the model, the layer's default count
+// when N is left out.
+void add_envelope_option(CLI::App &cmd, std::int32_t &runs);
+
 // False when HXPP_NO_GRID is set to anything but "" or "0": the plain
 // routines instead of the grid variants (to compare the two paths).
 bool grid_enabled();

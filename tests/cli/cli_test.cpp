@@ -213,6 +213,19 @@ TEST(Lhat, TestOptionsReachTheTests) {
   EXPECT_EQ(f["envelope"]["verdict"], "no verdict: alpha = 0.05 needs at least 19 simulations");
 }
 
+TEST(Envelope, WithoutACountRunsTheDefaultCount) {
+  Sandbox box;
+  for (const auto &args : {std::vector<std::string>{"lhat", fixture("cells20.csv"), "--region",
+                                                    "0,1,0,1", "--nbins", "5", "--envelope"},
+                           std::vector<std::string>{"lhat", fixture("cells20.csv"), "--envelope",
+                                                    "--region", "0,1,0,1", "--nbins", "5"}}) {
+    auto r = box.run(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("999 uniform simulations")) << r.err;
+    EXPECT_THAT(r.err, ::testing::Not(HasSubstr("note:"))) << "999 is stable at alpha 0.05";
+  }
+}
+
 TEST(Progress, BarOnATerminalOnly) {
   Sandbox box;
   std::vector<std::string> args{"lhat",       fixture("cells20.csv"),
@@ -468,6 +481,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "0.9", "--seed", "1"},
                 1,
                 "the Strauss simulation could not place a point: too many proposals were rejected"},
+        BadCase{"envelope count taken from the file's name",
+                {"lhat", "--envelope", "@cells20.csv", "--region", unit},
+                2,
+                "is no count: write --envelope N, or --envelope without N after the pattern's "
+                "file"},
         BadCase{"model without envelope",
                 {"lhat", "@cells20.csv", "--region", unit, "--model", "inhibition", "--r", "0.1"},
                 2,
