@@ -14,6 +14,14 @@ namespace {
 
 using ::testing::HasSubstr;
 
+// The signal must reach the long work, not the reading of its input, which
+// takes over a second in the sanitizers' builds.
+#ifdef HXPP_TESTS_UNDER_SANITIZER
+constexpr int signal_after_ms = 4000;
+#else
+constexpr int signal_after_ms = 700;
+#endif
+
 struct Case {
   const char *name;
   std::vector<std::string> args;
@@ -45,7 +53,7 @@ TEST(Interrupt, LongWorkStopsAndLeavesNoOutput) {
   ASSERT_EQ(made.status, 0) << made.err;
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    const cli::Result r = box.run_signalled(c.args, c.signal, 700);
+    const cli::Result r = box.run_signalled(c.args, c.signal, signal_after_ms);
     EXPECT_EQ(r.status, 128 + c.signal) << r.err;
     EXPECT_THAT(r.err, HasSubstr("hxpp: interrupted"));
     EXPECT_EQ(box.files(), std::vector<std::string>{"big.csv"});
