@@ -1,5 +1,6 @@
 // Windows of any shape: the checked window of a set of rings, and which
 // points lie inside one.
+#include <memory>
 #include <vector>
 
 #include "calls.h"
@@ -8,22 +9,25 @@
 
 using namespace hxpp_r;
 
-// list(x, y, len, area, rect): the rings as the layer keeps them (a repeated
-// closing vertex dropped), the area and the bounding box.
+// list(x, y, len, area, rect, index): the rings as the layer keeps them (a
+// repeated closing vertex dropped), the area, the bounding box and the
+// window with its index, built once (an external pointer).
 extern "C" SEXP hxpp_window(SEXP x, SEXP y, SEXP len) {
   return guarded([&] {
-    const an::Window w = an::make_window(
+    auto built = std::make_shared<const an::Window>(an::make_window(
         std::vector<double>(REAL(x), REAL(x) + Rf_xlength(x)),
         std::vector<double>(REAL(y), REAL(y) + Rf_xlength(y)),
-        std::vector<std::int32_t>(INTEGER(len), INTEGER(len) + Rf_xlength(len)));
+        std::vector<std::int32_t>(INTEGER(len), INTEGER(len) + Rf_xlength(len))));
+    const an::Window &w = *built;
     const std::vector<double> box{w.box.xl, w.box.xu, w.box.yl, w.box.yu};
     return r_call([&] {
-      ListOut out(5);
+      ListOut out(6);
       out.add("x", real_out(w.x));
       out.add("y", real_out(w.y));
       out.add("len", int_out(w.len));
       out.add("area", Rf_ScalarReal(w.area));
       out.add("rect", real_out(box));
+      out.add("index", window_index_out(built));
       return out.done();
     });
   });

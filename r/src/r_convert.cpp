@@ -36,9 +36,50 @@ an::Region region_arg(SEXP rect) {
   return region;
 }
 
+namespace {
+
+using WindowPtr = std::shared_ptr<const an::Window>;
+
+void free_window(SEXP p) {
+  delete static_cast<WindowPtr *>(R_ExternalPtrAddr(p));
+  R_ClearExternalPtr(p);
+}
+
+template <class T>
+bool same_values(const std::vector<T> &v, const T *r, R_xlen_t n) {
+  return static_cast<R_xlen_t>(v.size()) == n &&
+         (n == 0 || std::memcmp(v.data(), r, v.size() * sizeof(T)) == 0);
+}
+
+// The window an index element holds when it was built from these very
+// vertices: a list saved and read back holds a cleared pointer, one edited
+// by hand other vertices.
+WindowPtr cached_window(SEXP index, SEXP x, SEXP y, SEXP len) {
+  if (TYPEOF(index) != EXTPTRSXP || TYPEOF(x) != REALSXP || TYPEOF(y) != REALSXP ||
+      TYPEOF(len) != INTSXP)
+    return nullptr;
+  const auto *p = static_cast<const WindowPtr *>(R_ExternalPtrAddr(index));
+  if (p == nullptr || !*p) return nullptr;
+  const an::Window &w = **p;
+  if (!same_values(w.x, REAL(x), Rf_xlength(x)) || !same_values(w.y, REAL(y), Rf_xlength(y)) ||
+      !same_values(w.len, INTEGER(len), Rf_xlength(len)))
+    return nullptr;
+  return *p;
+}
+
+}  // namespace
+
+SEXP window_index_out(std::shared_ptr<const an::Window> w) {
+  SEXP p = PROTECT(R_MakeExternalPtr(new WindowPtr(std::move(w)), R_NilValue, R_NilValue));
+  R_RegisterCFinalizerEx(p, free_window, TRUE);
+  UNPROTECT(1);
+  return p;
+}
+
 std::shared_ptr<const an::Window> window_arg(SEXP window) {
   if (Rf_isNull(window)) return nullptr;
   SEXP x = element(window, "x"), y = element(window, "y"), len = element(window, "len");
+  if (WindowPtr w = cached_window(element(window, "index"), x, y, len)) return w;
   return std::make_shared<const an::Window>(
       an::make_window(std::vector<double>(REAL(x), REAL(x) + Rf_xlength(x)),
                       std::vector<double>(REAL(y), REAL(y) + Rf_xlength(y)),

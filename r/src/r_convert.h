@@ -38,6 +38,10 @@ an::Region region_arg(SEXP rect);  // c(xl, xu, yl, yu), checked
 // list(x, y, len): the vertices ring after ring and each ring's count,
 // checked; NULL: no window (nullptr)
 std::shared_ptr<const an::Window> window_arg(SEXP window);
+// An external pointer holding the window, for the list's "index" element:
+// window_arg takes it from there instead of building the window again.
+// Allocates (inside r_call).
+SEXP window_index_out(std::shared_ptr<const an::Window> w);
 // list(kind, r, c, mean, radius, longrun)
 an::Model model_arg(SEXP model);
 // list(model, rect, n, nbins, rmax, grid, window), checked

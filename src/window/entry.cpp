@@ -2,6 +2,7 @@
 // and the window's index, then the routine.
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "core/watch.h"
 #include "core/window_core.h"
@@ -22,7 +23,10 @@ constexpr std::int64_t points_per_tick = 4096;
 // The window's index, then the largest need of a routine for n points.
 Status sizes_of(const WindowRings &w, std::int32_t n, window::IndexSizes &index,
                 window::IndexSizes &total) {
-  if (Status s = window::Window::index_sizes(w, index); !s) return s;
+  if (w.index != nullptr)
+    index = {0, 0, w.index->win.edges()};
+  else if (Status s = window::Window::index_sizes(w, index); !s)
+    return s;
   const window::IndexSizes extra = window::khat_sizes(n, index.edges);
   total.ints = index.ints + std::max(extra.ints, window::simulate_ints(n));
   total.doubles = index.doubles + extra.doubles;
@@ -44,13 +48,36 @@ Status prepare(const WindowRings &w, std::int32_t n, const GridWork &work, Prepa
   if (Status s = sizes_of(w, n, index, total); !s) return s;
   if (work.liwork < total.ints || work.ldwork < total.doubles || !work.iwork || !work.dwork)
     return Status::error(workspace_short);
-  if (Status s = p.win.build(w, work.iwork, work.dwork); !s) return s;
+  if (w.index != nullptr)
+    p.win = w.index->win;
+  else if (Status s = p.win.build(w, work.iwork, work.dwork); !s)
+    return s;
   p.iwork = work.iwork + index.ints;
   p.dwork = work.dwork + index.doubles;
   return {};
 }
 
 }  // namespace
+
+Status build_window_index(const WindowRings &w, std::shared_ptr<const WindowIndex> &index) {
+  window::IndexSizes sizes;
+  if (Status s = window::Window::index_sizes(w, sizes); !s) return s;
+  try {
+    auto built = std::make_shared<WindowIndex>();
+    const auto vertices = static_cast<std::size_t>(sizes.edges);
+    built->x.assign(w.x, w.x + vertices);
+    built->y.assign(w.y, w.y + vertices);
+    built->len.assign(w.len, w.len + w.count);
+    built->iwork.resize(static_cast<std::size_t>(sizes.ints));
+    built->dwork.resize(static_cast<std::size_t>(sizes.doubles));
+    const WindowRings own{built->x.data(), built->y.data(), built->len.data(), w.count};
+    if (Status s = built->win.build(own, built->iwork.data(), built->dwork.data()); !s) return s;
+    index = std::move(built);
+  } catch (const std::bad_alloc &) {
+    return Status::error("Not enough memory for the window's index");
+  }
+  return {};
+}
 
 Status window_work(const WindowRings &w, std::int32_t n, std::int32_t &liwork,
                    std::int32_t &ldwork) {
