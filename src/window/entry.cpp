@@ -2,7 +2,6 @@
 // and the window's index, then the routine.
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 #include "core/watch.h"
 #include "core/window_core.h"
@@ -58,26 +57,6 @@ Status prepare(const WindowRings &w, std::int32_t n, const GridWork &work, Prepa
 }
 
 }  // namespace
-
-Status build_window_index(const WindowRings &w, std::shared_ptr<const WindowIndex> &index) {
-  window::IndexSizes sizes;
-  if (Status s = window::Window::index_sizes(w, sizes); !s) return s;
-  try {
-    auto built = std::make_shared<WindowIndex>();
-    const auto vertices = static_cast<std::size_t>(sizes.edges);
-    built->x.assign(w.x, w.x + vertices);
-    built->y.assign(w.y, w.y + vertices);
-    built->len.assign(w.len, w.len + w.count);
-    built->iwork.resize(static_cast<std::size_t>(sizes.ints));
-    built->dwork.resize(static_cast<std::size_t>(sizes.doubles));
-    const WindowRings own{built->x.data(), built->y.data(), built->len.data(), w.count};
-    if (Status s = built->win.build(own, built->iwork.data(), built->dwork.data()); !s) return s;
-    index = std::move(built);
-  } catch (const std::bad_alloc &) {
-    return Status::error("Not enough memory for the window's index");
-  }
-  return {};
-}
 
 Status window_work(const WindowRings &w, std::int32_t n, std::int32_t &liwork,
                    std::int32_t &ldwork) {

@@ -14,9 +14,9 @@ constexpr std::int64_t max_vertices = std::int64_t{1} << 26;
 constexpr std::int64_t max_index = 2147483647;
 constexpr std::int32_t max_cells_per_axis = 1024;
 // Edge cells: the entries of all edges' lists stay within this many an edge
-// (beyond one a cell); where long edges would pass through more, the cells
+// beyond one a cell; where long edges would pass through more, the cells
 // are made wider.
-constexpr std::int64_t cell_entries_per_edge = 16;
+constexpr std::int64_t cell_entries_per_edge = 32;
 // The classification grid: about 16 cells an edge, at least 4096 and at
 // most 2^22 in all, at most 4096 an axis; its cells are marked along the
 // edges in at most this many steps an edge (beyond one a cell).
@@ -100,26 +100,30 @@ void for_each_edge(const Rings &r, F &&f) {
   }
 }
 
+// The smaller and larger of two finite values (without fmin's NaN rules).
+double lesser(double a, double b) { return b < a ? b : a; }
+double greater(double a, double b) { return a < b ? b : a; }
+
 // Calls f(c) once for every cell c = cx + ax.cells cy that holds a point
 // within reach of edge e: row by row, the cells of the part of the edge
 // that lies within reach of the row, widened by reach.
 template <class F>
 void for_each_cell(const grid::Axis &ax, const grid::Axis &ay, double reach, const Edge &e,
                    F &&f) {
-  const double ylo = std::fmin(e.yj, e.yk), yhi = std::fmax(e.yj, e.yk);
-  const double xlo = std::fmin(e.xj, e.xk), xhi = std::fmax(e.xj, e.xk);
+  const double ylo = lesser(e.yj, e.yk), yhi = greater(e.yj, e.yk);
+  const double xlo = lesser(e.xj, e.xk), xhi = greater(e.xj, e.xk);
   const std::int32_t r0 = ay.cell(ylo - reach), r1 = ay.cell(yhi + reach);
   const double dy = e.yk - e.yj, dx = e.xk - e.xj;
   const double row = ay.cells > 1 ? 1.0 / ay.scale : 0.0;
   for (std::int32_t cy = r0; cy <= r1; ++cy) {
     double a = xlo, b = xhi;
     if (r0 < r1 && dy != 0.0) {
-      const double b0 = std::fmax(ay.lo + cy * row - reach, ylo);
-      const double b1 = std::fmin(ay.lo + (cy + 1) * row + reach, yhi);
+      const double b0 = greater(ay.lo + cy * row - reach, ylo);
+      const double b1 = lesser(ay.lo + (cy + 1) * row + reach, yhi);
       if (b0 <= b1) {
         const double x0 = e.xj + (b0 - e.yj) / dy * dx, x1 = e.xj + (b1 - e.yj) / dy * dx;
-        a = std::fmax(std::fmin(x0, x1), xlo);
-        b = std::fmin(std::fmax(x0, x1), xhi);
+        a = greater(lesser(x0, x1), xlo);
+        b = lesser(greater(x0, x1), xhi);
         if (!(a <= b)) a = xlo, b = xhi;
       }
     }
@@ -128,17 +132,23 @@ void for_each_cell(const grid::Axis &ax, const grid::Axis &ay, double reach, con
   }
 }
 
-// A bound on the cells for_each_cell visits for the edge from (xj, yj) to
-// (xk, yk), from its extent alone.
-double cell_estimate(const grid::Axis &ax, const grid::Axis &ay, double dx, double dy) {
-  return (std::fabs(dx) * ax.scale + 3.0) + 3.0 * (std::fabs(dy) * ay.scale + 3.0);
+// The cells for_each_cell visits for the edges.
+std::int64_t cells_visited(const Rings &r, const grid::Axis &ax, const grid::Axis &ay,
+                           double reach) {
+  std::int64_t count = 0;
+  for_each_edge(r, [&](std::int32_t, std::int32_t e, std::int32_t k) {
+    const Edge ed{r.x[e], r.y[e], r.x[k], r.y[k]};
+    for_each_cell(ax, ay, reach, ed, [&](std::int32_t) { ++count; });
+  });
+  return count;
 }
 
 // Square-ish cells, about `wanted` of them and at most per_axis an axis,
-// made coarser until the cells the edges pass through number at most
-// `budget` by cell_estimate.
-void fit_axes(const Rings &r, const Box &box, std::int64_t wanted, std::int64_t per_axis,
-              std::int64_t budget, grid::Axis &ax, grid::Axis &ay) {
+// made coarser until the edges pass through at most budget + cells of them
+// (a first look by the edges' extents alone, which visit fewer, skips the
+// counts of far finer grids).
+void fit_axes(const Rings &r, const Box &box, double reach, std::int64_t wanted,
+              std::int64_t per_axis, std::int64_t budget, grid::Axis &ax, grid::Axis &ay) {
   const double w = box.xmax - box.xmin, h = box.ymax - box.ymin;
   const double aspect = h > 0.0 ? w / h : 1.0;
   std::int64_t gx = clamp_count(std::sqrt(static_cast<double>(wanted) * aspect), per_axis);
@@ -147,17 +157,24 @@ void fit_axes(const Rings &r, const Box &box, std::int64_t wanted, std::int64_t 
     ax = make_axis(box.xmin, box.xmax, gx);
     ay = make_axis(box.ymin, box.ymax, gy);
     if (gx == 1 && gy == 1) return;
-    double steps = 0.0;
+    const double allowed = static_cast<double>(budget + gx * gy);
+    double least = 0.0;
     for_each_edge(r, [&](std::int32_t, std::int32_t e, std::int32_t k) {
-      steps += cell_estimate(ax, ay, r.x[k] - r.x[e], r.y[k] - r.y[e]);
+      least += std::fabs(r.x[k] - r.x[e]) * ax.scale + std::fabs(r.y[k] - r.y[e]) * ay.scale;
     });
-    if (steps <= static_cast<double>(budget + gx * gy)) return;
+    if (least <= allowed && static_cast<double>(cells_visited(r, ax, ay, reach)) <= allowed) return;
     gx = gx > 1 ? (gx + 1) / 2 : 1;
     gy = gy > 1 ? (gy + 1) / 2 : 1;
   }
 }
 
 Edge edge_of(const Rings &r, std::int32_t e, std::int32_t k) { return {r.x[e], r.y[e], r.x[k], r.y[k]}; }
+
+// Whether (px, py) lies within reach of the box of edge e.
+bool near_box(const Edge &e, double px, double py, double reach) {
+  return px >= lesser(e.xj, e.xk) - reach && px <= greater(e.xj, e.xk) + reach &&
+         py >= lesser(e.yj, e.yk) - reach && py <= greater(e.yj, e.yk) + reach;
+}
 
 // The largest coordinate's magnitude.
 double magnitude(const Box &b) {
@@ -196,13 +213,11 @@ core::Status make_plan(const Rings &r, Plan &p) {
   while (p.leaves < p.edges) p.leaves <<= 1, ++depth;
   p.tree_entries = 2 * std::int64_t{depth} * p.edges;
   const std::int64_t budget = cell_entries_per_edge * total;
-  fit_axes(r, p.box, total, max_cells_per_axis, budget, p.cx, p.cy);
+  fit_axes(r, p.box, p.reach, total, max_cells_per_axis, budget, p.cx, p.cy);
   const std::int64_t wanted = std::clamp(class_cells_per_edge * total, min_class_cells, max_class_cells);
-  fit_axes(r, p.box, wanted, max_class_cells_per_axis, class_steps_per_edge * total, p.kx, p.ky);
-  p.cell_entries = 0;
-  for_each_edge(r, [&](std::int32_t, std::int32_t e, std::int32_t k) {
-    for_each_cell(p.cx, p.cy, p.reach, edge_of(r, e, k), [&](std::int32_t) { ++p.cell_entries; });
-  });
+  fit_axes(r, p.box, p.reach, wanted, max_class_cells_per_axis, class_steps_per_edge * total, p.kx,
+           p.ky);
+  p.cell_entries = cells_visited(r, p.cx, p.cy, p.reach);
   if (p.ints() > max_index || p.doubles() > max_index)
     return core::Status::error("Window too large for a workspace");
   return {};
@@ -604,6 +619,8 @@ void Window::classify_edges(std::int32_t *kind) const {
     const std::int32_t meet[2] = {v, previous(v)};
     for (std::int32_t m = cell_start_[c]; m < cell_start_[c + 1]; ++m) {
       const std::int32_t e = cell_edge_[m];
+      // The vertex lies on e (up to the tolerance of runs_along).
+      if (!near_box(edge(e), x_[v], y_[v], reach_)) continue;
       for (std::int32_t o : meet) {
         double lo, hi;
         if (o == e || !(runs_along(edge(e), edge(o), lo, hi) || runs_along(edge(o), edge(e), lo, hi)))
