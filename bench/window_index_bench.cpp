@@ -137,8 +137,8 @@ void measure(const Shape &s, bool per_call) {
   const std::int32_t len = static_cast<std::int32_t>(s.x.size());
   WindowRings w{s.x.data(), s.y.data(), &len, 1};
   Row row;
-  std::shared_ptr<const hxpp::core::WindowIndex> index;
 #ifndef HXPP_BENCH_NO_INDEX
+  std::shared_ptr<const hxpp::core::WindowIndex> index;
   if (!per_call) {
     row.build = seconds_of([&] { check(hxpp::core::build_window_index(w, index)); }, 3);
     w.index = index.get();

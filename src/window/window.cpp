@@ -61,7 +61,7 @@ struct Plan {
     return (rings + 1) + 3 * std::int64_t{edges} + (std::int64_t{cx.cells} * cy.cells + 1) +
            cell_entries + class_entries() + (2 * std::int64_t{leaves} + 1) + tree_entries;
   }
-  std::int64_t doubles() const { return 4 * std::int64_t{rings} + edges; }
+  std::int64_t doubles() const { return 4 * std::int64_t{rings} + 4 * std::int64_t{edges}; }
 };
 
 core::Status check_rings(const Rings &r, std::int64_t &total) {
@@ -321,6 +321,7 @@ core::Status Window::build(const Rings &r, std::int32_t *iwork, double *dwork) {
   std::int32_t *tree_start = cls + p.class_entries();
   std::int32_t *tree_edge = tree_start + (2 * std::int64_t{p.leaves} + 1);
   double *ring_box = dwork, *heights = dwork + 4 * std::int64_t{rings_};
+  double *probe = heights + edges_;
   ring_start[0] = 0;
   for (std::int32_t k = 0; k < rings_; ++k) {
     ring_start[k + 1] = ring_start[k] + r.len[k];
@@ -333,6 +334,9 @@ core::Status Window::build(const Rings &r, std::int32_t *iwork, double *dwork) {
   for_each_edge(r, [&](std::int32_t ring, std::int32_t e, std::int32_t k) {
     next[e] = k;
     ring_of[e] = ring;
+    probe[3 * std::int64_t{e}] = r.x[e];
+    probe[3 * std::int64_t{e} + 1] = r.y[e];
+    probe[3 * std::int64_t{e} + 2] = r.y[k] != r.y[e] ? (r.x[k] - r.x[e]) / (r.y[k] - r.y[e]) : 0.0;
   });
   std::copy(r.y, r.y + edges_, heights);
   std::sort(heights, heights + edges_);
@@ -358,6 +362,7 @@ core::Status Window::build(const Rings &r, std::int32_t *iwork, double *dwork) {
   cell_edge_ = cell_edge;
   ring_box_ = ring_box;
   heights_ = heights;
+  probe_ = probe;
   tree_start_ = tree_start;
   tree_edge_ = tree_edge;
   order_nodes(tree_edge);
@@ -417,6 +422,13 @@ void Window::order_nodes(std::int32_t *tree_edge) const {
   }
 }
 
+// Where edge e crosses height y, by its slope: within a few ulps of the
+// largest coordinate of the true crossing, as the rule's interpolation is.
+double Window::probe_x(std::int32_t e, double y) const {
+  const double *p = probe_ + 3 * std::int64_t{e};
+  return p[0] + (y - p[1]) * p[2];
+}
+
 // The nodes' orders hold only up to rounding: an edge after another may
 // cross up to 4 rounding bounds left of it (two at the middle height, the
 // gap of two edges that do not cross being linear in the height). Edges
@@ -427,7 +439,7 @@ std::int32_t Window::first_right(std::int32_t b, std::int32_t e, double x, doubl
   const double bound = x + margin_;
   while (b < e) {
     const std::int32_t mid = b + (e - b) / 2;
-    if (polygon::crossing_x(edge(tree_edge_[mid]), y) > bound)
+    if (probe_x(tree_edge_[mid], y) > bound)
       e = mid;
     else
       b = mid + 1;
@@ -439,7 +451,7 @@ std::int32_t Window::first_not_left(std::int32_t b, std::int32_t e, double x, do
   const double bound = x - margin_;
   while (b < e) {
     const std::int32_t mid = b + (e - b) / 2;
-    if (!(polygon::crossing_x(edge(tree_edge_[mid]), y) < bound))
+    if (!(probe_x(tree_edge_[mid], y) < bound))
       e = mid;
     else
       b = mid + 1;
@@ -463,10 +475,12 @@ std::int32_t Window::node_parity(std::int32_t node, double x, double y) const {
   // Edges crossing clearly right of the point count 1 each (for a point at
   // its ring's smallest x too), those clearly left 0; the rule settles the
   // rest.
+  // Back from the first edge clearly right to the first clearly left:
+  // usually one step.
   const std::int32_t hi = first_right(b, e, x, y);
-  const std::int32_t lo = first_not_left(b, hi, x, y);
+  const double left = x - margin_;
   parity = (e - hi) & 1;
-  for (std::int32_t k = lo; k < hi; ++k) parity ^= rule(k);
+  for (std::int32_t k = hi - 1; k >= b && !(probe_x(tree_edge_[k], y) < left); --k) parity ^= rule(k);
   return parity;
 }
 

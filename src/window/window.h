@@ -104,6 +104,7 @@ class Window {
   // height y to the right of x + margin (e when none); every later edge
   // crosses right of x too.
   std::int32_t first_right(std::int32_t b, std::int32_t e, double x, double y) const;
+  double probe_x(std::int32_t e, double y) const;
   // The first position in [b, e) whose edge does not cross height y left
   // of x - margin; every earlier edge crosses left of x.
   std::int32_t first_not_left(std::int32_t b, std::int32_t e, double x, double y) const;
@@ -165,6 +166,9 @@ class Window {
   // tree_edge_[tree_start_[k] .. tree_start_[k + 1]), nodes 1 .. 2 leaves_ - 1,
   // node k's children 2k and 2k + 1, leaf i at node leaves_ + i.
   const double *heights_ = nullptr;
+  // Each edge's first vertex and dx / dy (0 for a horizontal edge), side by
+  // side for the binary searches.
+  const double *probe_ = nullptr;
   std::int32_t levels_ = 0, leaves_ = 1;
   const std::int32_t *tree_start_ = nullptr, *tree_edge_ = nullptr;
   const std::int32_t *cell_start_ = nullptr, *cell_edge_ = nullptr;
