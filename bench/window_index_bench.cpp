@@ -159,9 +159,9 @@ void measure(const Shape &s, bool per_call) {
   }
   row.index_mb = (4.0 * li + 8.0 * ld) / 1e6;
   time_routines(w, row);
-  std::printf("| %s | %d | %s | %.4f | %.2f | %.0f | %.4f | %.4f |\n", s.name.c_str(), len,
+  std::printf("| %s | %d | %s | %.4f | %.2f | %.0f | %.4f | %.2f |\n", s.name.c_str(), len,
               per_call ? "per call" : "once", row.build, row.index_mb, row.inside_ns, row.lhat,
-              row.simulate);
+              1e3 * row.simulate);
   std::fflush(stdout);
 }
 
@@ -177,7 +177,7 @@ int main(int argc, char **argv) {
   per_call = true;
 #endif
   std::printf("| window | vertices | index | build (s) | workspace (MB) | inside (ns/point) | "
-              "L-hat, 300 points (s) | 200 uniform points (s) |\n");
+              "L-hat, 300 points (s) | 200 uniform points (ms) |\n");
   std::printf("|---|---|---|---|---|---|---|---|\n");
   std::vector<std::int32_t> sizes{1000};
   if (!smoke) sizes.push_back(10000);

@@ -25,9 +25,7 @@ window_rings <- function(w, name) {
 
 # The window as the package keeps it: class "hxpp_window", a list of the
 # vertices x and y ring after ring, each ring's vertex count len, the area
-# and the bounding box rect, and index, the compiled window with its index
-# (an external pointer, built again when a saved window is read back);
-# attribute "crs" the CRS of an sf region.
+# and the bounding box rect; attribute "crs" the CRS of an sf region.
 as_window <- function(w, name = "window") {
   if (inherits(w, "hxpp_window")) return(w)
   crs <- NULL

@@ -9,25 +9,25 @@
 
 using namespace hxpp_r;
 
-// list(x, y, len, area, rect, index): the rings as the layer keeps them (a
-// repeated closing vertex dropped), the area, the bounding box and the
-// window with its index, built once (an external pointer).
+// list(x, y, len, area, rect): the rings as the layer keeps them (a repeated
+// closing vertex dropped), the area and the bounding box; the window with
+// its index is kept for the calls that follow (remember_window).
 extern "C" SEXP hxpp_window(SEXP x, SEXP y, SEXP len) {
   return guarded([&] {
     auto built = std::make_shared<const an::Window>(an::make_window(
         std::vector<double>(REAL(x), REAL(x) + Rf_xlength(x)),
         std::vector<double>(REAL(y), REAL(y) + Rf_xlength(y)),
         std::vector<std::int32_t>(INTEGER(len), INTEGER(len) + Rf_xlength(len))));
+    remember_window(built);
     const an::Window &w = *built;
     const std::vector<double> box{w.box.xl, w.box.xu, w.box.yl, w.box.yu};
     return r_call([&] {
-      ListOut out(6);
+      ListOut out(5);
       out.add("x", real_out(w.x));
       out.add("y", real_out(w.y));
       out.add("len", int_out(w.len));
       out.add("area", Rf_ScalarReal(w.area));
       out.add("rect", real_out(box));
-      out.add("index", window_index_out(built));
       return out.done();
     });
   });
