@@ -4,6 +4,8 @@
 // (docs/performance.md).
 //   hxpp_window_index_bench            10^3 and 10^4 vertices, 10^5 for combs
 //   hxpp_window_index_bench --smoke    10^3 vertices only
+//   --upto V     no windows of more than V vertices; --once  one run each
+//   --per-call   the routines without the index built beforehand
 // With the index built once (build_window_index), the routines are timed
 // without its build; "per call" the same routines build it each time, as
 // the plug-in's routines do.
@@ -12,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -21,6 +24,9 @@
 
 #include "core/core.h"
 #include "core/window_core.h"
+#ifndef HXPP_BENCH_NO_INDEX
+#include "window/window.h"
+#endif
 
 namespace {
 
@@ -78,9 +84,12 @@ Shape disc(std::int32_t vertices) {
   return s;
 }
 
-double seconds_of(const std::function<void()> &f, int repeats) {
+// Timings are the fastest of this many runs (L-hat: one).
+int repeats = 3;
+
+double seconds_of(const std::function<void()> &f, int times) {
   double best = HUGE_VAL;
-  for (int r = 0; r < repeats; ++r) {
+  for (int r = 0; r < std::min(times, repeats); ++r) {
     const auto t0 = std::chrono::steady_clock::now();
     f();
     const std::chrono::duration<double> d = std::chrono::steady_clock::now() - t0;
@@ -97,7 +106,7 @@ void check(const hxpp::core::Status &s) {
 }
 
 struct Row {
-  double build = 0, inside_ns = 0, lhat = 0, simulate = 0, index_mb = 0;
+  double build = 0, inside_ns = 0, lhat = 0, simulate = 0, index_mb = 0, used_mb = 0;
 };
 
 // The routines on rings w (with or without an index): inside per point,
@@ -158,10 +167,14 @@ void measure(const Shape &s, bool per_call) {
     check(hxpp::core::window_work(plain, 0, li, ld));
   }
   row.index_mb = (4.0 * li + 8.0 * ld) / 1e6;
+  row.used_mb = row.index_mb;
+#ifndef HXPP_BENCH_NO_INDEX
+  if (index) row.used_mb -= 4.0 * static_cast<double>(index->win.spare_ints()) / 1e6;
+#endif
   time_routines(w, row);
-  std::printf("| %s | %d | %s | %.4f | %.2f | %.0f | %.4f | %.2f |\n", s.name.c_str(), len,
-              per_call ? "per call" : "once", row.build, row.index_mb, row.inside_ns, row.lhat,
-              1e3 * row.simulate);
+  std::printf("| %s | %d | %s | %.4f | %.2f (%.2f) | %.0f | %.4f | %.2f |\n", s.name.c_str(),
+              len, per_call ? "per call" : "once", row.build, row.index_mb, row.used_mb,
+              row.inside_ns, row.lhat, 1e3 * row.simulate);
   std::fflush(stdout);
 }
 
@@ -169,25 +182,28 @@ void measure(const Shape &s, bool per_call) {
 
 int main(int argc, char **argv) {
   bool smoke = false, per_call = false;
+  std::int32_t upto = 100000;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--smoke") == 0) smoke = true;
     if (std::strcmp(argv[i], "--per-call") == 0) per_call = true;
+    if (std::strcmp(argv[i], "--once") == 0) repeats = 1;
+    if (std::strcmp(argv[i], "--upto") == 0 && i + 1 < argc) upto = std::atoi(argv[++i]);
   }
 #ifdef HXPP_BENCH_NO_INDEX
   per_call = true;
 #endif
-  std::printf("| window | vertices | index | build (s) | workspace (MB) | inside (ns/point) | "
+  std::printf("| window | vertices | index | build (s) | index (MB, used) | inside (ns/point) | "
               "L-hat, 300 points (s) | 200 uniform points (ms) |\n");
   std::printf("|---|---|---|---|---|---|---|---|\n");
   std::vector<std::int32_t> sizes{1000};
-  if (!smoke) sizes.push_back(10000);
+  if (!smoke && upto >= 10000) sizes.push_back(10000);
   for (std::int32_t v : sizes) {
     measure(disc(v), per_call);
     measure(comb(v, 0.0, "comb"), per_call);
     measure(comb(v, pi / 4, "comb 45"), per_call);
     measure(star(v), per_call);
   }
-  if (!smoke) {
+  if (!smoke && upto >= 100000) {
     measure(disc(100000), per_call);
     measure(comb(100000, 0.0, "comb"), per_call);
     measure(comb(100000, pi / 4, "comb 45"), per_call);

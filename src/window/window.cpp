@@ -366,6 +366,7 @@ core::Status Window::build(const Rings &r, std::int32_t *iwork, double *dwork) {
   tree_start_ = tree_start;
   tree_edge_ = tree_edge;
   order_nodes(tree_edge);
+  spare_ints_ = p.tree_entries - tree_start[2 * leaves_];
   // The area below (and so every estimate) is that of simple rings: refuse
   // rings that cross one another or themselves.
   if (edges_cross()) return core::Status::error("Window edges cross: rings must be simple");
@@ -532,6 +533,7 @@ void Window::classify(const Rings &r, std::int32_t *cls) {
 
 bool Window::node_edges_cross(std::int32_t node) const {
   const std::int32_t b = tree_start_[node], e = tree_start_[node + 1];
+  if (test_all_) return node_pairs_cross(node);
   // Two edges of one node that cross there have a crossing pair between
   // them in its order: neighbours.
   for (std::int32_t k = b + 1; k < e; ++k)
@@ -551,6 +553,16 @@ bool Window::node_edges_cross(std::int32_t node) const {
         if (cross(ed, edge(tree_edge_[m]))) return true;
     }
   }
+  return false;
+}
+
+bool Window::node_pairs_cross(std::int32_t node) const {
+  // Every pair of the node's edges, and each against every edge of the
+  // nodes above: for coordinates whose orders the searches cannot trust.
+  for (std::int32_t up = node; up >= 1; up >>= 1)
+    for (std::int32_t k = tree_start_[node]; k < tree_start_[node + 1]; ++k)
+      for (std::int32_t m = tree_start_[up]; m < (up == node ? k : tree_start_[up + 1]); ++m)
+        if (cross(edge(tree_edge_[k]), edge(tree_edge_[m]))) return true;
   return false;
 }
 

@@ -61,6 +61,9 @@ class Window {
   double boundary_distance(double x, double y, double limit) const;
 
   std::int32_t edges() const { return edges_; }
+  // Ints at the end of the index that its tree left unused (its lists are
+  // sized by a bound: 2 log2 V entries an edge).
+  std::int64_t spare_ints() const { return spare_ints_; }
   // An edge that other edges cover an even number of times (itself
   // included) along its whole length: a shared edge between neighbouring
   // rings, or a cut a ring runs along twice. The inside rule does not change
@@ -115,6 +118,7 @@ class Window {
   // Whether two edges cross at a point inside both (rings not simple).
   bool edges_cross() const;
   bool node_edges_cross(std::int32_t node) const;
+  bool node_pairs_cross(std::int32_t node) const;
   bool level_edge_crosses(std::int32_t h) const;
   // Whether (px, py) lies on an edge of a ring other than k.
   bool on_other_ring(std::int32_t k, double px, double py) const;
@@ -174,6 +178,7 @@ class Window {
   const std::int32_t *cell_start_ = nullptr, *cell_edge_ = nullptr;
   const double *ring_box_ = nullptr;
   const std::int32_t *class_ = nullptr;
+  std::int64_t spare_ints_ = 0;
 };
 
 // Distance from (px, py) to the segment of edge e.

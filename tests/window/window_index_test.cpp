@@ -81,7 +81,8 @@ struct Flat {
 std::vector<Pt> random_points(const hxpp::window::Window &w, int n, std::uint64_t seed) {
   std::mt19937_64 rng(seed);
   const auto &b = w.box();
-  std::uniform_real_distribution<double> ux(b.xmin - 0.05, b.xmax + 0.05), uy(b.ymin - 0.05, b.ymax + 0.05);
+  const double mx = 0.05 * (b.xmax - b.xmin), my = 0.05 * (b.ymax - b.ymin);
+  std::uniform_real_distribution<double> ux(b.xmin - mx, b.xmax + mx), uy(b.ymin - my, b.ymax + my);
   std::vector<Pt> pts;
   for (int k = 0; k < n; ++k) pts.push_back({ux(rng), uy(rng)});
   return pts;
@@ -181,5 +182,27 @@ TEST(WindowIndex, LargeWindowsOfLongEdgesAnswerAsThePolygonTest) {
         ASSERT_EQ(b.win.contains(p.x, p.y), ref.inside(p.x, p.y))
             << big.name << " at (" << p.x << ", " << p.y << ")";
     }
+  }
+}
+
+// Coordinates far from 1 either way: the searches' margins scale with them.
+TEST(WindowIndex, LargeAndSmallCoordinatesAnswerAsThePolygonTest) {
+  for (const double s : {1e150, 1e-150}) {
+    std::vector<Ring> rings = {comb(50, pi / 4), shapes::rectangle(0.4, 0.45, 0.1, 0.15)};
+    for (Ring &r : rings)
+      for (Pt &p : r) p = {s * p.x, s * p.y};
+    shapes::Built b;
+    shapes::build(rings, b);
+    const shapes::Reference ref(rings);
+    for (Pt p : random_points(b.win, 3000, 9))
+      ASSERT_EQ(b.win.contains(p.x, p.y), ref.inside(p.x, p.y)) << "(" << p.x << ", " << p.y << ")";
+    const std::vector<double> x{0, s, s, 0}, y{0, s, 0, s};
+    const std::int32_t len = 4;
+    hxpp::core::WindowBuffers buf;
+    const hxpp::core::WindowRings bow{x.data(), y.data(), &len, 1};
+    ASSERT_TRUE(buf.reserve(bow, 0).ok());
+    double area = 0, box[4];
+    EXPECT_STREQ(hxpp::core::window_shape(bow, area, box, buf.work()).message(),
+                 "Window edges cross: rings must be simple");
   }
 }
