@@ -17,7 +17,7 @@ SANITIZE := $(BUILD)/sanitize
 TSAN     := $(BUILD)/tsan
 FUZZ     := $(BUILD)/fuzz
 
-.PHONY: all deps fuzz-deps build demo check test test-sanitize test-tsan fuzz fuzz-build bench bench-smoke bench-envelope bench-lest clean
+.PHONY: all deps fuzz-deps build demo check test test-sanitize test-tsan fuzz fuzz-build bench bench-smoke bench-window-index bench-envelope bench-lest clean
 
 all: build
 
@@ -64,8 +64,13 @@ bench: build
 bench-smoke: build
 	$(RELEASE)/bench/hxpp_bench --smoke --benchmark_min_time=0.01
 	$(RELEASE)/bench/hxpp_envelope_bench --smoke
+	$(RELEASE)/bench/hxpp_window_index_bench --smoke
 
 # An envelope of 2499 simulations through the analysis layer (docs/performance.md).
+# The window index table of docs/performance.md.
+bench-window-index: build
+	$(RELEASE)/bench/hxpp_window_index_bench
+
 bench-envelope: build
 	$(RELEASE)/bench/hxpp_envelope_bench
 

@@ -8,6 +8,7 @@
 #include "routine_error.h"
 #include "seeds.h"
 #include "text.h"
+#include "window/window.h"
 
 namespace hxpp::analysis {
 
@@ -30,12 +31,11 @@ Window make_window(std::vector<double> x, std::vector<double> y, std::vector<std
     w.len.push_back(static_cast<std::int32_t>(to - from));
     from += static_cast<std::size_t>(l);
   }
-  core::WindowBuffers buf;
-  core::Status s = buf.reserve(w.rings(), 0);
-  double box[4] = {0, 0, 0, 0};
-  if (s) s = core::window_shape(w.rings(), w.area, box, buf.work());
+  const core::Status s = core::build_window_index(w.rings(), w.index);
   if (!s) throw Error(std::string("window: ") + s.message(), "window");
-  w.box = {box[0], box[1], box[2], box[3]};
+  const polygon::Box &b = w.index->win.box();
+  w.area = w.index->win.area();
+  w.box = {b.xmin, b.xmax, b.ymin, b.ymax};
   return w;
 }
 

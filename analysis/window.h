@@ -6,6 +6,7 @@
 #define HXPP_ANALYSIS_WINDOW_H
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/window_core.h"
@@ -19,15 +20,19 @@ struct Window {
   std::vector<std::int32_t> len;   // vertices of each ring
   double area = 0;
   Region box;                      // the vertices' bounding box
+  // The index of the rings, built once by make_window and shared by copies,
+  // so that no routine builds it again.
+  std::shared_ptr<const core::WindowIndex> index;
 
   core::WindowRings rings() const {
-    return {x.data(), y.data(), len.data(), static_cast<std::int32_t>(len.size())};
+    return {x.data(), y.data(), len.data(), static_cast<std::int32_t>(len.size()), index.get()};
   }
 };
 
 // The window of the rings: at least one, each of 3 or more finite vertices,
 // enclosing some area. A ring's last vertex joins its first; a repeated
-// first vertex at the end is dropped. Throws Error (argument "window").
+// first vertex at the end is dropped. Builds the window's index, in
+// O(V log V) time for V vertices. Throws Error (argument "window").
 Window make_window(std::vector<double> x, std::vector<double> y, std::vector<std::int32_t> len);
 
 // The core's workspace for a window and n points, grown as needed.

@@ -1,5 +1,6 @@
 // Windows of any shape: the checked window of a set of rings, and which
 // points lie inside one.
+#include <memory>
 #include <vector>
 
 #include "calls.h"
@@ -9,13 +10,16 @@
 using namespace hxpp_r;
 
 // list(x, y, len, area, rect): the rings as the layer keeps them (a repeated
-// closing vertex dropped), the area and the bounding box.
+// closing vertex dropped), the area and the bounding box; the window with
+// its index is kept for the calls that follow (remember_window).
 extern "C" SEXP hxpp_window(SEXP x, SEXP y, SEXP len) {
   return guarded([&] {
-    const an::Window w = an::make_window(
+    auto built = std::make_shared<const an::Window>(an::make_window(
         std::vector<double>(REAL(x), REAL(x) + Rf_xlength(x)),
         std::vector<double>(REAL(y), REAL(y) + Rf_xlength(y)),
-        std::vector<std::int32_t>(INTEGER(len), INTEGER(len) + Rf_xlength(len)));
+        std::vector<std::int32_t>(INTEGER(len), INTEGER(len) + Rf_xlength(len))));
+    remember_window(built);
+    const an::Window &w = *built;
     const std::vector<double> box{w.box.xl, w.box.xu, w.box.yl, w.box.yu};
     return r_call([&] {
       ListOut out(5);

@@ -36,13 +36,52 @@ an::Region region_arg(SEXP rect) {
   return region;
 }
 
+namespace {
+
+using WindowPtr = std::shared_ptr<const an::Window>;
+
+template <class T>
+bool same_values(const std::vector<T> &v, const T *r, R_xlen_t n) {
+  return static_cast<R_xlen_t>(v.size()) == n &&
+         (n == 0 || std::memcmp(v.data(), r, v.size() * sizeof(T)) == 0);
+}
+
+// The windows built last, newest first: a call with the same vertices takes
+// the built window and its index instead of building them again. R calls
+// come one at a time, from its main thread.
+constexpr std::size_t cached_windows = 4;
+std::vector<WindowPtr> &recent_windows() {
+  static std::vector<WindowPtr> recent;
+  return recent;
+}
+
+WindowPtr cached_window(SEXP x, SEXP y, SEXP len) {
+  if (TYPEOF(x) != REALSXP || TYPEOF(y) != REALSXP || TYPEOF(len) != INTSXP) return nullptr;
+  for (const WindowPtr &w : recent_windows())
+    if (same_values(w->x, REAL(x), Rf_xlength(x)) && same_values(w->y, REAL(y), Rf_xlength(y)) &&
+        same_values(w->len, INTEGER(len), Rf_xlength(len)))
+      return w;
+  return nullptr;
+}
+
+}  // namespace
+
+void remember_window(std::shared_ptr<const an::Window> w) {
+  std::vector<WindowPtr> &recent = recent_windows();
+  recent.insert(recent.begin(), std::move(w));
+  if (recent.size() > cached_windows) recent.resize(cached_windows);
+}
+
 std::shared_ptr<const an::Window> window_arg(SEXP window) {
   if (Rf_isNull(window)) return nullptr;
   SEXP x = element(window, "x"), y = element(window, "y"), len = element(window, "len");
-  return std::make_shared<const an::Window>(
+  if (WindowPtr w = cached_window(x, y, len)) return w;
+  auto built = std::make_shared<const an::Window>(
       an::make_window(std::vector<double>(REAL(x), REAL(x) + Rf_xlength(x)),
                       std::vector<double>(REAL(y), REAL(y) + Rf_xlength(y)),
                       std::vector<std::int32_t>(INTEGER(len), INTEGER(len) + Rf_xlength(len))));
+  remember_window(built);
+  return built;
 }
 
 an::Model model_arg(SEXP model) {

@@ -37,7 +37,13 @@ SEXP element(SEXP list, const char *name);
 an::Region region_arg(SEXP rect);  // c(xl, xu, yl, yu), checked
 // list(x, y, len): the vertices ring after ring and each ring's count,
 // checked; NULL: no window (nullptr)
+// The window of an hxpp_window list (one built by the last calls when it has
+// the same vertices).
 std::shared_ptr<const an::Window> window_arg(SEXP window);
+// The window (with its index) kept for the next calls with the same
+// vertices: window_arg takes one of the last few built instead of building
+// it again.
+void remember_window(std::shared_ptr<const an::Window> w);
 // list(kind, r, c, mean, radius, longrun)
 an::Model model_arg(SEXP model);
 // list(model, rect, n, nbins, rmax, grid, window), checked

@@ -4,7 +4,9 @@
 // like core.h: window, stream, state and workspace are passed in.
 //
 // Each routine builds the window's index in the caller's workspace (sizes
-// from window_work) and allocates nothing. Errors come in this order: the
+// from window_work) and allocates nothing, unless the rings carry an index
+// built once beforehand (build_window_index): then the workspace holds only
+// the routine's own part. Errors come in this order: the
 // rings ("Window needs at least one ring", "Each ring needs at least 3
 // vertices", "Window vertices must be finite", "Window has too many
 // vertices", "Window too large for a workspace"), the workspace ("Workspace
@@ -14,6 +16,7 @@
 #define HXPP_CORE_WINDOW_CORE_H
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/core.h"
@@ -26,11 +29,21 @@ namespace hxpp::core {
 // one another or themselves; they may touch at vertices or share edges
 // (an edge covered an even number of times is no part of the boundary); a
 // ring that lies wholly on others (given twice) is refused.
+class WindowIndex;
 struct WindowRings {
   const double *x = nullptr, *y = nullptr;
   const std::int32_t *len = nullptr;
   std::int32_t count = 0;
+  // The index of these rings (the same vertices), built once; null: each
+  // routine builds it in its workspace.
+  const WindowIndex *index = nullptr;
 };
+
+// The index of the rings, built once in memory it owns, with its own copy
+// of the vertices, for WindowRings::index. Reports the rings' errors and a
+// window without area as the routines do, and "Not enough memory for the
+// window's index". Not for the plug-in's routines (it allocates).
+Status build_window_index(const WindowRings &w, std::shared_ptr<const WindowIndex> &index);
 
 // Workspace every window routine below needs for n points (n < 0 as 0).
 Status window_work(const WindowRings &w, std::int32_t n, std::int32_t &liwork,

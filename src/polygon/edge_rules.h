@@ -56,11 +56,11 @@ inline bool level_end_crosses(const Edge &e, double x, double y) {
 // g is the fraction of the way from the second end back to the first at
 // which the edge reaches the point's height; the crossing x is the sum of
 // the two products, and the comparison is inclusive.
-inline bool interpolated_crossing(const Edge &e, double x, double y) {
+inline double crossing_x(const Edge &e, double y) {
   const double g = (y - e.yk) / (e.yj - e.yk);
-  const double xc = e.xk * (1.0 - g) + g * e.xj;
-  return x <= xc;
+  return e.xk * (1.0 - g) + g * e.xj;
 }
+inline bool interpolated_crossing(const Edge &e, double x, double y) { return x <= crossing_x(e, y); }
 
 // 1 when edge e, one that rule a does not skip, crosses the ray from (x, y):
 // the first of the remaining rules that applies.

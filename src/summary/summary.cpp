@@ -41,6 +41,13 @@ Area::Area(std::vector<std::int32_t> iwork, std::vector<double> dwork)
     : iwork_(std::move(iwork)), dwork_(std::move(dwork)), domain_(core::Region{}) {}
 
 core::Status Area::of_window(const core::WindowRings &rings, std::unique_ptr<Area> &out) {
+  if (rings.index != nullptr) {
+    std::unique_ptr<Area> a(new Area({}, {}));
+    a->win_ = rings.index->win;
+    a->domain_ = Domain(a->win_);
+    out = std::move(a);
+    return {};
+  }
   window::IndexSizes sizes;
   if (core::Status s = window::Window::index_sizes(rings, sizes); !s) return s;
   std::unique_ptr<Area> a(new Area(std::vector<std::int32_t>(static_cast<std::size_t>(sizes.ints)),

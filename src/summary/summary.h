@@ -22,7 +22,8 @@ namespace hxpp::summary {
 class Area {
  public:
   explicit Area(const core::Region &r) : domain_(r) {}
-  // Builds the window's index; the rings must outlive the area.
+  // Builds the window's index, or takes the one the rings carry; the rings
+  // (and their index) must outlive the area.
   static core::Status of_window(const core::WindowRings &rings, std::unique_ptr<Area> &out);
   const Domain &domain() const { return domain_; }
 

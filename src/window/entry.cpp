@@ -22,7 +22,10 @@ constexpr std::int64_t points_per_tick = 4096;
 // The window's index, then the largest need of a routine for n points.
 Status sizes_of(const WindowRings &w, std::int32_t n, window::IndexSizes &index,
                 window::IndexSizes &total) {
-  if (Status s = window::Window::index_sizes(w, index); !s) return s;
+  if (w.index != nullptr)
+    index = {0, 0, w.index->win.edges()};
+  else if (Status s = window::Window::index_sizes(w, index); !s)
+    return s;
   const window::IndexSizes extra = window::khat_sizes(n, index.edges);
   total.ints = index.ints + std::max(extra.ints, window::simulate_ints(n));
   total.doubles = index.doubles + extra.doubles;
@@ -44,7 +47,10 @@ Status prepare(const WindowRings &w, std::int32_t n, const GridWork &work, Prepa
   if (Status s = sizes_of(w, n, index, total); !s) return s;
   if (work.liwork < total.ints || work.ldwork < total.doubles || !work.iwork || !work.dwork)
     return Status::error(workspace_short);
-  if (Status s = p.win.build(w, work.iwork, work.dwork); !s) return s;
+  if (w.index != nullptr)
+    p.win = w.index->win;
+  else if (Status s = p.win.build(w, work.iwork, work.dwork); !s)
+    return s;
   p.iwork = work.iwork + index.ints;
   p.dwork = work.dwork + index.doubles;
   return {};

@@ -113,6 +113,9 @@ namespace hxpp::core {
 Status window_khat_threaded(const WindowRings &w, const double *x, const double *y,
                             std::int32_t n, std::int32_t &nbins, double *lhat, double &dmin,
                             double &maxdev, double rmax, unsigned threads, Watch *watch) {
+  if (w.index != nullptr)
+    return window::khat_threaded(w.index->win, x, y, n, nbins, lhat, dmin, maxdev, rmax, threads,
+                                 watch);
   WindowBuffers buffers;
   try {
     if (Status s = buffers.reserve(w, 0); !s) return s;

@@ -12,15 +12,24 @@ using polygon::Edge;
 
 constexpr std::int64_t max_vertices = std::int64_t{1} << 26;
 constexpr std::int64_t max_index = 2147483647;
-constexpr std::int32_t max_slabs = 1 << 20;
 constexpr std::int32_t max_cells_per_axis = 1024;
-constexpr std::int64_t slab_entries_per_edge = 8;
+// Edge cells: the entries of all edges' lists stay within this many an edge
+// beyond one a cell; where long edges would pass through more, the cells
+// are made wider.
+constexpr std::int64_t cell_entries_per_edge = 32;
 // The classification grid: about 16 cells an edge, at least 4096 and at
-// most 2^22 in all, at most 4096 an axis.
+// most 2^22 in all, at most 4096 an axis; its cells are marked along the
+// edges in at most this many steps an edge (beyond one a cell).
 constexpr std::int64_t class_cells_per_edge = 16;
 constexpr std::int64_t min_class_cells = 4096;
 constexpr std::int64_t max_class_cells = std::int64_t{1} << 22;
 constexpr std::int32_t max_class_cells_per_axis = 4096;
+constexpr std::int64_t class_steps_per_edge = 64;
+// Node lists this short are tested edge by edge.
+constexpr std::int32_t short_list = 8;
+// Beyond this size coordinates may overflow in differences.
+constexpr double huge_coordinate = 1e300;
+constexpr double eps = 2.220446049250313e-16;
 
 // Cells of equal width over [lo, hi]; one cell when there is no width.
 grid::Axis make_axis(double lo, double hi, std::int64_t wanted) {
@@ -40,17 +49,19 @@ std::int64_t clamp_count(double v, std::int64_t hi) {
 struct Plan {
   std::int32_t rings = 0, edges = 0;
   Box box{};
-  grid::Axis slab, cx, cy, kx, ky;
-  std::int64_t slab_entries = 0, cell_entries = 0;
+  grid::Axis cx, cy, kx, ky;
+  double reach = 0;
+  std::int32_t leaves = 1;
+  std::int64_t tree_entries = 0, cell_entries = 0;
 
-  // The classification grid's entries, with a row and a column more for
-  // the difference table that counts the edges' boxes over the cells.
-  std::int64_t class_entries() const { return (std::int64_t{kx.cells} + 1) * (ky.cells + 1); }
+  std::int64_t class_entries() const { return std::int64_t{kx.cells} * ky.cells; }
+  // The tree's lists last: their size is a bound, most of it unused for
+  // windows of short edges.
   std::int64_t ints() const {
-    return (rings + 1) + 3 * std::int64_t{edges} + (slab.cells + 1) + slab_entries +
-           (std::int64_t{cx.cells} * cy.cells + 1) + cell_entries + class_entries();
+    return (rings + 1) + 3 * std::int64_t{edges} + (std::int64_t{cx.cells} * cy.cells + 1) +
+           cell_entries + class_entries() + (2 * std::int64_t{leaves} + 1) + tree_entries;
   }
-  std::int64_t doubles() const { return 4 * std::int64_t{rings}; }
+  std::int64_t doubles() const { return 4 * std::int64_t{rings} + 4 * std::int64_t{edges}; }
 };
 
 core::Status check_rings(const Rings &r, std::int64_t &total) {
@@ -89,12 +100,103 @@ void for_each_edge(const Rings &r, F &&f) {
   }
 }
 
-struct Span {
-  std::int32_t lo, hi;
-};
+// The smaller and larger of two finite values (without fmin's NaN rules).
+double lesser(double a, double b) { return b < a ? b : a; }
+double greater(double a, double b) { return a < b ? b : a; }
 
-Span span(const grid::Axis &a, double u, double v) {
-  return u <= v ? Span{a.cell(u), a.cell(v)} : Span{a.cell(v), a.cell(u)};
+// Calls f(c) once for every cell c = cx + ax.cells cy that holds a point
+// within reach of edge e: row by row, the cells of the part of the edge
+// that lies within reach of the row, widened by reach.
+template <class F>
+void for_each_cell(const grid::Axis &ax, const grid::Axis &ay, double reach, const Edge &e,
+                   F &&f) {
+  const double ylo = lesser(e.yj, e.yk), yhi = greater(e.yj, e.yk);
+  const double xlo = lesser(e.xj, e.xk), xhi = greater(e.xj, e.xk);
+  const std::int32_t r0 = ay.cell(ylo - reach), r1 = ay.cell(yhi + reach);
+  const double dy = e.yk - e.yj, dx = e.xk - e.xj;
+  const double row = ay.cells > 1 ? 1.0 / ay.scale : 0.0;
+  for (std::int32_t cy = r0; cy <= r1; ++cy) {
+    double a = xlo, b = xhi;
+    if (r0 < r1 && dy != 0.0) {
+      const double b0 = greater(ay.lo + cy * row - reach, ylo);
+      const double b1 = lesser(ay.lo + (cy + 1) * row + reach, yhi);
+      if (b0 <= b1) {
+        const double x0 = e.xj + (b0 - e.yj) / dy * dx, x1 = e.xj + (b1 - e.yj) / dy * dx;
+        a = greater(lesser(x0, x1), xlo);
+        b = lesser(greater(x0, x1), xhi);
+        if (!(a <= b)) a = xlo, b = xhi;
+      }
+    }
+    const std::int32_t c0 = ax.cell(a - reach), c1 = ax.cell(b + reach);
+    for (std::int32_t cx = c0; cx <= c1; ++cx) f(cx + ax.cells * cy);
+  }
+}
+
+// The cells for_each_cell visits for the edges.
+std::int64_t cells_visited(const Rings &r, const grid::Axis &ax, const grid::Axis &ay,
+                           double reach) {
+  std::int64_t count = 0;
+  for_each_edge(r, [&](std::int32_t, std::int32_t e, std::int32_t k) {
+    const Edge ed{r.x[e], r.y[e], r.x[k], r.y[k]};
+    for_each_cell(ax, ay, reach, ed, [&](std::int32_t) { ++count; });
+  });
+  return count;
+}
+
+// Square-ish cells, about `wanted` of them and at most per_axis an axis,
+// made coarser until the edges pass through at most budget + cells of them
+// (a first look by the edges' extents alone, which visit fewer, skips the
+// counts of far finer grids).
+void fit_axes(const Rings &r, const Box &box, double reach, std::int64_t wanted,
+              std::int64_t per_axis, std::int64_t budget, grid::Axis &ax, grid::Axis &ay) {
+  const double w = box.xmax - box.xmin, h = box.ymax - box.ymin;
+  const double aspect = h > 0.0 ? w / h : 1.0;
+  std::int64_t gx = clamp_count(std::sqrt(static_cast<double>(wanted) * aspect), per_axis);
+  std::int64_t gy = clamp_count(static_cast<double>(wanted) / static_cast<double>(gx), per_axis);
+  for (;;) {
+    ax = make_axis(box.xmin, box.xmax, gx);
+    ay = make_axis(box.ymin, box.ymax, gy);
+    if (gx == 1 && gy == 1) return;
+    const double allowed = static_cast<double>(budget + gx * gy);
+    double least = 0.0;
+    for_each_edge(r, [&](std::int32_t, std::int32_t e, std::int32_t k) {
+      least += std::fabs(r.x[k] - r.x[e]) * ax.scale + std::fabs(r.y[k] - r.y[e]) * ay.scale;
+    });
+    if (least <= allowed && static_cast<double>(cells_visited(r, ax, ay, reach)) <= allowed) return;
+    gx = gx > 1 ? (gx + 1) / 2 : 1;
+    gy = gy > 1 ? (gy + 1) / 2 : 1;
+  }
+}
+
+Edge edge_of(const Rings &r, std::int32_t e, std::int32_t k) { return {r.x[e], r.y[e], r.x[k], r.y[k]}; }
+
+// Whether (px, py) lies within reach of the box of edge e.
+bool near_box(const Edge &e, double px, double py, double reach) {
+  return px >= lesser(e.xj, e.xk) - reach && px <= greater(e.xj, e.xk) + reach &&
+         py >= lesser(e.yj, e.yk) - reach && py <= greater(e.yj, e.yk) + reach;
+}
+
+// The largest coordinate's magnitude.
+double magnitude(const Box &b) {
+  return std::fmax(std::fmax(std::fabs(b.xmin), std::fabs(b.xmax)),
+                   std::fmax(std::fabs(b.ymin), std::fabs(b.ymax)));
+}
+
+// Calls f(node) for the nodes of a tree of `leaves` leaves that together
+// cover leaves a .. b - 1 (at most two a level).
+template <class F>
+void cover_nodes(std::int32_t leaves, std::int32_t a, std::int32_t b, F &&f) {
+  for (a += leaves, b += leaves; a < b; a >>= 1, b >>= 1) {
+    if (a & 1) f(a++);
+    if (b & 1) f(--b);
+  }
+}
+
+// How far from an edge a cell still lists it: well past the rounding of the
+// cells' bounds and of the interpolation along an edge, and past the
+// tolerances by which vertices touch edges.
+double reach_of(const Box &b) {
+  return 1e-9 * ((b.xmax - b.xmin) + (b.ymax - b.ymin)) + 256.0 * eps * magnitude(b) + 1e-300;
 }
 
 core::Status make_plan(const Rings &r, Plan &p) {
@@ -103,40 +205,21 @@ core::Status make_plan(const Rings &r, Plan &p) {
   p.rings = r.count;
   p.edges = static_cast<std::int32_t>(total);
   p.box = vertex_box(r.x, r.y, 0, total);
-  const double w = p.box.xmax - p.box.xmin, h = p.box.ymax - p.box.ymin;
-  // About one slab an edge, but fewer where tall edges would be listed in
-  // many: an edge is listed in about its height times slabs / h slabs, and
-  // all of them together in at most slab_entries_per_edge an edge.
-  double heights = 0.0;  // the edges' heights over h
-  if (h > 0.0)
-    for_each_edge(r, [&](std::int32_t, std::int32_t e, std::int32_t k) {
-      heights += std::fabs(r.y[k] - r.y[e]) / h;
-    });
-  std::int64_t slabs = total < max_slabs ? total : max_slabs;
-  if (heights * static_cast<double>(slabs) > static_cast<double>(slab_entries_per_edge * total))
-    slabs = clamp_count(static_cast<double>(slab_entries_per_edge * total) / heights, slabs);
-  p.slab = make_axis(p.box.ymin, p.box.ymax, slabs);
-  // About one cell per edge, square-ish.
-  const double aspect = h > 0.0 ? w / h : 1.0;
-  const std::int64_t gx = clamp_count(std::sqrt(static_cast<double>(total) * aspect), max_cells_per_axis);
-  const std::int64_t gy =
-      clamp_count(static_cast<double>(total) / static_cast<double>(gx), max_cells_per_axis);
-  p.cx = make_axis(p.box.xmin, p.box.xmax, gx);
-  p.cy = make_axis(p.box.ymin, p.box.ymax, gy);
+  p.reach = reach_of(p.box);
+  // The tree: a leaf for each interval between vertex heights (fewer than
+  // the edges), each edge in at most two nodes a level.
+  std::int32_t depth = 1;
+  p.leaves = 2;
+  while (p.leaves < p.edges) p.leaves <<= 1, ++depth;
+  p.tree_entries = 2 * std::int64_t{depth} * p.edges;
+  const std::int64_t budget = cell_entries_per_edge * total;
+  fit_axes(r, p.box, p.reach, total, max_cells_per_axis, budget, p.cx, p.cy);
   const std::int64_t wanted = std::clamp(class_cells_per_edge * total, min_class_cells, max_class_cells);
-  const std::int64_t kx = clamp_count(std::sqrt(static_cast<double>(wanted) * aspect), max_class_cells_per_axis);
-  const std::int64_t ky =
-      clamp_count(static_cast<double>(wanted) / static_cast<double>(kx), max_class_cells_per_axis);
-  p.kx = make_axis(p.box.xmin, p.box.xmax, kx);
-  p.ky = make_axis(p.box.ymin, p.box.ymax, ky);
-  p.slab_entries = p.cell_entries = 0;
-  for_each_edge(r, [&](std::int32_t, std::int32_t e, std::int32_t k) {
-    const Span s = span(p.slab, r.y[e], r.y[k]);
-    const Span sx = span(p.cx, r.x[e], r.x[k]), sy = span(p.cy, r.y[e], r.y[k]);
-    p.slab_entries += s.hi - s.lo + 1;
-    p.cell_entries += std::int64_t{sx.hi - sx.lo + 1} * (sy.hi - sy.lo + 1);
-  });
-  if (p.ints() > max_index) return core::Status::error("Window too large for a workspace");
+  fit_axes(r, p.box, p.reach, wanted, max_class_cells_per_axis, class_steps_per_edge * total, p.kx,
+           p.ky);
+  p.cell_entries = cells_visited(r, p.cx, p.cy, p.reach);
+  if (p.ints() > max_index || p.doubles() > max_index)
+    return core::Status::error("Window too large for a workspace");
   return {};
 }
 
@@ -220,19 +303,25 @@ core::Status Window::build(const Rings &r, std::int32_t *iwork, double *dwork) {
   rings_ = p.rings;
   edges_ = p.edges;
   box_ = p.box;
-  slab_ = p.slab;
   cx_ = p.cx;
   cy_ = p.cy;
   kx_ = p.kx;
   ky_ = p.ky;
+  reach_ = p.reach;
+  const double m = magnitude(box_);
+  margin_ = 8.0 * (32.0 * eps * m + 1e-300);
+  test_all_ = !(m < huge_coordinate);
   class_ = nullptr;
   std::int32_t *ring_start = iwork, *next = ring_start + (rings_ + 1), *ring_of = next + edges_;
   std::int32_t *kind = ring_of + edges_;
-  std::int32_t *slab_start = kind + edges_, *slab_edge = slab_start + (slab_.cells + 1);
-  std::int32_t *cell_start = slab_edge + p.slab_entries;
+  std::int32_t *cell_start = kind + edges_;
   const std::int32_t cells = cx_.cells * cy_.cells;
   std::int32_t *cell_edge = cell_start + (cells + 1);
-  double *ring_box = dwork;
+  std::int32_t *cls = cell_edge + p.cell_entries;
+  std::int32_t *tree_start = cls + p.class_entries();
+  std::int32_t *tree_edge = tree_start + (2 * std::int64_t{p.leaves} + 1);
+  double *ring_box = dwork, *heights = dwork + 4 * std::int64_t{rings_};
+  double *probe = heights + edges_;
   ring_start[0] = 0;
   for (std::int32_t k = 0; k < rings_; ++k) {
     ring_start[k + 1] = ring_start[k] + r.len[k];
@@ -245,32 +334,48 @@ core::Status Window::build(const Rings &r, std::int32_t *iwork, double *dwork) {
   for_each_edge(r, [&](std::int32_t ring, std::int32_t e, std::int32_t k) {
     next[e] = k;
     ring_of[e] = ring;
+    probe[3 * std::int64_t{e}] = r.x[e];
+    probe[3 * std::int64_t{e} + 1] = r.y[e];
+    probe[3 * std::int64_t{e} + 2] = r.y[k] != r.y[e] ? (r.x[k] - r.x[e]) / (r.y[k] - r.y[e]) : 0.0;
   });
-  fill_table(r, slab_.cells, slab_start, slab_edge, [&](std::int32_t e, std::int32_t k, auto &&add) {
-    const Span s = span(slab_, r.y[e], r.y[k]);
-    for (std::int32_t c = s.lo; c <= s.hi; ++c) add(c);
+  std::copy(r.y, r.y + edges_, heights);
+  std::sort(heights, heights + edges_);
+  levels_ = static_cast<std::int32_t>(std::unique(heights, heights + edges_) - heights);
+  leaves_ = p.leaves;
+  const auto rank = [&](double v) {
+    return static_cast<std::int32_t>(std::lower_bound(heights, heights + levels_, v) - heights);
+  };
+  // Each edge in the nodes covering the leaves between its two heights;
+  // horizontal edges cover none (the rule skips them).
+  fill_table(r, 2 * leaves_, tree_start, tree_edge, [&](std::int32_t e, std::int32_t k, auto &&add) {
+    if (r.y[e] == r.y[k]) return;
+    const std::int32_t a = rank(std::fmin(r.y[e], r.y[k])), b = rank(std::fmax(r.y[e], r.y[k]));
+    cover_nodes(leaves_, a, b, add);
   });
   fill_table(r, cells, cell_start, cell_edge, [&](std::int32_t e, std::int32_t k, auto &&add) {
-    const Span sx = span(cx_, r.x[e], r.x[k]), sy = span(cy_, r.y[e], r.y[k]);
-    for (std::int32_t cy = sy.lo; cy <= sy.hi; ++cy)
-      for (std::int32_t cx = sx.lo; cx <= sx.hi; ++cx) add(cx + cx_.cells * cy);
+    for_each_cell(cx_, cy_, reach_, edge_of(r, e, k), add);
   });
   ring_start_ = ring_start;
   next_ = next;
   ring_of_ = ring_of;
-  slab_start_ = slab_start;
-  slab_edge_ = slab_edge;
   cell_start_ = cell_start;
   cell_edge_ = cell_edge;
   ring_box_ = ring_box;
-  kind_ = kind;
+  heights_ = heights;
+  probe_ = probe;
+  tree_start_ = tree_start;
+  tree_edge_ = tree_edge;
+  order_nodes(tree_edge);
+  spare_ints_ = p.tree_entries - tree_start[2 * leaves_];
   // The area below (and so every estimate) is that of simple rings: refuse
   // rings that cross one another or themselves.
   if (edges_cross()) return core::Status::error("Window edges cross: rings must be simple");
   classify_edges(kind);
+  kind_ = kind;
   // A ring enclosed by an odd number of others is a hole; nesting is read at
   // a point of each ring's boundary away from its vertices and off the
-  // other rings (rings may share edges, as neighbouring polygons do).
+  // other rings (rings may share edges, as neighbouring polygons do): the
+  // parity over all rings but ring k.
   area_ = 0.0;
   for (std::int32_t k = 0; k < rings_; ++k) {
     const double a = std::fabs(ring_area(r, ring_start[k], r.len[k]));
@@ -281,88 +386,230 @@ core::Status Window::build(const Rings &r, std::int32_t *iwork, double *dwork) {
       if (a == 0.0) continue;
       return core::Status::error("Window ring lies wholly on other rings");
     }
-    std::int32_t depth = 0;
-    for (std::int32_t s = 0; s < rings_; ++s)
-      if (s != k) depth += ring_parity(s, px, py);
-    area_ += depth % 2 == 0 ? a : -a;
+    const bool odd = tree_parity(px, py) != (ring_parity(k, px, py) != 0);
+    area_ += odd ? -a : a;
   }
   if (!(area_ > 0.0)) return core::Status::error("Window has no area: check its rings");
-  classify(r, cell_edge + p.cell_entries);
+  classify(r, cls);
   return {};
 }
 
+void Window::node_leaves(std::int32_t node, std::int32_t &lo, std::int32_t &hi) const {
+  std::int32_t level = 0;
+  while ((node >> (level + 1)) != 0) ++level;
+  const std::int32_t width = leaves_ >> level;
+  lo = (node - (1 << level)) * width;
+  hi = lo + width;
+}
+
+double Window::node_mid(std::int32_t node) const {
+  std::int32_t lo = 0, hi = 0;
+  node_leaves(node, lo, hi);
+  const std::int32_t top = levels_ - 1;
+  return 0.5 * (heights_[lo < top ? lo : top] + heights_[hi < top ? hi : top]);
+}
+
+void Window::order_nodes(std::int32_t *tree_edge) const {
+  // Edges listed in a node span its heights and do not cross there: their
+  // order at its middle height is their order all over it.
+  for (std::int32_t node = 1; node < 2 * leaves_; ++node) {
+    std::int32_t *b = tree_edge + tree_start_[node], *e = tree_edge + tree_start_[node + 1];
+    if (e - b < 2) continue;
+    const double y = node_mid(node);
+    std::sort(b, e, [&](std::int32_t u, std::int32_t v) {
+      const double xu = polygon::crossing_x(edge(u), y), xv = polygon::crossing_x(edge(v), y);
+      return xu < xv || (xu == xv && u < v);
+    });
+  }
+}
+
+// Where edge e crosses height y, by its slope: within a few ulps of the
+// largest coordinate of the true crossing, as the rule's interpolation is.
+double Window::probe_x(std::int32_t e, double y) const {
+  const double *p = probe_ + 3 * std::int64_t{e};
+  return p[0] + (y - p[1]) * p[2];
+}
+
+// The nodes' orders hold only up to rounding: an edge after another may
+// cross up to 4 rounding bounds left of it (two at the middle height, the
+// gap of two edges that do not cross being linear in the height). Edges
+// crossing more than 8 bounds right of x are followed by edges crossing
+// right of x, those crossing more than 8 bounds left preceded by edges
+// crossing left, whatever the order of the edges between.
+std::int32_t Window::first_right(std::int32_t b, std::int32_t e, double x, double y) const {
+  const double bound = x + margin_;
+  while (b < e) {
+    const std::int32_t mid = b + (e - b) / 2;
+    if (probe_x(tree_edge_[mid], y) > bound)
+      e = mid;
+    else
+      b = mid + 1;
+  }
+  return b;
+}
+
+std::int32_t Window::first_not_left(std::int32_t b, std::int32_t e, double x, double y) const {
+  const double bound = x - margin_;
+  while (b < e) {
+    const std::int32_t mid = b + (e - b) / 2;
+    if (!(probe_x(tree_edge_[mid], y) < bound))
+      e = mid;
+    else
+      b = mid + 1;
+  }
+  return b;
+}
+
+std::int32_t Window::node_parity(std::int32_t node, double x, double y) const {
+  const std::int32_t b = tree_start_[node], e = tree_start_[node + 1];
+  // Every edge listed here has y in its range (lower end excluded), so the
+  // rule does not skip it for lying above or below.
+  const auto rule = [&](std::int32_t k) {
+    const std::int32_t ed = tree_edge_[k];
+    return polygon::edge_crossing(edge(ed), x, y, ring_box_[4 * ring_of_[ed]]);
+  };
+  std::int32_t parity = 0;
+  if (e - b <= short_list || test_all_) {
+    for (std::int32_t k = b; k < e; ++k) parity ^= rule(k);
+    return parity;
+  }
+  // Edges crossing clearly right of the point count 1 each (for a point at
+  // its ring's smallest x too), those clearly left 0; the rule settles the
+  // rest.
+  // Back from the first edge clearly right to the first clearly left:
+  // usually one step.
+  const std::int32_t hi = first_right(b, e, x, y);
+  const double left = x - margin_;
+  parity = (e - hi) & 1;
+  for (std::int32_t k = hi - 1; k >= b && !(probe_x(tree_edge_[k], y) < left); --k) parity ^= rule(k);
+  return parity;
+}
+
+bool Window::tree_parity(double x, double y) const {
+  // The leaf (heights[i], heights[i + 1]] holding y; no edge is left by the
+  // rule at other heights. Each edge the rule does not skip for lying above
+  // or below the point is listed once on the path from that leaf up.
+  const double *h = std::lower_bound(heights_, heights_ + levels_, y);
+  if (h == heights_ || h == heights_ + levels_) return false;
+  std::int32_t parity = 0;
+  for (std::int32_t node = static_cast<std::int32_t>(h - heights_) - 1 + leaves_; node >= 1; node >>= 1)
+    if (tree_start_[node] < tree_start_[node + 1]) parity ^= node_parity(node, x, y);
+  return parity != 0;
+}
+
 void Window::classify(const Rings &r, std::int32_t *cls) {
-  const std::int32_t nx = kx_.cells, ny = ky_.cells, row = nx + 1;
-  // How many edges' boxes cover each cell: +1 and -1 at the corners of
-  // each box's span of cells, then the sums along rows and along columns.
-  std::fill(cls, cls + std::int64_t{row} * (ny + 1), 0);
+  const std::int32_t nx = kx_.cells, ny = ky_.cells;
+  // Cells within reach of an edge are marked 1, the others stay 0.
+  std::fill(cls, cls + std::int64_t{nx} * ny, 0);
   for_each_edge(r, [&](std::int32_t, std::int32_t e, std::int32_t k) {
-    const Span sx = span(kx_, r.x[e], r.x[k]), sy = span(ky_, r.y[e], r.y[k]);
-    cls[sx.lo + row * sy.lo] += 1;
-    cls[sx.hi + 1 + row * sy.lo] -= 1;
-    cls[sx.lo + row * (sy.hi + 1)] -= 1;
-    cls[sx.hi + 1 + row * (sy.hi + 1)] += 1;
+    for_each_cell(kx_, ky_, reach_, edge_of(r, e, k), [&](std::int32_t c) { cls[c] = 1; });
   });
-  for (std::int32_t cy = 0; cy < ny; ++cy)
-    for (std::int32_t cx = 1; cx < nx; ++cx) cls[cx + row * cy] += cls[cx - 1 + row * cy];
-  for (std::int32_t cy = 1; cy < ny; ++cy)
-    for (std::int32_t cx = 0; cx < nx; ++cx) cls[cx + row * cy] += cls[cx + row * (cy - 1)];
-  // A cell no box covers: every coordinate the cell maps there lies off
-  // every edge's box (the mapping is monotone), where each edge's part in
-  // the rule is settled by comparisons with its ends, so the rule gives
-  // the true inside of the region, the same all over the cell, and all over
-  // two such cells side by side. One slab test a run of such cells, unless
-  // the cell below has the answer.
+  // An unmarked cell: every point the cell maps there lies farther than
+  // reach from every edge, so farther than the rule's rounding, and the rule
+  // gives the true inside there, the same all over the cell (and all over
+  // two such cells side by side), with no boundary in it. One test a run
+  // of such cells, unless the cell below has the answer.
   const double wx = nx > 1 ? 1.0 / kx_.scale : 0.0, wy = ny > 1 ? 1.0 / ky_.scale : 0.0;
   for (std::int32_t cy = 0; cy < ny; ++cy)
     for (std::int32_t cx = 0; cx < nx; ++cx) {
-      std::int32_t &c = cls[cx + row * cy];
+      std::int32_t &c = cls[cx + nx * cy];
       if (c != 0) {
         c = unknown;
         continue;
       }
-      if (cx > 0 && cls[cx - 1 + row * cy] != unknown) {
-        c = cls[cx - 1 + row * cy];
+      if (cx > 0 && cls[cx - 1 + nx * cy] != unknown) {
+        c = cls[cx - 1 + nx * cy];
         continue;
       }
-      if (cy > 0 && cls[cx + row * (cy - 1)] != unknown) {
-        c = cls[cx + row * (cy - 1)];
+      if (cy > 0 && cls[cx + nx * (cy - 1)] != unknown) {
+        c = cls[cx + nx * (cy - 1)];
         continue;
       }
       const double px = kx_.lo + (cx + 0.5) * wx, py = ky_.lo + (cy + 0.5) * wy;
-      c = kx_.cell(px) == cx && ky_.cell(py) == cy ? (slab_parity(px, py) ? 1 : 0) : unknown;
+      c = kx_.cell(px) == cx && ky_.cell(py) == cy ? (tree_parity(px, py) ? 1 : 0) : unknown;
     }
   class_ = cls;
-  class_row_ = row;
+}
+
+bool Window::node_edges_cross(std::int32_t node) const {
+  const std::int32_t b = tree_start_[node], e = tree_start_[node + 1];
+  if (test_all_) return node_pairs_cross(node);
+  // Two edges of one node that cross there have a crossing pair between
+  // them in its order: neighbours.
+  for (std::int32_t k = b + 1; k < e; ++k)
+    if (cross(edge(tree_edge_[k - 1]), edge(tree_edge_[k]))) return true;
+  if (b == e) return false;
+  // An edge crossing an edge of a node above, within this node's heights,
+  // crosses one of its neighbours there first (those edges span these
+  // heights and do not cross one another).
+  const double y = node_mid(node);
+  for (std::int32_t up = node >> 1; up >= 1; up >>= 1) {
+    const std::int32_t ub = tree_start_[up], ue = tree_start_[up + 1];
+    if (ub == ue) continue;
+    for (std::int32_t k = b; k < e; ++k) {
+      const Edge ed = edge(tree_edge_[k]);
+      const std::int32_t at = first_right(ub, ue, polygon::crossing_x(ed, y) - margin_, y);
+      for (std::int32_t m = at - 2 > ub ? at - 2 : ub; m < ue && m <= at + 1; ++m)
+        if (cross(ed, edge(tree_edge_[m]))) return true;
+    }
+  }
+  return false;
+}
+
+bool Window::node_pairs_cross(std::int32_t node) const {
+  // Every pair of the node's edges, and each against every edge of the
+  // nodes above: for coordinates whose orders the searches cannot trust.
+  for (std::int32_t up = node; up >= 1; up >>= 1)
+    for (std::int32_t k = tree_start_[node]; k < tree_start_[node + 1]; ++k)
+      for (std::int32_t m = tree_start_[up]; m < (up == node ? k : tree_start_[up + 1]); ++m)
+        if (cross(edge(tree_edge_[k]), edge(tree_edge_[m]))) return true;
+  return false;
+}
+
+bool Window::level_edge_crosses(std::int32_t h) const {
+  // An edge crossing a horizontal edge spans its height: it is listed on the
+  // path from the leaf just above, crossing that height within its extent.
+  const Edge he = edge(h);
+  const double y = he.yj, x0 = std::fmin(he.xj, he.xk), x1 = std::fmax(he.xj, he.xk);
+  const std::int32_t i =
+      static_cast<std::int32_t>(std::lower_bound(heights_, heights_ + levels_, y) - heights_);
+  if (i + 1 >= levels_) return false;
+  for (std::int32_t node = i + leaves_; node >= 1; node >>= 1) {
+    const std::int32_t b = tree_start_[node], e = tree_start_[node + 1];
+    const std::int32_t hi = test_all_ ? e : first_right(b, e, x1, y);
+    const std::int32_t lo = test_all_ ? b : first_not_left(b, hi, x0, y);
+    for (std::int32_t k = lo; k < hi; ++k)
+      if (cross(he, edge(tree_edge_[k]))) return true;
+  }
+  return false;
 }
 
 bool Window::edges_cross() const {
-  // Two crossing edges share a cell of the edge index.
-  for (std::int32_t c = 0; c < cx_.cells * cy_.cells; ++c)
-    for (std::int32_t i = cell_start_[c]; i < cell_start_[c + 1]; ++i)
-      for (std::int32_t j = cell_start_[c]; j < i; ++j)
-        if (cross(edge(cell_edge_[i]), edge(cell_edge_[j]))) return true;
+  for (std::int32_t node = 1; node < 2 * leaves_; ++node)
+    if (node_edges_cross(node)) return true;
+  for (std::int32_t e = 0; e < edges_; ++e) {
+    const Edge ed = edge(e);
+    if (ed.yj == ed.yk && ed.xj != ed.xk && level_edge_crosses(e)) return true;
+  }
   return false;
 }
 
 template <class F>
 void Window::for_each_along(std::int32_t e, F &&f) const {
   const Edge ed = edge(e);
-  const Span sx = span(cx_, ed.xj, ed.xk), sy = span(cy_, ed.yj, ed.yk);
-  for (std::int32_t cy = sy.lo; cy <= sy.hi; ++cy)
-    for (std::int32_t cx = sx.lo; cx <= sx.hi; ++cx) {
-      const std::int32_t c = cx + cx_.cells * cy;
-      for (std::int32_t m = cell_start_[c]; m < cell_start_[c + 1]; ++m) {
-        const std::int32_t o = cell_edge_[m];
-        if (o == e) continue;
-        const Edge oe = edge(o);
-        // Each other edge once: in the first cell the two edges share.
-        const Span ox = span(cx_, oe.xj, oe.xk), oy = span(cy_, oe.yj, oe.yk);
-        if (cx != (ox.lo > sx.lo ? ox.lo : sx.lo) || cy != (oy.lo > sy.lo ? oy.lo : sy.lo)) continue;
-        double lo, hi;
-        if (runs_along(ed, oe, lo, hi)) f(lo, hi);
-      }
+  for_each_cell(cx_, cy_, reach_, ed, [&](std::int32_t c) {
+    for (std::int32_t m = cell_start_[c]; m < cell_start_[c + 1]; ++m) {
+      const std::int32_t o = cell_edge_[m];
+      if (o == e) continue;
+      double lo, hi;
+      if (!runs_along(ed, edge(o), lo, hi)) continue;
+      // Each other edge once: in the cell where the stretch they share
+      // begins, which lists both.
+      const double t = lo > 0.0 ? lo : 0.0;
+      const double px = ed.xj + t * (ed.xk - ed.xj), py = ed.yj + t * (ed.yk - ed.yj);
+      if (cx_.cell(px) + cx_.cells * cy_.cell(py) == c) f(lo, hi);
     }
+  });
 }
 
 template <class F>
@@ -388,7 +635,28 @@ void Window::for_each_piece(std::int32_t e, F &&f) const {
 }
 
 void Window::classify_edges(std::int32_t *kind) const {
+  // An edge that runs along another shares a stretch with it, at an end of
+  // which lies a vertex of one of them, on the other: the edges listed in
+  // the vertex's cell, against the two edges that meet at the vertex, find
+  // them all. Only those edges are cut into pieces.
+  std::fill(kind, kind + edges_, edge_boundary);
+  for (std::int32_t v = 0; v < edges_; ++v) {
+    const std::int32_t c = cx_.cell(x_[v]) + cx_.cells * cy_.cell(y_[v]);
+    const std::int32_t meet[2] = {v, previous(v)};
+    for (std::int32_t m = cell_start_[c]; m < cell_start_[c + 1]; ++m) {
+      const std::int32_t e = cell_edge_[m];
+      // The vertex lies on e (up to the tolerance of runs_along).
+      if (!near_box(edge(e), x_[v], y_[v], reach_)) continue;
+      for (std::int32_t o : meet) {
+        double lo, hi;
+        if (o == e || !(runs_along(edge(e), edge(o), lo, hi) || runs_along(edge(o), edge(e), lo, hi)))
+          continue;
+        kind[e] = kind[o] = edge_interior;
+      }
+    }
+  }
   for (std::int32_t e = 0; e < edges_; ++e) {
+    if (kind[e] == edge_boundary) continue;
     bool along = false;
     for_each_along(e, [&](double, double) { along = true; });
     kind[e] = edge_boundary;
@@ -450,24 +718,10 @@ bool Window::contains(double x, double y) const {
     return parity != 0;
   }
   if (class_ != nullptr) {
-    const std::int32_t c = class_[kx_.cell(x) + class_row_ * ky_.cell(y)];
+    const std::int32_t c = class_[kx_.cell(x) + kx_.cells * ky_.cell(y)];
     if (c != unknown) return c != 0;
   }
-  return slab_parity(x, y);
-}
-
-bool Window::slab_parity(double x, double y) const {
-  // Every edge that is not skipped for (x, y) has y in its closed height
-  // range, so it is listed in the slab of y.
-  const std::int32_t s = slab_.cell(y);
-  std::int32_t parity = 0;
-  for (std::int32_t k = slab_start_[s]; k < slab_start_[s + 1]; ++k) {
-    const std::int32_t e = slab_edge_[k];
-    const Box b = ring_box(ring_of_[e]);
-    if (polygon::outside_box(b, x, y)) continue;
-    parity ^= polygon::edge_crossing(edge(e), x, y, b.xmin);
-  }
-  return parity != 0;
+  return tree_parity(x, y);
 }
 
 double segment_distance(const Edge &e, double px, double py) {

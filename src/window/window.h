@@ -1,14 +1,23 @@
 // A study region of any shape: one or more closed rings of vertices, a point
 // inside when the parity of W_point_in_polygon's answers over all rings is
 // odd (so a ring inside a ring is a hole). The window views the caller's
-// vertex arrays and keeps its index (edges by horizontal slab for the inside
-// test, edges by cell for distance queries, and a finer grid of cells that
-// lie wholly inside or outside, which answers most inside tests at once)
-// in caller-owned memory; it allocates nothing.
+// vertex arrays and keeps its index in caller-owned memory; it allocates
+// nothing. The index, built in O(V log V) time for V vertices:
+// - a segment tree over the distinct vertex heights for the inside test:
+//   each edge is listed in the O(log V) nodes whose height ranges its own
+//   covers, each node's edges in their order from left to right (edges do
+//   not cross), so that a test visits O(log V) nodes with a binary search
+//   in each and applies the inside rule itself only to the few edges whose
+//   crossing lies within rounding of the point;
+// - the edges by cell (each listed in the cells its segment passes through,
+//   with a small margin) for distance and circle queries;
+// - a finer grid of cells that no edge comes near, each wholly inside or
+//   outside, which answers most inside tests at once.
 #ifndef HXPP_WINDOW_WINDOW_H
 #define HXPP_WINDOW_WINDOW_H
 
 #include <cstdint>
+#include <vector>
 
 #include "core/core.h"
 #include "core/window_core.h"
@@ -52,6 +61,9 @@ class Window {
   double boundary_distance(double x, double y, double limit) const;
 
   std::int32_t edges() const { return edges_; }
+  // Ints at the end of the index that its tree left unused (its lists are
+  // sized by a bound: 2 log2 V entries an edge).
+  std::int64_t spare_ints() const { return spare_ints_; }
   // An edge that other edges cover an even number of times (itself
   // included) along its whole length: a shared edge between neighbouring
   // rings, or a cut a ring runs along twice. The inside rule does not change
@@ -66,7 +78,8 @@ class Window {
   }
 
   // Calls f(e) for every edge listed in a cell that meets the box
-  // [x0, x1] x [y0, y1]; an edge may come more than once.
+  // [x0, x1] x [y0, y1]; an edge may come more than once. Every edge that
+  // comes within the box is among them.
   template <class F>
   void edges_near(double x0, double x1, double y0, double y1, F &&f) const {
     const std::int32_t cx0 = cx_.cell(x0), cx1 = cx_.cell(x1);
@@ -80,14 +93,33 @@ class Window {
 
  private:
   std::int32_t ring_parity(std::int32_t r, double x, double y) const;
-  // The inside rule by the slab of y, for a point that is not a NaN.
-  bool slab_parity(double x, double y) const;
-  // Fills the classification grid: cls[cx + (kx cells + 1) cy] is 1 or 0
+  // The inside rule by the tree, for a point that is not a NaN.
+  bool tree_parity(double x, double y) const;
+  // The parity of what the edges of one node add for (x, y).
+  std::int32_t node_parity(std::int32_t node, double x, double y) const;
+  // The leaves (intervals between consecutive heights) node covers, lo .. hi - 1.
+  void node_leaves(std::int32_t node, std::int32_t &lo, std::int32_t &hi) const;
+  // A height inside the node's range, where its edges are ordered.
+  double node_mid(std::int32_t node) const;
+  // Sorts each node's edges from left to right.
+  void order_nodes(std::int32_t *tree_edge) const;
+  // The first position k in [b, e) of the node list whose edge crosses
+  // height y to the right of x + margin (e when none); every later edge
+  // crosses right of x too.
+  std::int32_t first_right(std::int32_t b, std::int32_t e, double x, double y) const;
+  double probe_x(std::int32_t e, double y) const;
+  // The first position in [b, e) whose edge does not cross height y left
+  // of x - margin; every earlier edge crosses left of x.
+  std::int32_t first_not_left(std::int32_t b, std::int32_t e, double x, double y) const;
+  // Fills the classification grid: cls[cx + kx cells * cy] is 1 or 0
   // where the whole cell is inside or outside, else unknown.
   void classify(const Rings &r, std::int32_t *cls);
   static constexpr std::int32_t unknown = -1;
   // Whether two edges cross at a point inside both (rings not simple).
   bool edges_cross() const;
+  bool node_edges_cross(std::int32_t node) const;
+  bool node_pairs_cross(std::int32_t node) const;
+  bool level_edge_crosses(std::int32_t h) const;
   // Whether (px, py) lies on an edge of a ring other than k.
   bool on_other_ring(std::int32_t k, double px, double py) const;
   // A point of ring k's boundary off its vertices and off the other rings:
@@ -103,6 +135,11 @@ class Window {
   template <class F>
   void for_each_piece(std::int32_t e, F &&f) const;
   void classify_edges(std::int32_t *kind) const;
+  // The edge that ends at vertex v (v's predecessor in its ring).
+  std::int32_t previous(std::int32_t v) const {
+    const std::int32_t r = ring_of_[v];
+    return v > ring_start_[r] ? v - 1 : ring_start_[r + 1] - 1;
+  }
   // Distance from (x, y) to the boundary part of edge e.
   double edge_distance(std::int32_t e, double x, double y) const;
 
@@ -116,19 +153,56 @@ class Window {
   std::int32_t rings_ = 0, edges_ = 0;
   polygon::Box box_{};
   double area_ = 0;
-  grid::Axis slab_{}, cx_{}, cy_{}, kx_{}, ky_{};
+  grid::Axis cx_{}, cy_{}, kx_{}, ky_{};
+  // Cells list the edges within reach_ of them.
+  double reach_ = 0;
+  // 8 bounds, each with room to spare, on how far the inside rule's
+  // interpolated crossing (or a node's sort key) lies from the true one:
+  // the binary searches settle edges crossing farther than this from x.
+  double margin_ = 0;
+  // Coordinates so large that differences may overflow: every edge of a
+  // node is tested by the rule.
+  bool test_all_ = false;
   const std::int32_t *ring_start_ = nullptr, *next_ = nullptr, *ring_of_ = nullptr;
   const std::int32_t *kind_ = nullptr;
-  const std::int32_t *slab_start_ = nullptr, *slab_edge_ = nullptr;
+  // The distinct vertex heights, increasing; leaf i of the tree is the
+  // range (heights_[i], heights_[i + 1]]. Node k's edges are
+  // tree_edge_[tree_start_[k] .. tree_start_[k + 1]), nodes 1 .. 2 leaves_ - 1,
+  // node k's children 2k and 2k + 1, leaf i at node leaves_ + i.
+  const double *heights_ = nullptr;
+  // Each edge's first vertex and dx / dy (0 for a horizontal edge), side by
+  // side for the binary searches.
+  const double *probe_ = nullptr;
+  std::int32_t levels_ = 0, leaves_ = 1;
+  const std::int32_t *tree_start_ = nullptr, *tree_edge_ = nullptr;
   const std::int32_t *cell_start_ = nullptr, *cell_edge_ = nullptr;
   const double *ring_box_ = nullptr;
   const std::int32_t *class_ = nullptr;
-  std::int32_t class_row_ = 0;
+  std::int64_t spare_ints_ = 0;
 };
 
 // Distance from (px, py) to the segment of edge e.
 double segment_distance(const polygon::Edge &e, double px, double py);
 
 }  // namespace hxpp::window
+
+namespace hxpp::core {
+
+// A window built once (build_window_index): its vertices, its index and
+// the window over them.
+class WindowIndex {
+ public:
+  WindowIndex() = default;
+  WindowIndex(const WindowIndex &) = delete;
+  WindowIndex &operator=(const WindowIndex &) = delete;
+
+  std::vector<double> x, y;
+  std::vector<std::int32_t> len;
+  std::vector<std::int32_t> iwork;
+  std::vector<double> dwork;
+  window::Window win;
+};
+
+}  // namespace hxpp::core
 
 #endif

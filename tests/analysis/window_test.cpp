@@ -42,6 +42,37 @@ TEST(AnalysisWindow, RingsAreClosedAndChecked) {
   }
 }
 
+// make_window builds the index once; copies share it, and the routines give
+// what they give building it at each call.
+TEST(AnalysisWindow, IndexBuiltOnceGivesWhatEachCallBuilds) {
+  const a::Window w = l_window();
+  ASSERT_NE(w.index, nullptr);
+  const a::Window copy = w;
+  EXPECT_EQ(copy.index, w.index);
+  a::Window plain = w;
+  plain.index.reset();
+  std::vector<double> x(150), y(150);
+  a::WindowWork work;
+  std::int32_t state = 1;
+  hxpp::core::MtStream stream(8);
+  a::Model uniform;
+  uniform.kind = a::ModelKind::uniform;
+  a::simulate_into(uniform, w, stream, state, 150, x.data(), y.data(), work);
+  std::vector<double> px(150), py(150);
+  hxpp::core::MtStream again(8);
+  a::simulate_into(uniform, plain, again, state, 150, px.data(), py.data(), work);
+  EXPECT_EQ(x, px);
+  EXPECT_EQ(y, py);
+  const a::LhatSettings s{20, 0.2, false};
+  for (unsigned threads : {1u, 3u}) {
+    const a::Lhat once = a::estimate_lhat(w, x.data(), y.data(), 150, s, threads);
+    const a::Lhat each = a::estimate_lhat(plain, x.data(), y.data(), 150, s, threads);
+    EXPECT_EQ(once.lhat, each.lhat) << threads;
+  }
+  const std::vector<double> qx{0.25, 0.75, 0.75, 1.0, 0.5}, qy{0.75, 0.25, 0.75, 0.25, 0.5};
+  EXPECT_EQ(a::inside(w, qx.data(), qy.data(), 5), a::inside(plain, qx.data(), qy.data(), 5));
+}
+
 a::EnvelopeResult envelope(const a::EnvelopeSpec &spec, const a::Pattern &p, unsigned threads) {
   hxpp::core::MtStream master(2024);
   return a::run_envelope(spec, p.x.data(), p.y.data(), master, 19, a::TestOptions{}, threads);

@@ -1,0 +1,208 @@
+// A window's index built once (build_window_index) answers as the index each
+// routine builds in its workspace, bit for bit; windows of many long edges
+// (combs, turned combs, stars) answer as the polygon test.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "core/window_core.h"
+#include "shapes.h"
+
+namespace {
+
+using shapes::Pt;
+using shapes::Ring;
+
+constexpr double pi = 3.141592653589793;
+
+Pt turn(Pt p, double angle) {
+  const double c = std::cos(angle), s = std::sin(angle);
+  return {0.5 + c * (p.x - 0.5) - s * (p.y - 0.5), 0.5 + s * (p.x - 0.5) + c * (p.y - 0.5)};
+}
+
+// Teeth of width and gap w over a base [0, 1] x [0, 0.5], turned by angle
+// about (0.5, 0.5).
+Ring comb(int teeth, double angle) {
+  const double w = 1.0 / (2 * teeth - 1);
+  Ring r = {{0, 0}, {1, 0}};
+  for (int k = teeth - 1; k >= 0; --k) {
+    const double xr = (2 * k + 1) * w, xl = 2 * k * w;
+    if (k < teeth - 1) r.push_back({xr, 0.5});
+    r.push_back({k == teeth - 1 ? 1.0 : xr, 1});
+    r.push_back({xl, 1});
+    if (k > 0) r.push_back({xl, 0.5});
+  }
+  for (Pt &p : r) p = turn(p, angle);
+  return r;
+}
+
+// Spikes to radius 1 between valleys at radius 0.5.
+Ring star(int vertices) {
+  Ring r;
+  for (int k = 0; k < vertices; ++k) {
+    const double a = 2 * pi * k / vertices, rad = k % 2 == 0 ? 1.0 : 0.5;
+    r.push_back({rad * std::cos(a), rad * std::sin(a)});
+  }
+  return r;
+}
+
+struct Case {
+  const char *name;
+  std::vector<Ring> rings;
+};
+
+std::vector<Case> cases() {
+  return {{"L", shapes::l_shape().rings},
+          {"holed", shapes::holed().rings},
+          {"star and island", shapes::star_and_island().rings},
+          {"comb", {comb(200, 0)}},
+          {"turned comb", {comb(200, pi / 4)}},
+          {"star", {star(1000)}}};
+}
+
+struct Flat {
+  std::vector<double> x, y;
+  std::vector<std::int32_t> len;
+  explicit Flat(const std::vector<Ring> &rings) {
+    for (const Ring &r : rings) {
+      for (Pt p : r) x.push_back(p.x), y.push_back(p.y);
+      len.push_back(static_cast<std::int32_t>(r.size()));
+    }
+  }
+  hxpp::core::WindowRings rings() const {
+    return {x.data(), y.data(), len.data(), static_cast<std::int32_t>(len.size())};
+  }
+};
+
+std::vector<Pt> random_points(const hxpp::window::Window &w, int n, std::uint64_t seed) {
+  std::mt19937_64 rng(seed);
+  const auto &b = w.box();
+  const double mx = 0.05 * (b.xmax - b.xmin), my = 0.05 * (b.ymax - b.ymin);
+  std::uniform_real_distribution<double> ux(b.xmin - mx, b.xmax + mx), uy(b.ymin - my, b.ymax + my);
+  std::vector<Pt> pts;
+  for (int k = 0; k < n; ++k) pts.push_back({ux(rng), uy(rng)});
+  return pts;
+}
+
+}  // namespace
+
+TEST(WindowIndex, BuiltOnceAnswersAsBuiltEachCall) {
+  for (const Case &c : cases()) {
+    const Flat f(c.rings);
+    std::shared_ptr<const hxpp::core::WindowIndex> index;
+    const hxpp::core::Status st = hxpp::core::build_window_index(f.rings(), index);
+    ASSERT_TRUE(st.ok()) << c.name << ": " << st.message();
+    hxpp::core::WindowRings once = f.rings();
+    once.index = index.get();
+    const hxpp::core::WindowRings each = f.rings();
+    hxpp::core::WindowBuffers wo, we;
+    ASSERT_TRUE(wo.reserve(once, 200).ok());
+    ASSERT_TRUE(we.reserve(each, 200).ok());
+    // The index's part of the workspace is not asked for again.
+    EXPECT_LT(wo.iwork.size(), we.iwork.size()) << c.name;
+
+    std::vector<double> qx, qy;
+    for (Pt p : random_points(index->win, 3000, 3)) qx.push_back(p.x), qy.push_back(p.y);
+    const auto n = static_cast<std::int32_t>(qx.size());
+    std::vector<std::int32_t> in_once(n), in_each(n);
+    ASSERT_TRUE(hxpp::core::window_inside(once, qx.data(), qy.data(), n, in_once.data(), wo.work()).ok());
+    ASSERT_TRUE(hxpp::core::window_inside(each, qx.data(), qy.data(), n, in_each.data(), we.work()).ok());
+    EXPECT_EQ(in_once, in_each) << c.name;
+
+    std::vector<double> xo(200), yo(200), xe(200), ye(200);
+    hxpp::core::MtStream so(5), se(5);
+    ASSERT_TRUE(hxpp::core::window_pdata(once, so, 200, xo.data(), yo.data(), wo.work()).ok());
+    ASSERT_TRUE(hxpp::core::window_pdata(each, se, 200, xe.data(), ye.data(), we.work()).ok());
+    EXPECT_EQ(xo, xe) << c.name;
+    EXPECT_EQ(yo, ye) << c.name;
+
+    const hxpp::polygon::Box b = index->win.box();
+    const double rmax = 0.2 * (b.xmax - b.xmin);
+    std::vector<double> lo(50), le(50);
+    std::int32_t bo = 50, be = 50;
+    double dmin_o, dmin_e, dev_o, dev_e;
+    ASSERT_TRUE(hxpp::core::window_khat(once, xo.data(), yo.data(), 200, bo, lo.data(), dmin_o,
+                                        dev_o, rmax, wo.work()).ok());
+    ASSERT_TRUE(hxpp::core::window_khat(each, xo.data(), yo.data(), 200, be, le.data(), dmin_e,
+                                        dev_e, rmax, we.work()).ok());
+    EXPECT_EQ(lo, le) << c.name;
+    EXPECT_EQ(dev_o, dev_e) << c.name;
+    std::vector<double> lt(50);
+    std::int32_t bt = 50;
+    double dmin_t, dev_t;
+    ASSERT_TRUE(hxpp::core::window_khat_threaded(once, xo.data(), yo.data(), 200, bt, lt.data(),
+                                                 dmin_t, dev_t, rmax, 3).ok());
+    EXPECT_EQ(lt, lo) << c.name;
+  }
+}
+
+// Windows of 10^4 and 10^5 vertices with long edges side by side, or
+// spikes about a centre, answer as the polygon test at random points and at
+// points whose answer is known.
+TEST(WindowIndex, LargeWindowsOfLongEdgesAnswerAsThePolygonTest) {
+  struct Big {
+    const char *name;
+    Ring ring;
+    std::vector<std::pair<Pt, bool>> known;
+  };
+  const int teeth = 25000;  // 10^5 vertices
+  const double w = 1.0 / (2 * teeth - 1);
+  const std::vector<Big> bigs = {
+      {"comb", comb(teeth, 0),
+       {{{0.5 * w, 0.9}, true}, {{1.5 * w, 0.9}, false}, {{0.5, 0.25}, true}, {{1.1, 0.5}, false}}},
+      {"turned comb", comb(teeth, pi / 4),
+       {{turn({0.5 * w, 0.9}, pi / 4), true},
+        {turn({1.5 * w, 0.9}, pi / 4), false},
+        {turn({0.5, 0.25}, pi / 4), true},
+        {{-0.3, -0.3}, false}}},
+      {"star", star(10000),
+       {{{0, 0}, true},
+        {{0.99, 0}, true},
+        {{0.99 * std::cos(2 * pi / 10000), 0.99 * std::sin(2 * pi / 10000)}, false}}},
+  };
+  for (const Big &big : bigs) {
+    shapes::Built b;
+    shapes::build({big.ring}, b);
+    const shapes::Reference ref({big.ring});
+    for (const auto &[p, in] : big.known) {
+      EXPECT_EQ(b.win.contains(p.x, p.y), in) << big.name << " at (" << p.x << ", " << p.y << ")";
+      EXPECT_EQ(ref.inside(p.x, p.y), in) << big.name;
+    }
+    for (Pt p : random_points(b.win, 200, 11))
+      ASSERT_EQ(b.win.contains(p.x, p.y), ref.inside(p.x, p.y))
+          << big.name << " at (" << p.x << ", " << p.y << ")";
+    // Points level with vertices and on edges.
+    for (std::size_t k = 0; k < big.ring.size(); k += big.ring.size() / 97) {
+      const Pt a = big.ring[k], c = big.ring[(k + 1) % big.ring.size()];
+      for (Pt p : {a, Pt{0.5 * (a.x + c.x), 0.5 * (a.y + c.y)}, Pt{a.x - 1e-3, a.y}, Pt{a.x + 1e-3, a.y}})
+        ASSERT_EQ(b.win.contains(p.x, p.y), ref.inside(p.x, p.y))
+            << big.name << " at (" << p.x << ", " << p.y << ")";
+    }
+  }
+}
+
+// Coordinates far from 1 either way: the searches' margins scale with them.
+TEST(WindowIndex, LargeAndSmallCoordinatesAnswerAsThePolygonTest) {
+  for (const double s : {1e150, 1e-150}) {
+    std::vector<Ring> rings = {comb(50, pi / 4), shapes::rectangle(0.4, 0.45, 0.1, 0.15)};
+    for (Ring &r : rings)
+      for (Pt &p : r) p = {s * p.x, s * p.y};
+    shapes::Built b;
+    shapes::build(rings, b);
+    const shapes::Reference ref(rings);
+    for (Pt p : random_points(b.win, 3000, 9))
+      ASSERT_EQ(b.win.contains(p.x, p.y), ref.inside(p.x, p.y)) << "(" << p.x << ", " << p.y << ")";
+    const std::vector<double> x{0, s, s, 0}, y{0, s, 0, s};
+    const std::int32_t len = 4;
+    hxpp::core::WindowBuffers buf;
+    const hxpp::core::WindowRings bow{x.data(), y.data(), &len, 1};
+    ASSERT_TRUE(buf.reserve(bow, 0).ok());
+    double area = 0, box[4];
+    EXPECT_STREQ(hxpp::core::window_shape(bow, area, box, buf.work()).message(),
+                 "Window edges cross: rings must be simple");
+  }
+}
