@@ -91,9 +91,9 @@ constexpr char no_memory[] = "Not enough memory for the estimate";
 // the group's sums (b / G). Aligned to a cache line: neighbouring buffers
 // are filled by different workers.
 struct alignas(64) Buffer {
-  std::unique_ptr<std::int32_t[]> place;
-  std::unique_ptr<double[]> shares;
-  std::unique_ptr<std::int32_t[]> next;
+  std::int32_t *place = nullptr;
+  double *shares = nullptr;
+  std::int32_t *next = nullptr;
   std::int32_t first[max_groups];
   std::int64_t tail[max_groups];
   unsigned left = 0;  // groups that have still to add the block
@@ -114,7 +114,7 @@ struct Shares {
   std::int64_t at[max_groups], end[max_groups];
 
   Shares(Buffer &b, unsigned s)
-      : buf(b), place(b.place.get()), shares(b.shares.get()), shift(s), groups(1u << s) {
+      : buf(b), place(b.place), shares(b.shares), shift(s), groups(1u << s) {
     for (unsigned r = 0; r < groups; ++r) {
       buf.first[r] = current[r] = -1;
       at[r] = end[r] = 0;
@@ -163,7 +163,7 @@ std::int64_t chunks_per_buffer(std::int64_t capacity, unsigned groups) {
 }
 
 // The ring of buffers and the order of the adding.
-class Pipeline {
+class alignas(64) Pipeline {
  public:
   // chunks: a buffer's, from chunks_per_buffer.
   Pipeline(std::int64_t blocks, unsigned slots, unsigned shift, std::int64_t chunks,
@@ -172,16 +172,24 @@ class Pipeline {
         shift_(shift),
         groups_(1u << shift_),
         used_(used > 0 ? used : 0),
-        ring_(slots),
+        pool_(slots),
+        held_(slots, -1),
         sums_(groups_),
         added_(groups_, 0),
         busy_(groups_, false),
         smallest_(smallest) {
-    for (Buffer &b : ring_) {
-      b.place.reset(new std::int32_t[chunks * chunk_shares]);
-      b.shares.reset(new double[chunks * chunk_shares]);
-      b.next.reset(new std::int32_t[chunks]);
+    // One allocation each for all buffers (pages touched only as used).
+    const std::size_t shares = static_cast<std::size_t>(chunks) * chunk_shares;
+    places_.reset(new std::int32_t[slots * shares]);
+    shares_.reset(new double[slots * shares]);
+    nexts_.reset(new std::int32_t[slots * static_cast<std::size_t>(chunks)]);
+    for (std::size_t k = 0; k < slots; ++k) {
+      pool_[k].place = places_.get() + k * shares;
+      pool_[k].shares = shares_.get() + k * shares;
+      pool_[k].next = nexts_.get() + k * static_cast<std::size_t>(chunks);
     }
+    free_.reserve(slots);
+    for (unsigned k = slots; k-- > 0;) free_.push_back(static_cast<std::int32_t>(k));
     const std::size_t per_group = (static_cast<std::size_t>(used_) + groups_ - 1) / groups_;
     for (GroupSums &g : sums_) g.sums.assign(per_group + 2 * GroupSums::pad, 0.0);
   }
@@ -197,8 +205,10 @@ class Pipeline {
     for (;;) {
       if (add_some(lock, w)) continue;
       if (next_ == blocks_ || ticker.stopped()) return;
-      if (next_ < freed_ + static_cast<std::int64_t>(ring_.size())) {
+      if (next_ < freed_ + static_cast<std::int64_t>(pool_.size())) {
         const std::int64_t block = next_++;
+        held_[place_of(block)] = free_.back();
+        free_.pop_back();
         Buffer &buffer = slot(block);
         lock.unlock();
         Shares out(buffer, shift_);
@@ -231,12 +241,15 @@ class Pipeline {
   double smallest() const { return smallest_; }
 
  private:
-  Buffer &slot(std::int64_t block) { return ring_[block % static_cast<std::int64_t>(ring_.size())]; }
+  std::size_t place_of(std::int64_t block) const {
+    return static_cast<std::size_t>(block % static_cast<std::int64_t>(held_.size()));
+  }
+  Buffer &slot(std::int64_t block) { return pool_[held_[place_of(block)]]; }
 
   // Group r's shares of one block into its sums, in pair order.
   static void add_group(const Buffer &b, unsigned r, double *sums) {
-    const std::int32_t *place = b.place.get();
-    const double *shares = b.shares.get();
+    const std::int32_t *place = b.place;
+    const double *shares = b.shares;
     for (std::int32_t c = b.first[r]; c >= 0; c = b.next[c]) {
       const std::int64_t from = std::int64_t{c} * chunk_shares;
       const std::int64_t to = b.next[c] >= 0 ? from + chunk_shares : b.tail[r];
@@ -265,6 +278,7 @@ class Pipeline {
         if (--b.left == 0) {
           b.ready = false;
           freed_ = block + 1;
+          free_.push_back(held_[place_of(block)]);
         }
       }
       // Waiting workers may now fill a freed buffer or add a group this
@@ -278,11 +292,19 @@ class Pipeline {
   const std::int64_t blocks_;
   const unsigned shift_, groups_;
   const std::int32_t used_;
-  std::vector<Buffer> ring_;
+  // The buffers, and those free, the last freed on top: taken again
+  // first, it is the likeliest still in cache.
+  std::unique_ptr<std::int32_t[]> places_, nexts_;
+  std::unique_ptr<double[]> shares_;
+  std::vector<Buffer> pool_;
+  std::vector<std::int32_t> free_;
+  // The buffer of each block from freed_ to next_, block k at k mod slots.
+  std::vector<std::int32_t> held_;
   std::vector<GroupSums> sums_;
   std::vector<std::int64_t> added_;  // blocks each group has added
   std::vector<bool> busy_;           // groups being added
-  double smallest_;
+  // What the workers change, on lines of its own.
+  alignas(64) double smallest_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::int64_t next_ = 0;   // the next block to take
