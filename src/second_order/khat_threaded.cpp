@@ -377,7 +377,9 @@ struct FilledLists {
   // the threads fill it, so that they also touch its memory first.
   BigArray<std::int32_t> iwork;
   BigArray<double> dwork;
-  std::vector<std::int32_t> cell, prefix;
+  // Point i's cell, and its prefix when it is in one: written by the
+  // threads, never cleared.
+  std::unique_ptr<std::int32_t[]> cell, prefix;
   hxpp::grid::CellGrid grid{};
   std::int32_t longest = 0;  // the longest list
 
@@ -409,28 +411,39 @@ void fill_lists(FilledLists &f, const double *x, const double *y, std::int32_t n
   hxpp::grid::khat_work_sizes(n, li, ld);  // checked by the caller
   f.iwork = big_array<std::int32_t>(li);
   f.dwork = big_array<double>(ld);
-  f.cell.resize(n);
-  f.prefix.resize(n);
+  f.cell.reset(new std::int32_t[n]);
+  f.prefix.reset(new std::int32_t[n]);
   const hxpp::grid::CellGrid &g = f.grid;
   const std::int32_t cells = g.cells();
   const unsigned t = hxpp::core::thread_count(threads, n / 4096 + 1);
-  // count[w * cells + c]: points of range w in cell c; then the position
-  // in list c where range w's entries begin.
-  std::vector<std::int32_t> count(std::size_t{t} * cells, 0), cursor(count.size());
+  // before[w * cells + c]: points of range w in cell c, then those of the
+  // ranges before w; cursor[w * cells + c]: the position in list c where
+  // range w's entries go next. Each range's rows are its thread's to clear
+  // and fill.
+  const std::size_t per_range = static_cast<std::size_t>(cells);
+  std::unique_ptr<std::int32_t[]> before(new std::int32_t[t * per_range]);
+  std::unique_ptr<std::int32_t[]> cursor(new std::int32_t[t * per_range]);
+  std::vector<std::int32_t> in_cell(cells, 0);
   hxpp::core::run_threads(t, [&](unsigned w) {
     const Share r = share_of(n, w, t);
-    std::int32_t *cnt = count.data() + std::size_t{w} * cells;
+    std::int32_t *cnt = before.get() + w * per_range;
+    std::fill(cnt, cnt + cells, 0);
     for (std::int32_t i = r.begin; i < r.end; ++i) {
       f.cell[i] = g.cell_of(x[i], y[i]);
       if (f.cell[i] >= 0) ++cnt[f.cell[i]];
     }
   });
+  for (unsigned w = 0; w < t; ++w) {
+    std::int32_t *cnt = before.get() + w * per_range;
+    for (std::int32_t c = 0; c < cells; ++c) {
+      const std::int32_t k = cnt[c];
+      cnt[c] = in_cell[c];
+      in_cell[c] += k;
+    }
+  }
   hxpp::khat::BlockLists l = f.lists();
   // The lists' bounds as make_lists sets them: room for the points of each
   // cell's block, over all ranges.
-  std::vector<std::int32_t> in_cell(cells, 0);
-  for (unsigned w = 0; w < t; ++w)
-    for (std::int32_t c = 0; c < cells; ++c) in_cell[c] += count[std::size_t{w} * cells + c];
   l.start[0] = 0;
   for (std::int32_t c = 0; c < cells; ++c) {
     const hxpp::khat::Block b = hxpp::khat::block_of(g, c);
@@ -442,21 +455,16 @@ void fill_lists(FilledLists &f, const double *x, const double *y, std::int32_t n
     f.longest = std::max(f.longest, size);
   }
   hxpp::core::run_threads(t, [&](unsigned w) {
-    const Share r = share_of(cells, w, t);
-    for (std::int32_t c = r.begin; c < r.end; ++c) {
+    const std::int32_t *ahead = before.get() + w * per_range;
+    std::int32_t *cur = cursor.get() + w * per_range;
+    for (std::int32_t c = 0; c < cells; ++c) {
       const hxpp::khat::Block b = hxpp::khat::block_of(g, c);
       std::int32_t at = l.start[c];
-      for (unsigned v = 0; v < t; ++v) {
-        cursor[std::size_t{v} * cells + c] = at;
-        for (std::int32_t cy = b.y0; cy <= b.y1; ++cy)
-          for (std::int32_t cx = b.x0; cx <= b.x1; ++cx)
-            at += count[std::size_t{v} * cells + cx + g.ax.cells * cy];
-      }
+      for (std::int32_t cy = b.y0; cy <= b.y1; ++cy)
+        for (std::int32_t cx = b.x0; cx <= b.x1; ++cx) at += ahead[cx + g.ax.cells * cy];
+      cur[c] = at;
     }
-  });
-  hxpp::core::run_threads(t, [&](unsigned w) {
     const Share r = share_of(n, w, t);
-    std::int32_t *cur = cursor.data() + std::size_t{w} * cells;
     for (std::int32_t i = r.begin; i < r.end; ++i) {
       const std::int32_t c = f.cell[i];
       if (c < 0) continue;
