@@ -10,10 +10,11 @@
 // finds the group free and its next block done. Every bin thus receives the
 // same additions in the same order as in the plain loop, while up to G
 // workers add at once. Each group sums into an array of its own (no two
-// adders write one cache line); the sums go into lhat at the end. A ring of
-// a few buffers per thread bounds the memory: a worker waits while the
-// block it would start is that far ahead of the slowest group. On one
-// thread the shares go straight into the bins.
+// adders write one cache line); the sums go into lhat at the end. A few
+// buffers per thread bound the memory: a worker waits while the block it
+// would start is that far ahead of the slowest group. A block takes the
+// buffer freed last, so that the few in use stay in cache. On one thread
+// the shares go straight into the bins.
 //
 // Plain form: a block is a run of consecutive pairs of the double loop,
 // rows cut anywhere. Grid form: the cell lists of second_order/block_lists.h,
@@ -162,7 +163,7 @@ std::int64_t chunks_per_buffer(std::int64_t capacity, unsigned groups) {
   return (capacity + chunk_shares - 1) / chunk_shares + groups;
 }
 
-// The ring of buffers and the order of the adding.
+// The buffers and the order of the adding.
 class alignas(64) Pipeline {
  public:
   // chunks: a buffer's, from chunks_per_buffer.
