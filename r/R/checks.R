@@ -42,10 +42,20 @@ check_flag <- function(value, name) {
   value
 }
 
+# A vector's least and greatest value, NA or NaN where it holds one; one
+# pass each and no vector the size of the pattern (c(Inf, -Inf) when empty).
+extremes <- function(value) {
+  if (length(value) == 0L) return(c(Inf, -Inf))
+  c(min(value), max(value))
+}
+
 check_coordinates <- function(value, name) {
   if (!is.numeric(value)) arg_error(name, "must be numeric")
-  if (any(!is.finite(value))) arg_error(name, "must not contain NA, NaN or Inf")
-  as.double(value)
+  value <- as.double(value)
+  if (length(value) > 0L && !all(is.finite(extremes(value)))) {
+    arg_error(name, "must not contain NA, NaN or Inf")
+  }
+  value
 }
 
 # A rectangle c(xl, xu, yl, yu) with xl < xu and yl < yu.
@@ -131,10 +141,17 @@ as_pattern <- function(x, y = NULL, rect = NULL, name = "x", window = NULL) {
     if (out > 0L)
       arg_error(name, sprintf("has %d of %d points outside `window` (its boundary counts as inside)",
                               out, length(xy$x)))
-  } else if (any(xy$x < rect[1L] | xy$x > rect[2L] | xy$y < rect[3L] | xy$y > rect[4L])) {
+  } else if (outside_rect(xy, rect)) {
     arg_error(name, "has points outside `rect`")
   }
   list(x = xy$x, y = xy$y, n = length(xy$x), rect = rect, window = w, units = pattern_units(x))
+}
+
+# Whether a point of finite coordinates xy lies outside the closed rectangle.
+outside_rect <- function(xy, rect) {
+  ex <- extremes(xy$x)
+  ey <- extremes(xy$y)
+  ex[1L] < rect[1L] || ex[2L] > rect[2L] || ey[1L] < rect[3L] || ey[2L] > rect[4L]
 }
 
 # The unit of length of a pattern: a ppp's unitname, the units a pattern of

@@ -10,10 +10,11 @@
 // finds the group free and its next block done. Every bin thus receives the
 // same additions in the same order as in the plain loop, while up to G
 // workers add at once. Each group sums into an array of its own (no two
-// adders write one cache line); the sums go into lhat at the end. A ring of
-// a few buffers per thread bounds the memory: a worker waits while the
-// block it would start is that far ahead of the slowest group. On one
-// thread the shares go straight into the bins.
+// adders write one cache line); the sums go into lhat at the end. A few
+// buffers per thread bound the memory: a worker waits while the block it
+// would start is that far ahead of the slowest group. A block takes the
+// buffer freed last, so that the few in use stay in cache. On one thread
+// the shares go straight into the bins.
 //
 // Plain form: a block is a run of consecutive pairs of the double loop,
 // rows cut anywhere. Grid form: the cell lists of second_order/block_lists.h,
@@ -91,9 +92,9 @@ constexpr char no_memory[] = "Not enough memory for the estimate";
 // the group's sums (b / G). Aligned to a cache line: neighbouring buffers
 // are filled by different workers.
 struct alignas(64) Buffer {
-  std::unique_ptr<std::int32_t[]> place;
-  std::unique_ptr<double[]> shares;
-  std::unique_ptr<std::int32_t[]> next;
+  std::int32_t *place = nullptr;
+  double *shares = nullptr;
+  std::int32_t *next = nullptr;
   std::int32_t first[max_groups];
   std::int64_t tail[max_groups];
   unsigned left = 0;  // groups that have still to add the block
@@ -114,7 +115,7 @@ struct Shares {
   std::int64_t at[max_groups], end[max_groups];
 
   Shares(Buffer &b, unsigned s)
-      : buf(b), place(b.place.get()), shares(b.shares.get()), shift(s), groups(1u << s) {
+      : buf(b), place(b.place), shares(b.shares), shift(s), groups(1u << s) {
     for (unsigned r = 0; r < groups; ++r) {
       buf.first[r] = current[r] = -1;
       at[r] = end[r] = 0;
@@ -162,8 +163,8 @@ std::int64_t chunks_per_buffer(std::int64_t capacity, unsigned groups) {
   return (capacity + chunk_shares - 1) / chunk_shares + groups;
 }
 
-// The ring of buffers and the order of the adding.
-class Pipeline {
+// The buffers and the order of the adding.
+class alignas(64) Pipeline {
  public:
   // chunks: a buffer's, from chunks_per_buffer.
   Pipeline(std::int64_t blocks, unsigned slots, unsigned shift, std::int64_t chunks,
@@ -172,16 +173,24 @@ class Pipeline {
         shift_(shift),
         groups_(1u << shift_),
         used_(used > 0 ? used : 0),
-        ring_(slots),
+        pool_(slots),
+        held_(slots, -1),
         sums_(groups_),
         added_(groups_, 0),
         busy_(groups_, false),
         smallest_(smallest) {
-    for (Buffer &b : ring_) {
-      b.place.reset(new std::int32_t[chunks * chunk_shares]);
-      b.shares.reset(new double[chunks * chunk_shares]);
-      b.next.reset(new std::int32_t[chunks]);
+    // One allocation each for all buffers (pages touched only as used).
+    const std::size_t shares = static_cast<std::size_t>(chunks) * chunk_shares;
+    places_.reset(new std::int32_t[slots * shares]);
+    shares_.reset(new double[slots * shares]);
+    nexts_.reset(new std::int32_t[slots * static_cast<std::size_t>(chunks)]);
+    for (std::size_t k = 0; k < slots; ++k) {
+      pool_[k].place = places_.get() + k * shares;
+      pool_[k].shares = shares_.get() + k * shares;
+      pool_[k].next = nexts_.get() + k * static_cast<std::size_t>(chunks);
     }
+    free_.reserve(slots);
+    for (unsigned k = slots; k-- > 0;) free_.push_back(static_cast<std::int32_t>(k));
     const std::size_t per_group = (static_cast<std::size_t>(used_) + groups_ - 1) / groups_;
     for (GroupSums &g : sums_) g.sums.assign(per_group + 2 * GroupSums::pad, 0.0);
   }
@@ -197,8 +206,10 @@ class Pipeline {
     for (;;) {
       if (add_some(lock, w)) continue;
       if (next_ == blocks_ || ticker.stopped()) return;
-      if (next_ < freed_ + static_cast<std::int64_t>(ring_.size())) {
+      if (next_ < freed_ + static_cast<std::int64_t>(pool_.size())) {
         const std::int64_t block = next_++;
+        held_[place_of(block)] = free_.back();
+        free_.pop_back();
         Buffer &buffer = slot(block);
         lock.unlock();
         Shares out(buffer, shift_);
@@ -231,12 +242,15 @@ class Pipeline {
   double smallest() const { return smallest_; }
 
  private:
-  Buffer &slot(std::int64_t block) { return ring_[block % static_cast<std::int64_t>(ring_.size())]; }
+  std::size_t place_of(std::int64_t block) const {
+    return static_cast<std::size_t>(block % static_cast<std::int64_t>(held_.size()));
+  }
+  Buffer &slot(std::int64_t block) { return pool_[held_[place_of(block)]]; }
 
   // Group r's shares of one block into its sums, in pair order.
   static void add_group(const Buffer &b, unsigned r, double *sums) {
-    const std::int32_t *place = b.place.get();
-    const double *shares = b.shares.get();
+    const std::int32_t *place = b.place;
+    const double *shares = b.shares;
     for (std::int32_t c = b.first[r]; c >= 0; c = b.next[c]) {
       const std::int64_t from = std::int64_t{c} * chunk_shares;
       const std::int64_t to = b.next[c] >= 0 ? from + chunk_shares : b.tail[r];
@@ -265,6 +279,7 @@ class Pipeline {
         if (--b.left == 0) {
           b.ready = false;
           freed_ = block + 1;
+          free_.push_back(held_[place_of(block)]);
         }
       }
       // Waiting workers may now fill a freed buffer or add a group this
@@ -278,11 +293,19 @@ class Pipeline {
   const std::int64_t blocks_;
   const unsigned shift_, groups_;
   const std::int32_t used_;
-  std::vector<Buffer> ring_;
+  // The buffers, and those free, the last freed on top: taken again
+  // first, it is the likeliest still in cache.
+  std::unique_ptr<std::int32_t[]> places_, nexts_;
+  std::unique_ptr<double[]> shares_;
+  std::vector<Buffer> pool_;
+  std::vector<std::int32_t> free_;
+  // The buffer of each block from freed_ to next_, block k at k mod slots.
+  std::vector<std::int32_t> held_;
   std::vector<GroupSums> sums_;
   std::vector<std::int64_t> added_;  // blocks each group has added
   std::vector<bool> busy_;           // groups being added
-  double smallest_;
+  // What the workers change, on lines of its own.
+  alignas(64) double smallest_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::int64_t next_ = 0;   // the next block to take
@@ -355,7 +378,9 @@ struct FilledLists {
   // the threads fill it, so that they also touch its memory first.
   BigArray<std::int32_t> iwork;
   BigArray<double> dwork;
-  std::vector<std::int32_t> cell, prefix;
+  // Point i's cell, and its prefix when it is in one: written by the
+  // threads, never cleared.
+  std::unique_ptr<std::int32_t[]> cell, prefix;
   hxpp::grid::CellGrid grid{};
   std::int32_t longest = 0;  // the longest list
 
@@ -387,28 +412,39 @@ void fill_lists(FilledLists &f, const double *x, const double *y, std::int32_t n
   hxpp::grid::khat_work_sizes(n, li, ld);  // checked by the caller
   f.iwork = big_array<std::int32_t>(li);
   f.dwork = big_array<double>(ld);
-  f.cell.resize(n);
-  f.prefix.resize(n);
+  f.cell.reset(new std::int32_t[n]);
+  f.prefix.reset(new std::int32_t[n]);
   const hxpp::grid::CellGrid &g = f.grid;
   const std::int32_t cells = g.cells();
   const unsigned t = hxpp::core::thread_count(threads, n / 4096 + 1);
-  // count[w * cells + c]: points of range w in cell c; then the position
-  // in list c where range w's entries begin.
-  std::vector<std::int32_t> count(std::size_t{t} * cells, 0), cursor(count.size());
+  // before[w * cells + c]: points of range w in cell c, then those of the
+  // ranges before w; cursor[w * cells + c]: the position in list c where
+  // range w's entries go next. Each range's rows are its thread's to clear
+  // and fill.
+  const std::size_t per_range = static_cast<std::size_t>(cells);
+  std::unique_ptr<std::int32_t[]> before(new std::int32_t[t * per_range]);
+  std::unique_ptr<std::int32_t[]> cursor(new std::int32_t[t * per_range]);
+  std::vector<std::int32_t> in_cell(cells, 0);
   hxpp::core::run_threads(t, [&](unsigned w) {
     const Share r = share_of(n, w, t);
-    std::int32_t *cnt = count.data() + std::size_t{w} * cells;
+    std::int32_t *cnt = before.get() + w * per_range;
+    std::fill(cnt, cnt + cells, 0);
     for (std::int32_t i = r.begin; i < r.end; ++i) {
       f.cell[i] = g.cell_of(x[i], y[i]);
       if (f.cell[i] >= 0) ++cnt[f.cell[i]];
     }
   });
+  for (unsigned w = 0; w < t; ++w) {
+    std::int32_t *cnt = before.get() + w * per_range;
+    for (std::int32_t c = 0; c < cells; ++c) {
+      const std::int32_t k = cnt[c];
+      cnt[c] = in_cell[c];
+      in_cell[c] += k;
+    }
+  }
   hxpp::khat::BlockLists l = f.lists();
   // The lists' bounds as make_lists sets them: room for the points of each
   // cell's block, over all ranges.
-  std::vector<std::int32_t> in_cell(cells, 0);
-  for (unsigned w = 0; w < t; ++w)
-    for (std::int32_t c = 0; c < cells; ++c) in_cell[c] += count[std::size_t{w} * cells + c];
   l.start[0] = 0;
   for (std::int32_t c = 0; c < cells; ++c) {
     const hxpp::khat::Block b = hxpp::khat::block_of(g, c);
@@ -420,21 +456,16 @@ void fill_lists(FilledLists &f, const double *x, const double *y, std::int32_t n
     f.longest = std::max(f.longest, size);
   }
   hxpp::core::run_threads(t, [&](unsigned w) {
-    const Share r = share_of(cells, w, t);
-    for (std::int32_t c = r.begin; c < r.end; ++c) {
+    const std::int32_t *ahead = before.get() + w * per_range;
+    std::int32_t *cur = cursor.get() + w * per_range;
+    for (std::int32_t c = 0; c < cells; ++c) {
       const hxpp::khat::Block b = hxpp::khat::block_of(g, c);
       std::int32_t at = l.start[c];
-      for (unsigned v = 0; v < t; ++v) {
-        cursor[std::size_t{v} * cells + c] = at;
-        for (std::int32_t cy = b.y0; cy <= b.y1; ++cy)
-          for (std::int32_t cx = b.x0; cx <= b.x1; ++cx)
-            at += count[std::size_t{v} * cells + cx + g.ax.cells * cy];
-      }
+      for (std::int32_t cy = b.y0; cy <= b.y1; ++cy)
+        for (std::int32_t cx = b.x0; cx <= b.x1; ++cx) at += ahead[cx + g.ax.cells * cy];
+      cur[c] = at;
     }
-  });
-  hxpp::core::run_threads(t, [&](unsigned w) {
     const Share r = share_of(n, w, t);
-    std::int32_t *cur = cursor.data() + std::size_t{w} * cells;
     for (std::int32_t i = r.begin; i < r.end; ++i) {
       const std::int32_t c = f.cell[i];
       if (c < 0) continue;
@@ -448,6 +479,15 @@ void fill_lists(FilledLists &f, const double *x, const double *y, std::int32_t n
         }
     }
   });
+}
+
+// The first len points of list c (at most a chunk of them) requested into
+// the second-level cache: a row's candidates are read a few rows later,
+// whole, where the lines prefetch_list asks for are only the first.
+inline void prefetch_prefix(const hxpp::khat::BlockLists &l, std::int32_t c, std::int32_t len) {
+  const double *from = l.xy + 2 * static_cast<std::int64_t>(l.start[c]);
+  const std::int32_t doubles = 2 * std::min(len, hxpp::khat::list_chunk);
+  for (std::int32_t k = 0; k < doubles; k += 8) __builtin_prefetch(from + k, 0, 2);
 }
 
 // Grid form: rows [rows[b], rows[b + 1]) in block b.
@@ -467,7 +507,7 @@ struct GridBlocks {
       if (end - i > 2 * hxpp::khat::ahead && lists.cell[i + 2 * hxpp::khat::ahead] >= 0)
         hxpp::khat::prefetch_bounds(l, lists.cell[i + 2 * hxpp::khat::ahead]);
       if (end - i > hxpp::khat::ahead && lists.cell[i + hxpp::khat::ahead] >= 0)
-        hxpp::khat::prefetch_list(l, lists.cell[i + hxpp::khat::ahead]);
+        prefetch_prefix(l, lists.cell[i + hxpp::khat::ahead], lists.prefix[i + hxpp::khat::ahead]);
       if (lists.cell[i] >= 0)
         hxpp::khat::list_row(l, lists.cell[i], lists.prefix[i], shares, x[i], y[i], out);
     }
