@@ -123,7 +123,7 @@ pattern_rect <- function(x, rect) {
 as_pattern <- function(x, y = NULL, rect = NULL, name = "x", window = NULL) {
   xy <- pattern_xy(x, y, name)
   w <- pattern_window(x, rect, window)
-  common_crs(if (is_sf(x)) sf_crs(x, name) else pattern_crs(x), attr(w, "crs"), name)
+  crs <- common_crs(if (is_sf(x)) sf_crs(x, name) else pattern_crs(x), attr(w, "crs"), name)
   rect <- if (is.null(w)) pattern_rect(x, rect) else w$rect
   if (length(xy$x) > .Machine$integer.max) arg_error(name, "has too many points")
   if (!is.null(w)) {
@@ -134,7 +134,9 @@ as_pattern <- function(x, y = NULL, rect = NULL, name = "x", window = NULL) {
   } else if (any(xy$x < rect[1L] | xy$x > rect[2L] | xy$y < rect[3L] | xy$y > rect[4L])) {
     arg_error(name, "has points outside `rect`")
   }
-  list(x = xy$x, y = xy$y, n = length(xy$x), rect = rect, window = w, units = pattern_units(x))
+  units <- pattern_units(x)
+  list(x = xy$x, y = xy$y, n = length(xy$x), rect = rect, window = w,
+       units = if (is.null(units)) crs_units(crs) else units)
 }
 
 # The unit of length of a pattern: a ppp's unitname, the units a pattern of

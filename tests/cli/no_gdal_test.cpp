@@ -21,6 +21,7 @@ TEST(NoGdal, GisInputAndOutputAreRefused) {
   write(box.path("pts.geojson"),
         R"({"type": "FeatureCollection", "features": [{"type": "Feature", "geometry": )"
         R"({"type": "Point", "coordinates": [0.5, 0.5]}, "properties": {}}]})");
+  write(box.path("wkt.csv"), "WKT,id\n\"POINT (0.5 0.5)\",1\n");
   write(box.path("crs.geojson"),
         R"({"type": "Polygon", "crs": {"type": "name", "properties": {"name": "EPSG:32633"}}, )"
         R"("coordinates": [[[0,0],[1,0],[1,1],[0,1],[0,0]]]})");
@@ -31,6 +32,7 @@ TEST(NoGdal, GisInputAndOutputAreRefused) {
   } cases[] = {
       {{"lhat", box.path("pts.gpkg"), "--region", "0,1,0,1"}, 1, "needs hxpp built with GDAL"},
       {{"lhat", box.path("pts.geojson"), "--region", "0,1,0,1"}, 1, "needs hxpp built with GDAL"},
+      {{"lhat", box.path("wkt.csv"), "--region", "0,1,0,1"}, 1, "needs hxpp built with GDAL"},
       {{"simulate", "uniform", "--n", "5", "--window", box.path("crs.geojson")}, 1,
        "has a crs member, which this hxpp (built without GDAL) cannot read"},
       {{"simulate", "uniform", "--n", "5", "--region", "0,1,0,1", "--format", "gpkg", "-o",
