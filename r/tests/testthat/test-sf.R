@@ -41,7 +41,7 @@ test_that("an sf pattern and window give the ppp route's numbers", {
   }
   # sf points in a rectangle, and MULTIPOINT and Z
   cells <- hxpp_example("cells")
-  expect_identical(as.list(lhat(sf_points(cells), rect = unit)), as.list(lhat(cells, rect = unit)))
+  expect_identical(structure(lhat(sf_points(cells), rect = unit), units = NULL), lhat(cells, rect = unit))
   multi <- sf::st_sfc(sf::st_multipoint(cbind(cells$x, cells$y, 7)), crs = utm33)
   expect_identical(lhat(multi, rect = unit)$lhat, lhat(cells, rect = unit)$lhat)
 })
