@@ -264,6 +264,14 @@ TEST(Gis, ZIsDroppedWithANote) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, box.run({"lhat", box.path("flat.csv"), "--region", "0,1,0,1"}).out);
   EXPECT_NE(r.err.find("Z and M values dropped"), std::string::npos) << r.err;
+  // A window's Z too: the region of its x and y.
+  write(box.path("zw.csv"), "WKT,id\n\"POLYGON Z ((0 0 1,1 0 2,1 1 3,0 1 4,0 0 1))\",1\n");
+  ogr2ogr({"-f", "GPKG", "-a_srs", "EPSG:32633", box.path("zw.gpkg"), box.path("zw.csv")});
+  auto w = box.run({"lhat", box.path("flat.csv"), "--window", box.path("zw.gpkg"), "--format",
+                    "json"});
+  ASSERT_EQ(w.status, 0) << w.err;
+  EXPECT_EQ(json::parse(w.out)["window"]["area"].get<double>(), 1.0);
+  EXPECT_NE(w.err.find("zw.gpkg: Z and M values dropped"), std::string::npos) << w.err;
 }
 
 TEST(Gis, BadFilesAreRefusedAndNothingIsWritten) {
