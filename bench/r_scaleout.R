@@ -29,5 +29,9 @@ cat(sprintf("sequential: %.2f s for %d simulations (%.2f ms each)\n", seq_run$t,
             1000 * per_sim))
 cat(sprintf("batchtools_local, %d chunks: %.2f s; overhead %.2f s a chunk\n", k, chunked$t,
             per_chunk))
-cat(sprintf("chunks of at least %.0f simulations keep the overhead under 10%%\n",
-            ceiling(10 * per_chunk / per_sim)))
+if (per_chunk > 0) {
+  cat(sprintf("chunks of at least %.0f simulations keep the overhead under 10%%\n",
+              ceiling(10 * per_chunk / per_sim)))
+} else {
+  cat("the overhead is below the run-to-run variation\n")
+}

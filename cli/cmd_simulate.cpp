@@ -1,6 +1,8 @@
 // hxpp simulate MODEL: one pattern of a model, as CSV or JSON.
 #include <fmt/format.h>
 
+#include <cctype>
+#include <filesystem>
 #include <memory>
 
 #include "analysis/memory.h"
@@ -50,6 +52,15 @@ PatternPlotData pattern_plot(const StudyArea &area, const a::Model &model,
     d.ring_len = {4};
   }
   return d;
+}
+
+// The format --output's extension names when --format is not given: a
+// .gpkg or .geojson file is written as one, never as CSV text under that name.
+std::string format_of_output(const std::optional<std::string> &output) {
+  if (!output) return "csv";
+  std::string ext = std::filesystem::path(*output).extension().string();
+  for (char &c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".gpkg" ? "gpkg" : ext == ".geojson" ? "geojson" : "csv";
 }
 
 void run(const SimulateOptions &o) {
@@ -131,7 +142,10 @@ void add_simulate_command(CLI::App &app) {
                   "Draw the pattern in the outline of its region or window into FILE (.svg, .png "
                   "or .pdf)");
   add_output_options(*cmd, o->out, true);
-  cmd->callback([o] { run(*o); });
+  cmd->callback([o, cmd] {
+    if (cmd->count("--format") == 0) o->out.format = format_of_output(o->out.output);
+    run(*o);
+  });
 }
 
 }  // namespace hxcli

@@ -86,8 +86,7 @@ void run(const SummaryOptions &o, const CLI::App &cmd, std::vector<a::SummaryKin
     if (o.out.output && *o.out.output == *o.plot) usage_error("--plot and --output name the same file");
   }
   o.out.check();
-  Crs crs;
-  Pattern pattern = read_pattern_in(o.pattern, area, o.clip, o.layer, crs);
+  Pattern pattern = read_pattern_in(o.pattern, area, o.clip, o.layer, req.crs);
   if (req.runs > 0 && pattern.size() < 2)
     fail("{}: an envelope test needs at least 2 points, found {}", o.pattern, pattern.size());
   if (req.runs > 0)
@@ -98,9 +97,7 @@ void run(const SummaryOptions &o, const CLI::App &cmd, std::vector<a::SummaryKin
   RunOutputs outputs;
   if (o.plot) draw_lhat_plot(summary_plot(res, req), plot_format(*o.plot), outputs.add(*o.plot));
   Format format = o.out.resolved_format();
-  Document doc = summary_document(res, req);
-  add_crs_summary(doc.summary, crs);
-  emit(doc, format, o.out.output, outputs);
+  emit(summary_document(res, req), format, o.out.output, outputs);
   outputs.commit();
   if (format == Format::csv)
     for (const auto &line : summary_text(res, req)) std::fprintf(stderr, "%s\n", line.c_str());

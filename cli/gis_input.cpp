@@ -256,6 +256,10 @@ void orient(double *x, double *y, std::size_t n, bool hole) {
   std::reverse(y + 1, y + end);
 }
 
+void note_dropped_z(const std::string &path) {
+  std::fprintf(stderr, "hxpp: %s: Z and M values dropped (the analysis is planar)\n", path.c_str());
+}
+
 }  // namespace
 
 bool gis_available() { return true; }
@@ -290,9 +294,7 @@ Pattern read_gis_points(const std::string &path, const LayerChoice &choice, Crs 
         wrong_type(path, *ds, layer, f, g, "Point or MultiPoint");
     }
   });
-  if (dropped_z)
-    std::fprintf(stderr, "hxpp: %s: Z and M values dropped (the analysis is planar)\n",
-                 path.c_str());
+  if (dropped_z) note_dropped_z(path);
   return p;
 }
 
@@ -305,13 +307,16 @@ GisRings read_gis_rings(const std::string &path, const LayerChoice &choice) {
   r.crs = crs_of(layer, *ds, path, json);
   apply_filter(layer, path, choice, gdal);
   std::vector<std::unique_ptr<OGRGeometry>> parts;
+  bool dropped_z = false;
   each_feature(layer, path, choice, gdal, [&](const OGRFeature &f, const OGRGeometry &g) {
     const auto type = wkbFlatten(g.getGeometryType());
     if (type != wkbPolygon && type != wkbMultiPolygon)
       wrong_type(path, *ds, layer, f, g, "Polygon or MultiPolygon");
+    dropped_z |= g.Is3D() || g.IsMeasured();
     parts.emplace_back(g.clone());
     parts.back()->flattenTo2D();
   });
+  if (dropped_z) note_dropped_z(path);
   // Features that share any point are one region: dissolve them, since the
   // window's inside rule (parity over all rings) would make an overlap a hole.
   bool touching = false;

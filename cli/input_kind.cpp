@@ -54,27 +54,26 @@ bool csv_extension(const std::string &path) {
   return strcasecmp(std::filesystem::path(path).extension().string().c_str(), ".csv") == 0;
 }
 
-// With GDAL: the CSV reader for a CSV of x and y columns, and for a .csv
-// without a WKT column (so that its faults are named by line); GDAL for the
-// rest. Without GDAL: the CSV reader, the GeoJSON reader for a window, and
-// for a binary file the GIS route, which refuses it.
+// The CSV reader for a CSV of x and y columns, and for a .csv without a WKT
+// column (so that its faults, a UTF-16 file among them, are named by line);
+// with GDAL, GDAL for the rest. Without GDAL: the GeoJSON reader for a
+// window, the CSV reader for other text, and the GIS route, which refuses,
+// for a binary file, GeoJSON points and a CSV of WKT.
 InputKind kind_of(const std::string &path, bool window) {
   std::error_code ec;
   // Standard input, folders and the like: the CSV reader, which says what
   // they are (a Shapefile is named by its .shp file).
   if (path == "-" || !std::filesystem::is_regular_file(path, ec)) return InputKind::csv;
   const std::string line = first_line(path);
-  if (!gis_available()) {
-    // A binary file or GeoJSON points: the GIS route, which says it needs GDAL.
-    const auto first = line.find_first_not_of(" \t\r");
-    const bool brace = first != std::string::npos && line[first] == '{';
-    if (line.find('\0') != std::string::npos || (brace && !window)) return InputKind::gis;
-    return brace ? InputKind::geojson : InputKind::csv;
-  }
   const std::vector<std::string> names = header_names(line);
-  if (has(names, "x") && has(names, "y")) return InputKind::csv;
-  if (csv_extension(path) && !has(names, "wkt")) return InputKind::csv;
-  return InputKind::gis;
+  if ((has(names, "x") && has(names, "y")) || (csv_extension(path) && !has(names, "wkt")))
+    return InputKind::csv;
+  if (gis_available()) return InputKind::gis;
+  const auto first = line.find_first_not_of(" \t\r");
+  const bool brace = first != std::string::npos && line[first] == '{';
+  if (line.find('\0') != std::string::npos || (brace && !window) || has(names, "wkt"))
+    return InputKind::gis;
+  return brace ? InputKind::geojson : InputKind::csv;
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ void add_output_options(CLI::App &cmd, OutputOptions &o, bool gis_formats) {
   if (gis_formats)
     cmd.add_option("--format", o.format,
                    "Output format: csv (default), json, or gpkg or geojson (a GIS file in the "
-                   "window's CRS; gpkg needs --output)")
+                   "window's CRS; gpkg needs --output; without --format, an --output ending in .gpkg or "
+                   ".geojson chooses it)")
         ->transform(CLI::IsMember({"csv", "json", "gpkg", "geojson"}, CLI::ignore_case));
   else
     cmd.add_option("--format", o.format, "Output format: csv (default) or json")

@@ -85,6 +85,7 @@ Document summary_document(const SummaryResult &res, const SummaryRequest &req) {
   s["region"] = req.region.bounds();
   if (req.window)
     s["window"] = {{"file", req.window_file}, {"rings", req.window->len.size()}, {"area", req.window->area}};
+  add_crs_summary(s, req.crs);
   s["rmax"] = req.settings.bins.rmax;
   s["nbins"] = req.settings.bins.nbins;
   nlohmann::ordered_json fs = nlohmann::ordered_json::array();
@@ -166,6 +167,7 @@ std::vector<std::string> summary_text(const SummaryResult &res, const SummaryReq
   std::string names;
   for (const auto &c : res.observed) names += (names.empty() ? "" : ", ") + std::string(a::summary_name(c.kind));
   lines.push_back(fmt::format("{}: {} points; {}", req.name, res.n, names));
+  if (!req.crs.unit.empty()) lines.push_back(fmt::format("t in {}, {}", req.crs.unit, req.crs.label()));
   for (const auto &c : res.observed) {
     if (c.kind == a::SummaryKind::F)
       lines.push_back(fmt::format("F: {} test points of a {} x {} raster", c.test_points, c.nx, c.ny));
@@ -193,6 +195,7 @@ PlotData summary_plot(const SummaryResult &res, const SummaryRequest &req) {
                                        req.runs, a::model_name(req.model.kind))
                          : fmt::format("{}: {}", stem, long_name(c.kind));
   d.t = c.t;
+  d.unit = req.crs.unit;
   d.lhat = c.value;
   d.theo = c.theo;
   d.y_label = c.kind == a::SummaryKind::L ? "L-hat(t)" : fmt::format("{}(t)", fn);

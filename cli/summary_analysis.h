@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis/summary_envelope.h"
+#include "crs.h"
 #include "csv_input.h"
 #include "output.h"
 #include "plot.h"
@@ -23,6 +24,7 @@ struct SummaryRequest {
   Region region;
   std::shared_ptr<const hxpp::analysis::Window> window;
   std::string window_file;
+  Crs crs;  // of the pattern and window; its unit is the unit of t
   std::vector<hxpp::analysis::SummaryKind> functions;
   hxpp::analysis::SummarySettings settings;
   std::int32_t runs = 0;

@@ -38,6 +38,9 @@ def main():
             assert np.array_equal(env.curves, ref.curves)
             chunks = math.ceil(nsim / size)
             per_chunk = (t - one) / chunks
+            if per_chunk <= 0:  # the chunks' cost is lost in the run-to-run variation
+                print(f"chunks of {size}: {t:.2f} s, {chunks} chunks; overhead below the noise")
+                continue
             print(f"chunks of {size}: {t:.2f} s, {chunks} chunks; overhead "
                   f"{1000 * per_chunk:.1f} ms a chunk; chunks of at least "
                   f"{math.ceil(10 * per_chunk / (one / nsim))} simulations keep it under 10%")

@@ -73,7 +73,7 @@ class Pattern:
     def __init__(self, x: Any, y: Any = None, rect: Optional[RectLike] = None, *,
                  window: Optional[Window] = None, seed: Optional[int] = None,
                  crs: Any = None):
-        if rect is None and y is not None and not is_geo(x) and np.ndim(x) == 2:
+        if rect is None and y is not None and (is_geo(x) or np.ndim(x) == 2):
             rect, y = y, None  # Pattern(xy, rect)
         px, py, own = points_and_crs(x, y)
         own = common_crs(as_crs(crs, "crs"), own, "crs")

@@ -81,15 +81,16 @@ class Window:
         object.__setattr__(self, "_crs", common_crs(as_crs(crs, "crs"), own, "crs"))
 
     @classmethod
-    def from_rect(cls, rect: Sequence[float]) -> "Window":
-        """The rectangle ``(xl, xu, yl, yu)`` as a window (xl < xu and yl < yu).
+    def from_rect(cls, rect: Sequence[float], crs: Any = None) -> "Window":
+        """The rectangle ``(xl, xu, yl, yu)`` as a window (xl < xu and yl < yu),
+        in the CRS `crs` (as for `Window`).
 
         >>> import hxpp
         >>> hxpp.Window.from_rect((0, 2, 0, 1)).area
         2.0
         """
         xl, xu, yl, yu = check_rect(rect)
-        return cls([(xl, yl), (xu, yl), (xu, yu), (xl, yu)])
+        return cls([(xl, yl), (xu, yl), (xu, yu), (xl, yu)], crs=crs)
 
     def __setattr__(self, name: str, value: Any) -> None:
         raise AttributeError("Window is immutable")

@@ -69,6 +69,9 @@ def test_crs_is_kept_and_returned():
     # points without a CRS take the window's
     assert hxpp.Pattern(sim.x, sim.y, window=w).crs == w.crs
     assert hxpp.Pattern(sim.x, sim.y, (0, 1, 0, 1), crs=32633).crs == w.crs
+    # a GeoDataFrame and its rectangle, as Pattern(xy, rect) takes them
+    assert hxpp.Pattern(g, (0, 1, 0, 1)) == hxpp.Pattern(sim.x, sim.y, (0, 1, 0, 1), crs=UTM33)
+    assert hxpp.Window.from_rect((0, 1, 0, 1), crs=UTM33).crs == w.crs
 
 
 @pytest.mark.parametrize("make, words", [

@@ -35,12 +35,12 @@ def test_local_cluster_gives_the_sequential_envelope(model, dask_executor):
     assert_same_envelope(ref, got)
 
 
-def test_local_cluster_in_a_window(dask_executor):
+@pytest.mark.parametrize("model", MODELS, ids=lambda m: m["model"])
+def test_local_cluster_in_a_window(model, dask_executor):
     w = hxpp.Window([[(0, 0), (1, 0), (1, 1), (0, 1)], [(0.3, 0.4), (0.3, 0.7), (0.6, 0.7),
                                                          (0.6, 0.4)]])
     p = hxpp.sim_uniform(60, window=w, seed=3)
-    ref = hxpp.lhat_envelope(p, nsim=17, seed=2, threads=1, model="strauss", c=0.5, r=0.05)
-    got = hxpp.lhat_envelope(p, nsim=17, seed=2, executor=dask_executor, model="strauss", c=0.5,
-                             r=0.05)
+    ref = hxpp.lhat_envelope(p, nsim=17, seed=2, threads=1, **model)
+    got = hxpp.lhat_envelope(p, nsim=17, seed=2, executor=dask_executor, **model)
     assert_same_envelope(ref, got)
     assert np.array_equal(ref.observed.lhat, got.observed.lhat)

@@ -133,7 +133,7 @@ pattern_rect <- function(x, rect) {
 as_pattern <- function(x, y = NULL, rect = NULL, name = "x", window = NULL) {
   xy <- pattern_xy(x, y, name)
   w <- pattern_window(x, rect, window)
-  common_crs(if (is_sf(x)) sf_crs(x, name) else pattern_crs(x), attr(w, "crs"), name)
+  crs <- common_crs(if (is_sf(x)) sf_crs(x, name) else pattern_crs(x), attr(w, "crs"), name)
   rect <- if (is.null(w)) pattern_rect(x, rect) else w$rect
   if (length(xy$x) > .Machine$integer.max) arg_error(name, "has too many points")
   if (!is.null(w)) {
@@ -144,7 +144,9 @@ as_pattern <- function(x, y = NULL, rect = NULL, name = "x", window = NULL) {
   } else if (outside_rect(xy, rect)) {
     arg_error(name, "has points outside `rect`")
   }
-  list(x = xy$x, y = xy$y, n = length(xy$x), rect = rect, window = w, units = pattern_units(x))
+  units <- pattern_units(x)
+  list(x = xy$x, y = xy$y, n = length(xy$x), rect = rect, window = w,
+       units = if (is.null(units)) crs_units(crs) else units)
 }
 
 # Whether a point of finite coordinates xy lies outside the closed rectangle.

@@ -37,6 +37,15 @@ crs_label <- function(crs) {
   if (!is.null(code) && !is.na(code)) sprintf("EPSG:%d (%s)", code, crs$Name) else crs$Name
 }
 
+# The unit of length of a CRS, as a ppp's unitname holds it (NULL without
+# one): distances are in it.
+crs_units <- function(crs) {
+  u <- if (is.null(crs)) NULL else crs$units_gdal
+  if (is.null(u) || is.na(u) || !nzchar(u)) return(NULL)
+  plural <- c(metre = "metres", foot = "feet", "US survey foot" = "US survey feet")[u]
+  list(singular = u, plural = if (is.na(plural)) u else unname(plural), multiplier = 1)
+}
+
 # The one CRS of points and window; different ones are refused.
 common_crs <- function(points, window, name = "x") {
   if (!is.null(points) && !is.null(window) && points != window) {

@@ -70,6 +70,10 @@ json numbers(const std::string &out) {
 const std::string holed = "POLYGON ((0 0,1 0,1 1,0 1,0 0),(0.3 0.4,0.6 0.4,0.6 0.7,0.3 0.7,0.3 0.4))";
 const std::string part_a = "POLYGON ((0 0,1 0,1 1,0 1,0 0))";
 const std::string part_b = "POLYGON ((2 0,3 0,3 1,2 1,2 0))";
+// One feature: the holed square and a second part.
+const std::string holed_multi =
+    "MULTIPOLYGON (((0 0,1 0,1 1,0 1,0 0),(0.3 0.4,0.6 0.4,0.6 0.7,0.3 0.7,0.3 0.4)),"
+    "((2 0,3 0,3 1,2 1,2 0)))";
 
 TEST(Gis, PointsOfEveryFormatGiveTheCsvRoutesNumbers) {
   Sandbox box;
@@ -109,6 +113,14 @@ TEST(Gis, PointsOfEveryFormatGiveTheCsvRoutesNumbers) {
       auto b = box.run(args);
       ASSERT_EQ(b.status, 0) << fit << ": " << b.err;
       EXPECT_EQ(numbers(b.out), numbers(a.out)) << fit;
+      EXPECT_EQ(json::parse(b.out)["unit"], "metre") << fit;
+    }
+    // The summary lines name the unit of t.
+    for (const char *fn : {"lhat", "gest"}) {
+      auto r = box.run({fn, gpkg, "--region", region, "-o", box.path("out.csv")});
+      ASSERT_EQ(r.status, 0) << fn << ": " << r.err;
+      EXPECT_NE(r.err.find("t in metre, EPSG:32633 (WGS 84 / UTM zone 33N)"), std::string::npos)
+          << fn << ": " << r.err;
     }
   }
 }
@@ -121,10 +133,13 @@ TEST(Gis, WindowsOfEveryFormatGiveTheCsvRoutesNumbers) {
         "x,y,ring\n0,0,o\n1,0,o\n1,1,o\n0,1,o\n0.3,0.4,h\n0.3,0.7,h\n0.6,0.7,h\n0.6,0.4,h\n");
   write(box.path("parts.csv"),
         "x,y,ring\n0,0,a\n1,0,a\n1,1,a\n0,1,a\n2,0,b\n3,0,b\n3,1,b\n2,1,b\n");
+  write(box.path("multi.csv"),
+        "x,y,ring\n0,0,o\n1,0,o\n1,1,o\n0,1,o\n0.3,0.4,h\n0.3,0.7,h\n0.6,0.7,h\n0.6,0.4,h\n"
+        "2,0,b\n3,0,b\n3,1,b\n2,1,b\n");
   struct Case {
     std::string name;
     std::vector<std::string> wkt;
-  } cases[] = {{"holed", {holed}}, {"parts", {part_a, part_b}}};
+  } cases[] = {{"holed", {holed}}, {"parts", {part_a, part_b}}, {"multi", {holed_multi}}};
   for (const Case &c : cases) {
     const std::string csv_window = box.path(c.name + ".csv");
     auto sim = box.run({"simulate", "strauss", "--c", "0.5", "--r", "0.05", "--n", "60", "--window",
@@ -226,6 +241,13 @@ TEST(Gis, SimulateWritesGisFilesInTheWindowsCrs) {
     EXPECT_EQ(l.err, "") << "the points state the window's CRS";
     EXPECT_EQ(json::parse(l.out)["crs"], "EPSG:25832") << format;
     EXPECT_EQ(numbers(l.out), numbers(ref.out)) << format;
+    // Without --format the extension chooses it.
+    const std::string named = box.path(std::string("named.") + format);
+    ASSERT_EQ(box.run({"simulate", "uniform", "--n", "40", "--window", w, "--seed", "9", "-o",
+                       named}).status, 0);
+    auto n = box.run({"lhat", named, "--window", w, "--format", "json"});
+    ASSERT_EQ(n.status, 0) << n.err;
+    EXPECT_EQ(numbers(n.out), numbers(ref.out)) << format;
   }
   auto no_file = box.run({"simulate", "uniform", "--n", "4", "--region", "0,1,0,1", "--format", "gpkg"});
   EXPECT_EQ(no_file.status, 2);
@@ -242,6 +264,14 @@ TEST(Gis, ZIsDroppedWithANote) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, box.run({"lhat", box.path("flat.csv"), "--region", "0,1,0,1"}).out);
   EXPECT_NE(r.err.find("Z and M values dropped"), std::string::npos) << r.err;
+  // A window's Z too: the region of its x and y.
+  write(box.path("zw.csv"), "WKT,id\n\"POLYGON Z ((0 0 1,1 0 2,1 1 3,0 1 4,0 0 1))\",1\n");
+  ogr2ogr({"-f", "GPKG", "-a_srs", "EPSG:32633", box.path("zw.gpkg"), box.path("zw.csv")});
+  auto w = box.run({"lhat", box.path("flat.csv"), "--window", box.path("zw.gpkg"), "--format",
+                    "json"});
+  ASSERT_EQ(w.status, 0) << w.err;
+  EXPECT_EQ(json::parse(w.out)["window"]["area"].get<double>(), 1.0);
+  EXPECT_NE(w.err.find("zw.gpkg: Z and M values dropped"), std::string::npos) << w.err;
 }
 
 TEST(Gis, BadFilesAreRefusedAndNothingIsWritten) {

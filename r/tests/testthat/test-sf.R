@@ -41,7 +41,7 @@ test_that("an sf pattern and window give the ppp route's numbers", {
   }
   # sf points in a rectangle, and MULTIPOINT and Z
   cells <- hxpp_example("cells")
-  expect_identical(lhat(sf_points(cells), rect = unit), lhat(cells, rect = unit))
+  expect_identical(structure(lhat(sf_points(cells), rect = unit), units = NULL), lhat(cells, rect = unit))
   multi <- sf::st_sfc(sf::st_multipoint(cbind(cells$x, cells$y, 7)), crs = utm33)
   expect_identical(lhat(multi, rect = unit)$lhat, lhat(cells, rect = unit)$lhat)
 })
@@ -55,6 +55,9 @@ test_that("as_sf() returns patterns in the window's CRS", {
   expect_equal(sf::st_crs(s), sf::st_crs(utm33))
   expect_identical(unname(sf::st_coordinates(s)[, "X"]), p$x)
   expect_identical(lhat(s, window = w), lhat(p))
+  # distances in the CRS's unit, named as a ppp's unitname is
+  expect_identical(attr(lhat(s, window = w), "units")$plural, "metres")
+  expect_identical(hxpp:::axis_label("t", lhat(p$x, p$y, window = w)), "t (metres)")
   # points without a CRS take the window's; a pattern in a rectangle has none
   expect_identical(lhat(p$x, p$y, window = w)$lhat, lhat(p)$lhat)
   expect_true(is.na(sf::st_crs(as_sf(sim_uniform(5)))))
