@@ -82,7 +82,8 @@ class Window:
 
     @classmethod
     def from_rect(cls, rect: Sequence[float]) -> "Window":
-        """The rectangle ``(xl, xu, yl, yu)`` as a window (xl < xu and yl < yu).
+        """The rectangle `rect` ``(xl, xu, yl, yu)`` as a window (xl < xu and
+        yl < yu; a reversed rectangle is refused).
 
         >>> import hxpp
         >>> hxpp.Window.from_rect((0, 2, 0, 1)).area

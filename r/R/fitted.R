@@ -167,7 +167,7 @@ plot.hxpp_fit_test <- function(x, main = NULL, xlab = "t", ylab = "L-hat(t)", ..
        ylim = c(0, max(c(x$hi[ok], x$lhat, 0))), ...)
   polygon(c(x$t[ok], rev(x$t[ok])), c(x$lo[ok], rev(x$hi[ok])), col = "grey75", border = NA)
   lines(x$t, x$centre, lty = 2)
-  lines(x$t, x$lhat, lwd = 2)
+  if (nrow(x) > 0L) lhat_steps(x$t, x$lhat, lwd = 2)
   legend("topleft", c("observed", "adjusted global envelope", "mean of simulations"),
          lty = c(1, NA, 2), lwd = c(2, NA, 1), pch = c(NA, 15, NA),
          col = c("black", "grey75", "black"), pt.cex = 2, bty = "n")
