@@ -90,7 +90,8 @@ def test_progress_callables_see_the_work_and_can_stop_it():
                                           progress=lambda d, t: False),
                  lambda: hxpp.in_polygon(p, poly=[[0, 0], [1, 0], [0, 1]],
                                          progress=lambda d, t: False),
-                 lambda: hxpp.in_polygon(p, poly=hxpp.Window([[0, 0], [1, 0], [0, 1]]),
+                 lambda: hxpp.in_polygon(hxpp.sim_uniform(10000, seed=5),
+                                         poly=hxpp.Window([[0, 0], [1, 0], [0, 1]]),
                                          progress=lambda d, t: False)):
         with pytest.raises(KeyboardInterrupt):
             stop()

@@ -92,8 +92,9 @@ print.hxpp_fun <- function(x, ...) {
 
 print.summary.hxpp_fun <- print_lines
 
-plot.hxpp_fun <- function(x, main = NULL, xlab = axis_label("t", x), ylab = NULL, ...) {
+plot.hxpp_fun <- function(x, main = NULL, xlab = NULL, ylab = NULL, ...) {
   name <- attr(x, "fun")
+  if (is.null(xlab)) xlab <- axis_label("t", x)
   if (is.null(main)) main <- fun_label(name)
   if (is.null(ylab)) ylab <- sprintf("%s(t)", name)
   v <- fun_value(x)
