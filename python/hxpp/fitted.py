@@ -459,7 +459,7 @@ class FittedTest:
         ax : matplotlib.axes.Axes, optional
             The axes to draw in; a new figure's by default.
         title : str, optional
-            The title; "Two-stage test of the fitted" and the model by default.
+            The title; "Two-stage test of the fitted model" over the model by default.
         """
         import matplotlib.pyplot as plt
         if ax is None:
@@ -471,7 +471,7 @@ class FittedTest:
         ax.plot(self.t, self.lhat, color="black", lw=2, label="observed")
         ax.set_xlabel("t")
         ax.set_ylabel("L-hat(t)")
-        ax.set_title(title or f"Two-stage test of the fitted {self.model}")
+        ax.set_title(title or f"Two-stage test of the fitted model\n{self.model}")
         ax.legend(loc="upper left", frameon=False)
         return ax
 
