@@ -116,7 +116,7 @@ class Envelope:
     alternative : str
         ``"two-sided"``, ``"less"`` or ``"greater"``.
     deviation : str
-        The centre of MAD and DCLF: ``"t"`` or ``"mean"``.
+        The centre of MAD and DCLF: ``"t"``, ``"model"`` or ``"mean"``.
     alpha : float
         The level of the tests and of the global envelope.
     rmin, rmax : float
