@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <string>
 #include <system_error>
 #include <thread>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "error.h"
 #include "estimate.h"
 #include "grid_rule.h"
+#include "memory.h"
 #include "models.h"
 #include "routine_error.h"
 #include "text.h"
@@ -230,6 +232,16 @@ std::vector<std::int32_t> grid_counts(std::int32_t ng, std::int64_t n, unsigned 
   return t;
 }
 
+// The fit's arguments, and the memory its grid counts and workspaces take.
+void check_fit_args(double r, std::int32_t ng, std::int32_t n, unsigned threads,
+                    const Region &box) {
+  check_score_args(box, r, ng);
+  if (n < 0) argument_error("n", "must not be negative");
+  check_memory(fit_bytes(n, ng, threads),
+               std::to_string(ng) + " x " + std::to_string(ng) + " score locations",
+               "ng");
+}
+
 double score_from(const std::vector<std::int32_t> &t, std::int32_t ng, double c, double target) {
   double res = 0;
   if (!core::plike_from_counts(t.data(), ng, c, target, res))
@@ -242,8 +254,7 @@ double score_from(const std::vector<std::int32_t> &t, std::int32_t ng, double c,
 StraussFit fit_strauss(const Region &region, const double *x, const double *y, std::int32_t n,
                        double r, std::int32_t ng, bool grid, unsigned threads,
                        const Progress &progress) {
-  check_score_args(region, r, ng);
-  if (n < 0) argument_error("n", "must not be negative");
+  check_fit_args(r, ng, n, threads, region);
   const std::unique_ptr<core::Watch> watch = watch_for(progress);
   const double target = neighbour_target(region, x, y, n, r, watch.get());
   const bool use_grid = grid && grid_pays(n, r, shorter_side(region), ng);
@@ -268,8 +279,7 @@ double strauss_score(const Window &w, const double *x, const double *y, std::int
 
 StraussFit fit_strauss(const Window &w, const double *x, const double *y, std::int32_t n,
                        double r, std::int32_t ng, unsigned threads, const Progress &progress) {
-  check_score_args(w.box, r, ng);
-  if (n < 0) argument_error("n", "must not be negative");
+  check_fit_args(r, ng, n, threads, w.box);
   const std::unique_ptr<core::Watch> watch = watch_for(progress);
   const double target = neighbour_target(w, x, y, n, r, watch.get());
   const std::vector<std::int32_t> t = grid_counts(

@@ -97,6 +97,11 @@ double lhat_bytes(std::int64_t n, std::int64_t nbins, unsigned threads) {
          static_cast<double>(thread_count(threads)) * per_thread;
 }
 
+double fit_bytes(std::int64_t n, std::int32_t ng, unsigned threads) {
+  const double locations = static_cast<double>(ng) * static_cast<double>(ng);
+  return 4.0 * locations + static_cast<double>(thread_count(threads)) * workspace_bytes(n, false);
+}
+
 double envelope_bytes(const EnvelopeSpec &spec, std::int64_t s, std::int32_t bins,
                       unsigned threads) {
   const double values = static_cast<double>(s + 1) * static_cast<double>(bins);

@@ -37,6 +37,9 @@ double simulation_bytes(const Model &model, std::int64_t n);
 // L-hat of n points into nbins bins on `threads` threads (0: all cores):
 // the workspace and each thread's bins.
 double lhat_bytes(std::int64_t n, std::int64_t nbins, unsigned threads);
+// The Strauss fit of n points on an ng x ng grid on `threads` threads: the
+// grid's neighbour counts and each thread's workspace.
+double fit_bytes(std::int64_t n, std::int32_t ng, unsigned threads);
 // An envelope of s simulations with `bins` bins each: every copy of the
 // curve values that the run and its tests hold at once (curve_copies),
 // and each worker thread's pattern and workspace.

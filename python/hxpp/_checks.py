@@ -40,6 +40,14 @@ def check_flag(value: Any, name: str) -> bool:
     return bool(value)
 
 
+def check_executor(executor: Any) -> Any:
+    """None, or an object with a ``submit`` method (a concurrent.futures.Executor)."""
+    if executor is not None and not callable(getattr(executor, "submit", None)):
+        raise arg_error("executor", "must be a concurrent.futures.Executor (an object with a"
+                        " submit method) or None", TypeError)
+    return executor
+
+
 def check_choice(value: Any, name: str, choices: tuple[str, ...]) -> str:
     if not isinstance(value, str) or value not in choices:
         raise arg_error(name, "must be one of " + ", ".join(f'"{c}"' for c in choices))

@@ -19,7 +19,7 @@ from typing import Any, Callable, Dict, List, NamedTuple, Optional
 import numpy as np
 
 from hxpp import _hxpp
-from hxpp._checks import as_real, check_choice, check_count
+from hxpp._checks import as_real, check_choice, check_count, check_executor
 from hxpp._options import threads_arg, use_grid
 from hxpp._progress import ProgressLike, progress_arg
 from hxpp._seeds import SeedLike, seed_of
@@ -37,16 +37,33 @@ NSIM_MAX = 10_000_000
 
 
 class TestStatistic(NamedTuple):
-    """One Monte Carlo test: its statistic (None for ERL, whose measure is
-    the p-value itself) and p-value."""
+    """One Monte Carlo test.
+
+    Attributes
+    ----------
+    statistic : float or None
+        The test's statistic; None for ERL, whose measure is the p-value
+        itself.
+    pvalue : float
+        The p-value.
+    """
 
     statistic: Optional[float]
     pvalue: float
 
 
 class Excursion(NamedTuple):
-    """A stretch of t, ``t_from < t <= t_to``, where the observed L-hat lies
-    outside the global envelope; `largest` is how far outside it gets."""
+    """A stretch of t where the observed L-hat lies outside the global envelope.
+
+    Attributes
+    ----------
+    side : str
+        ``"above"`` (clustered) or ``"below"`` (regular).
+    t_from, t_to : float
+        The stretch ``t_from < t <= t_to``.
+    largest : float
+        How far outside the envelope L-hat gets in it.
+    """
 
     side: str  # "above" (clustered) or "below" (regular)
     t_from: float
@@ -99,7 +116,7 @@ class Envelope:
     alternative : str
         ``"two-sided"``, ``"less"`` or ``"greater"``.
     deviation : str
-        The centre of MAD and DCLF: ``"t"`` or ``"mean"``.
+        The centre of MAD and DCLF: ``"t"``, ``"model"`` or ``"mean"``.
     alpha : float
         The level of the tests and of the global envelope.
     rmin, rmax : float
@@ -172,7 +189,23 @@ class Envelope:
     def plot(self, ax: Optional[Any] = None, pointwise: bool = False,
              title: Optional[str] = None) -> Any:
         """Draw L-hat with the global envelope and, with ``pointwise=True``,
-        the pointwise band, lighter (matplotlib); returns the Axes."""
+        the pointwise band hatched over it (matplotlib); returns the Axes.
+
+        Parameters
+        ----------
+        ax : matplotlib.axes.Axes, optional
+            The axes to draw in; a new figure's by default.
+        pointwise : bool
+            Also draw the pointwise band (False).
+        title : str, optional
+            The title; the number of simulations and the model by default.
+
+        >>> import hxpp, matplotlib
+        >>> matplotlib.use("Agg")
+        >>> env = hxpp.lhat_envelope(hxpp.datasets.cells(), nsim=19, seed=1)
+        >>> env.plot(pointwise=True).get_title()
+        'L-hat, 19 uniform simulations'
+        """
         from hxpp._plot import plot_envelope
         return plot_envelope(self, ax=ax, pointwise=pointwise, title=title)
 
@@ -422,9 +455,7 @@ def lhat_envelope(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
                check_choice(deviation, "deviation", DEVIATIONS)}
     if chunk_size is not None:
         chunk_size = check_count(chunk_size, "chunk_size", lower=1, upper=NSIM_MAX)
-    if executor is not None and not callable(getattr(executor, "submit", None)):
-        raise TypeError("`executor` must be a concurrent.futures.Executor (an object with a"
-                        " submit method) or None")
+    check_executor(executor)
     report = progress_arg(progress, "simulations")
     grid = use_grid()
     native = native_window(p)

@@ -40,8 +40,12 @@ class StraussFit:
         The score at `lower` and at 1.
     sign_change : bool
         Whether the score changes sign in the bracket.
+    evaluations : int
+        The score's evaluations the search took.
     note : str
         How c was found, one line.
+    pattern : Pattern
+        The fitted points (for `bootstrap` and `fitted_test`).
     """
 
     c: float

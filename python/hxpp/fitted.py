@@ -17,9 +17,10 @@ from typing import Any, Callable, List, NamedTuple, Optional, Union
 import numpy as np
 
 from hxpp import _hxpp
-from hxpp._checks import as_real, check_choice, check_count
+from hxpp._checks import as_real, check_choice, check_count, check_executor
+from hxpp._progress import progress_arg
 from hxpp._options import threads_arg, use_grid
-from hxpp._seeds import SeedLike, resolve_seed
+from hxpp._seeds import SeedLike, seed_of
 from hxpp.envelope import ALTERNATIVES, DEVIATIONS, TESTS, _alternative, simulate_chunk
 from hxpp.fit import StraussFit
 from hxpp.lhat import DEFAULT_NBINS, estimate, lhat_settings
@@ -41,15 +42,33 @@ class ClusterFit:
         The cluster (disc) radius.
     kappa : float
         The parent intensity ``mean / area``.
+    area : float
+        The area of the rectangle or window.
     contrast : float
         The minimised contrast.
     t, khat, kfit : numpy.ndarray
         The bins of the contrast with the estimated K and the fitted
         Matérn K-function.
+    q, p : float
+        The powers of the contrast.
+    rmin, rmax : float
+        The range of t of the contrast.
+    nbins : int
+        The bins of K-hat.
     at_bound : bool
         Whether an estimate lies on a bound of the search.
+    evaluations : int
+        The contrast's evaluations the search took.
     note : str
         How the fit ended, one line.
+    n : int
+        The number of points.
+    rect : tuple of 4 floats
+        The rectangle, or the window's bounding box.
+    window : Window or None
+        The window; None in a rectangle.
+    pattern : Pattern
+        The fitted points (for `bootstrap` and `fitted_test`).
     """
 
     mean: float
@@ -74,7 +93,15 @@ class ClusterFit:
     pattern: Pattern = field(repr=False)
 
     def plot(self, ax: Optional[Any] = None, title: Optional[str] = None) -> Any:
-        """Draw K-hat and the fitted K-function against t (matplotlib); returns the Axes."""
+        """Draw K-hat and the fitted K-function against t (matplotlib); returns the Axes.
+
+        Parameters
+        ----------
+        ax : matplotlib.axes.Axes, optional
+            The axes to draw in; a new figure's by default.
+        title : str, optional
+            The title; "Cluster model fitted by minimum contrast" by default.
+        """
         import matplotlib.pyplot as plt
         if ax is None:
             _, ax = plt.subplots()
@@ -178,8 +205,23 @@ def _fit_job(fit: Any, longrun: bool) -> dict:
 
 
 class ParameterSummary(NamedTuple):
-    """One parameter's bootstrap summary: the estimate, the bootstrap mean and
-    bias (mean - estimate), the standard error and the percentile interval."""
+    """One parameter's bootstrap summary.
+
+    Attributes
+    ----------
+    name : str
+        The parameter: ``"c"``, ``"mean"`` or ``"radius"``.
+    estimate : float
+        The fit's estimate.
+    se : float
+        The standard error: the standard deviation of the replicates.
+    lower, upper : float
+        The percentile interval.
+    mean : float
+        The mean of the replicates.
+    bias : float
+        ``mean - estimate``.
+    """
 
     name: str
     estimate: float
@@ -197,7 +239,23 @@ class Bootstrap:
     `estimates` holds one row per replicate (columns in the order of
     `parameters`). The intervals are percentile intervals: the spread of the
     estimator under the fitted model; a biased estimator shifts them too
-    (docs/fitted-models.md gives their measured coverage)."""
+    (docs/fitted-models.md gives their measured coverage).
+
+    Attributes
+    ----------
+    fit : StraussFit or ClusterFit
+        The fit bootstrapped.
+    parameters : list of ParameterSummary
+        One a fitted parameter.
+    estimates : numpy.ndarray
+        The replicates' estimates, one row a replicate.
+    level : float
+        The level of the intervals.
+    nsim : int
+        The number of replicates.
+    seed : int
+        The master seed: ``bootstrap(fit, nsim, seed=seed)`` repeats the result.
+    """
 
     fit: Any = field(repr=False)
     parameters: List[ParameterSummary]
@@ -267,8 +325,8 @@ def _on_executor(executor: cf.Executor, count: int, chunk_size: Optional[int],
 
 
 def bootstrap(fit: Fit, nsim: int = 199, *, level: float = 0.95, longrun: bool = True,
-              seed: SeedLike = None, threads: Optional[int] = None,
-              executor: Optional[cf.Executor] = None, chunk_size: Optional[int] = None,
+              seed: SeedLike = None, rng: Optional[np.random.Generator] = None,
+              threads: Optional[int] = None, executor: Optional[cf.Executor] = None, chunk_size: Optional[int] = None,
               progress: Optional[Callable[[int, int], Any]] = None) -> Bootstrap:
     """Parametric bootstrap of a fit: `nsim` patterns simulated from the fitted
     model (same n, rectangle or window), each refitted; standard errors and
@@ -287,6 +345,9 @@ def bootstrap(fit: Fit, nsim: int = 199, *, level: float = 0.95, longrun: bool =
     seed : int, numpy.random.Generator or None
         An int gives R's ``set.seed(seed); fit_bootstrap(...)`` and the CLI's
         ``--bootstrap B --seed seed``, bit for bit.
+    rng : numpy.random.Generator, optional
+        Instead of `seed`: draws the seed (reproducible from the generator's
+        state, not R-identical).
     threads, executor, chunk_size, progress
         As for `lhat_envelope`: threads of this machine, or chunks of
         replicates on an executor (the same result).
@@ -304,13 +365,15 @@ def bootstrap(fit: Fit, nsim: int = 199, *, level: float = 0.95, longrun: bool =
     b = check_count(nsim, "nsim", lower=2, upper=NSIM_MAX)
     lvl = as_real(level, "level")
     if not 0 < lvl < 1:
-        raise ValueError("level: must lie in (0, 1)")
+        raise ValueError("`level` must lie in (0, 1)")
     if chunk_size is not None:
         chunk_size = check_count(chunk_size, "chunk_size", lower=1, upper=NSIM_MAX)
+    check_executor(executor)
+    progress = progress_arg(progress, "replicates")
     pat = job["pattern"]
     native = native_window(pat)
     _hxpp.fit_estimate(job["spec"], pat.x, pat.y, native)  # refused before any draw
-    master = resolve_seed(seed)
+    master = seed_of(seed, rng)
     seeds = _hxpp.simulation_seeds(master, b)
     if executor is None:
         est = _hxpp.bootstrap_estimates(job["spec"], job["fitted"], seeds, 0, b,
@@ -334,6 +397,14 @@ class FittedTest:
 
     Attributes
     ----------
+    t, lhat : numpy.ndarray
+        The bin ends and the observed L-hat.
+    lo, hi : numpy.ndarray
+        The adjusted global envelope.
+    centre : numpy.ndarray
+        The mean of the simulations of the fit.
+    outside : numpy.ndarray of int
+        Per bin: -1 below the adjusted envelope, 1 above, 0 not outside.
     pvalue : float
         The adjusted p-value ``(1 + #{p_j <= p_first}) / (nsim2 + 1)``: it holds
         its level although the model was fitted to the same data.
@@ -345,8 +416,19 @@ class FittedTest:
         it exactly when ``pvalue <= alpha``.
     second_p : numpy.ndarray
         The p-values of the `nsim2` refitted patterns.
+    alpha : float
+        The level of the test.
+    test : str
+        ``"erl"``, ``"mad"`` or ``"dclf"``.
+    model : str
+        The fitted model, in words.
     verdict, verdict_kind, detail : str
         The conclusion, saying that the model was fitted.
+    nsim, nsim2 : int
+        The simulations of each fit and the refitted patterns.
+    seed : int
+        The master seed: ``fitted_test(fit, nsim, nsim2, seed=seed)`` repeats
+        the result.
     """
 
     t: np.ndarray
@@ -370,7 +452,15 @@ class FittedTest:
     seed: int
 
     def plot(self, ax: Optional[Any] = None, title: Optional[str] = None) -> Any:
-        """Draw L-hat with the adjusted global envelope (matplotlib); returns the Axes."""
+        """Draw L-hat with the adjusted global envelope (matplotlib); returns the Axes.
+
+        Parameters
+        ----------
+        ax : matplotlib.axes.Axes, optional
+            The axes to draw in; a new figure's by default.
+        title : str, optional
+            The title; "Two-stage test of the fitted model" over the model by default.
+        """
         import matplotlib.pyplot as plt
         if ax is None:
             _, ax = plt.subplots()
@@ -381,7 +471,7 @@ class FittedTest:
         ax.plot(self.t, self.lhat, color="black", lw=2, label="observed")
         ax.set_xlabel("t")
         ax.set_ylabel("L-hat(t)")
-        ax.set_title(title or f"Two-stage test of the fitted {self.model}")
+        ax.set_title(title or f"Two-stage test of the fitted model\n{self.model}")
         ax.legend(loc="upper left", frameon=False)
         return ax
 
@@ -403,7 +493,7 @@ def fitted_test(fit: Fit, nsim: int = 99, nsim2: Optional[int] = None, *,
                 rmax: Optional[float] = None, nbins: int = DEFAULT_NBINS, test: str = "erl",
                 alternative: str = "two-sided", alpha: float = 0.05, rmin: float = 0.0,
                 deviation: Optional[str] = None, longrun: bool = True, seed: SeedLike = None,
-                threads: Optional[int] = None, executor: Optional[cf.Executor] = None,
+                rng: Optional[np.random.Generator] = None, threads: Optional[int] = None, executor: Optional[cf.Executor] = None,
                 chunk_size: Optional[int] = None,
                 progress: Optional[Callable[[int, int], Any]] = None) -> FittedTest:
     """The two-stage Monte Carlo test of a fitted model: the data's p-value
@@ -425,7 +515,7 @@ def fitted_test(fit: Fit, nsim: int = 99, nsim2: Optional[int] = None, *,
         adjustment; `nsim` by default.
     rmax, nbins, test, alternative, alpha, rmin, deviation, longrun
         As for `lhat_envelope`.
-    seed, threads, executor, chunk_size, progress
+    seed, rng, threads, executor, chunk_size, progress
         As for `lhat_envelope`.
 
     Examples
@@ -448,10 +538,12 @@ def fitted_test(fit: Fit, nsim: int = 99, nsim2: Optional[int] = None, *,
                 check_choice(deviation, "deviation", DEVIATIONS)}
     if chunk_size is not None:
         chunk_size = check_count(chunk_size, "chunk_size", lower=1, upper=NSIM_MAX)
+    check_executor(executor)
+    progress = progress_arg(progress, "simulations")
     native = native_window(pat)
     fitted, note = _hxpp.fit_estimate(job["spec"], pat.x, pat.y, native)
     nthreads = threads_arg(threads)
-    master = resolve_seed(seed)
+    master = seed_of(seed, rng)
     observed = estimate(pat, rmax_, nbins_, nthreads)
     seeds = _hxpp.simulation_seeds(master, s1 + 2 * s2)
     model = _fitted_model_spec(job["spec"], fitted)

@@ -61,7 +61,20 @@ class LHat:
         return self.dmin < self.rmax
 
     def plot(self, ax: Optional[Any] = None, title: Optional[str] = None) -> Any:
-        """Draw L-hat against t with the line L = t (matplotlib); returns the Axes."""
+        """Draw L-hat against t with the line L = t (matplotlib); returns the Axes.
+
+        Parameters
+        ----------
+        ax : matplotlib.axes.Axes, optional
+            The axes to draw in; a new figure's by default.
+        title : str, optional
+            The title; "L-hat" by default.
+
+        >>> import hxpp, matplotlib
+        >>> matplotlib.use("Agg")
+        >>> hxpp.lhat(hxpp.datasets.cells()).plot().get_title()
+        'L-hat'
+        """
         from hxpp._plot import plot_lhat
         return plot_lhat(self, ax=ax, title=title)
 

@@ -111,7 +111,20 @@ class Pattern:
 
     def plot(self, ax: Optional[Any] = None, title: Optional[str] = None) -> Any:
         """Draw the points in their rectangle or window (matplotlib);
-        returns the Axes."""
+        returns the Axes.
+
+        Parameters
+        ----------
+        ax : matplotlib.axes.Axes, optional
+            The axes to draw in; a new figure's by default.
+        title : str, optional
+            The title; the number of points by default.
+
+        >>> import hxpp, matplotlib
+        >>> matplotlib.use("Agg")
+        >>> hxpp.datasets.redwood().plot().get_title()
+        '62 points'
+        """
         from hxpp._plot import plot_pattern
         return plot_pattern(self, ax=ax, title=title)
 

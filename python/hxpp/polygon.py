@@ -33,10 +33,11 @@ def in_polygon(x: Any, y: Any = None, *, poly: Any, threads: Optional[int] = Non
     poly : array_like or Window
         The polygon's vertices in order, an ``(m, 2)`` array, ``m >= 3``; it
         is closed from the last vertex back to the first. A `Window` is
-        taken as `Window.contains` takes points (its boundary inside).
+        taken as `Window.contains` takes points (its boundary inside), on
+        one thread.
     threads : int, optional
-        Threads to use; all cores by default. The answer is the same for any
-        count.
+        Threads to use for a polygon; all cores by default. The answer is the
+        same for any count.
     progress : bool or callable, optional
         True: a tqdm bar; a callable: ``progress(done, total)`` in points;
         False from it stops the call, as Ctrl-C does.
@@ -56,7 +57,7 @@ def in_polygon(x: Any, y: Any = None, *, poly: Any, threads: Optional[int] = Non
     """
     px, py = pattern_xy(x, y)
     if isinstance(poly, Window):
-        return poly.contains(px, py)
+        return poly._native.inside(px, py, progress_arg(progress, "in polygon"))
     vx, vy = as_polygon(poly)
     return _hxpp.points_in_polygon(px, py, vx, vy, threads_arg(threads),
                                    progress_arg(progress, "in polygon")).astype(bool)

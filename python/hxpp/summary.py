@@ -16,9 +16,10 @@ from typing import Any, Callable, Dict, List, Optional, Sequence
 import numpy as np
 
 from hxpp import _hxpp
-from hxpp._checks import as_int32, as_real, check_choice, check_count
+from hxpp._checks import as_int32, as_real, check_choice, check_count, check_executor
 from hxpp._options import threads_arg, use_grid
-from hxpp._seeds import SeedLike, resolve_seed
+from hxpp._progress import progress_arg
+from hxpp._seeds import SeedLike, seed_of
 from hxpp.envelope import _chunks
 from hxpp.lhat import DEFAULT_NBINS, lhat_settings
 from hxpp.pattern import Rect, RectLike, as_pattern, native_window
@@ -84,8 +85,16 @@ class SummaryFunction:
         return self.estimates["km" if self.name in ("G", "F", "J") else "iso"]
 
     def plot(self, ax: Optional[Any] = None, title: Optional[str] = None) -> Any:
-        """Draw the estimate and the uniform model's curve (matplotlib); returns the Axes."""
-        from hxpp.plot import _axes
+        """Draw the estimate and the uniform model's curve (matplotlib); returns the Axes.
+
+        Parameters
+        ----------
+        ax : matplotlib.axes.Axes, optional
+            The axes to draw in; a new figure's by default.
+        title : str, optional
+            The title; the function's name by default.
+        """
+        from hxpp._plot import _axes
         ax = _axes(ax)
         ax.plot(self.t, self.theo, linestyle=(0, (6, 4)), color="0.4",
                 label=f"{self.name}, uniform model")
@@ -274,8 +283,12 @@ class SummaryEnvelope:
     verdict, detail : str
     p : float
         The p-value the verdict comes from.
+    nsim : int
+        The number of simulations.
     seed : int
         The master seed.
+    model : str
+        The model simulated, in words.
     """
 
     functions: List[Dict[str, Any]]
@@ -300,7 +313,13 @@ class SummaryEnvelope:
 
     def plot(self, axes: Optional[Any] = None) -> Any:
         """One panel per function: the curve, the uniform model's curve and
-        the (combined) global envelope; returns the Axes."""
+        the (combined) global envelope; returns the Axes.
+
+        Parameters
+        ----------
+        axes : sequence of matplotlib.axes.Axes, optional
+            One a function; a new figure's by default.
+        """
         import matplotlib.pyplot as plt
         if axes is None:
             _, axes = plt.subplots(1, len(self.functions), figsize=(4.8 * len(self.functions), 4.2),
@@ -362,7 +381,8 @@ def summary_envelope(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
                      test: str = "erl", alternative: str = "two-sided", alpha: float = 0.05,
                      rmin: float = 0.0, eps: Optional[float] = None,
                      dimxy: Optional[Sequence[int]] = None, bandwidth: Optional[float] = None,
-                     stoyan: float = 0.15, seed: SeedLike = None, threads: Optional[int] = None,
+                     stoyan: float = 0.15, seed: SeedLike = None,
+                     rng: Optional[np.random.Generator] = None, threads: Optional[int] = None,
                      executor: Optional[cf.Executor] = None, chunk_size: Optional[int] = None,
                      progress: Optional[Callable[[int, int], Any]] = None) -> SummaryEnvelope:
     """Test the pattern with one or several summary functions against
@@ -390,7 +410,7 @@ def summary_envelope(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
         The raster of F and J (see `fest`).
     bandwidth, stoyan
         The kernel of g (see `pcfest`).
-    seed, threads, executor, chunk_size, progress
+    seed, rng, threads, executor, chunk_size, progress
         As for `lhat_envelope`.
 
     Examples
@@ -413,11 +433,13 @@ def summary_envelope(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
                "alpha": as_real(alpha, "alpha"), "rmin": as_real(rmin, "rmin")}
     if chunk_size is not None:
         chunk_size = check_count(chunk_size, "chunk_size", lower=1, upper=10_000_000)
+    check_executor(executor)
+    progress = progress_arg(progress, "simulations")
     native = native_window(p)
     nthreads = threads_arg(threads)
     # Every argument is checked before the first draw.
     _hxpp.summary_curves(spec, mspec, p.rect, p.n, [], 0, 0, 1, None, native)
-    master = resolve_seed(seed)
+    master = seed_of(seed, rng)
     seeds = _hxpp.simulation_seeds(master, nsim_)
     if executor is None:
         curves = _hxpp.summary_curves(spec, mspec, p.rect, p.n, seeds, 0, nsim_, nthreads,

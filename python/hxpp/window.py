@@ -82,8 +82,9 @@ class Window:
 
     @classmethod
     def from_rect(cls, rect: Sequence[float], crs: Any = None) -> "Window":
-        """The rectangle ``(xl, xu, yl, yu)`` as a window (xl < xu and yl < yu),
-        in the CRS `crs` (as for `Window`).
+        """The rectangle `rect` ``(xl, xu, yl, yu)`` as a window (xl < xu and
+        yl < yu; a reversed rectangle is refused), in the CRS `crs` (as for
+        `Window`).
 
         >>> import hxpp
         >>> hxpp.Window.from_rect((0, 2, 0, 1)).area

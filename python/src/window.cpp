@@ -29,19 +29,22 @@ void bind_window(py::module_ &m) {
       .def_property_readonly("len", [](const an::Window &w) { return array_of(w.len); })
       .def(
           "inside",
-          [](const an::Window &w, const Doubles &x, const Doubles &y) {
+          [](const an::Window &w, const Doubles &x, const Doubles &y,
+             const py::object &progress) {
             const std::int32_t n = count_of(x, "x");
             if (count_of(y, "y") != n) throw py::value_error("x and y differ in length");
             std::vector<bool> in;
             {
+              const an::Progress report = progress_of(progress);
               py::gil_scoped_release unlocked;
-              in = an::inside(w, x.data(), y.data(), n);
+              in = an::inside(w, x.data(), y.data(), n, report);
             }
             py::array_t<bool> out(n);
             std::copy(in.begin(), in.end(), out.mutable_data());
             return out;
           },
-          py::arg("x"), py::arg("y"), "Whether each point (x[i], y[i]) lies inside.");
+          py::arg("x"), py::arg("y"), py::arg("progress") = py::none(),
+          "Whether each point (x[i], y[i]) lies inside; progress as for the long calls.");
 }
 
 }  // namespace hxpy

@@ -39,6 +39,9 @@ def test_simulated_patterns_record_their_seed_and_take_a_generator():
     assert hxpp.Pattern(XY, UNIT).seed is None
     env = hxpp.lhat_envelope(hxpp.datasets.cells(), nsim=19, rng=np.random.default_rng(2))
     assert env.seed == hxpp.lhat_envelope(hxpp.datasets.cells(), nsim=19, seed=env.seed).seed
+    fit = hxpp.strauss_fit(hxpp.datasets.cells(), r=0.05)
+    b = hxpp.bootstrap(fit, nsim=5, rng=np.random.default_rng(3))
+    assert np.array_equal(b.estimates, hxpp.bootstrap(fit, nsim=5, seed=b.seed).estimates)
 
 
 @pytest.mark.parametrize("call, error, words", [
@@ -52,6 +55,14 @@ def test_simulated_patterns_record_their_seed_and_take_a_generator():
      "`progress`"),
     (lambda: hxpp.lhat_envelope(hxpp.datasets.cells(), nsim=9, executor=5), TypeError,
      "`executor`"),
+    (lambda: hxpp.summary_envelope(hxpp.datasets.cells(), nsim=9, executor=5), TypeError,
+     "`executor`"),
+    (lambda: hxpp.summary_envelope(hxpp.datasets.cells(), nsim=9, progress=5), TypeError,
+     "`progress`"),
+    (lambda: hxpp.bootstrap(hxpp.strauss_fit(hxpp.datasets.cells(), r=0.05), nsim=9,
+                            executor=5), TypeError, "`executor`"),
+    (lambda: hxpp.fitted_test(hxpp.strauss_fit(hxpp.datasets.cells(), r=0.05), nsim=9,
+                              progress=5), TypeError, "`progress`"),
     (lambda: hxpp.Window.from_rect((1, 0, 0, 1)), ValueError, "xl < xu"),
 ])
 def test_bad_arguments_are_named(call, error, words):
@@ -78,6 +89,9 @@ def test_progress_callables_see_the_work_and_can_stop_it():
                  lambda: hxpp.sim_strauss(500, c=0.5, r=0.02, seed=1,
                                           progress=lambda d, t: False),
                  lambda: hxpp.in_polygon(p, poly=[[0, 0], [1, 0], [0, 1]],
+                                         progress=lambda d, t: False),
+                 lambda: hxpp.in_polygon(hxpp.sim_uniform(10000, seed=5),
+                                         poly=hxpp.Window([[0, 0], [1, 0], [0, 1]]),
                                          progress=lambda d, t: False)):
         with pytest.raises(KeyboardInterrupt):
             stop()

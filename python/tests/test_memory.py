@@ -11,6 +11,8 @@ import hxpp
     (lambda: hxpp.lhat_envelope(hxpp.datasets.redwood(), nsim=99, nbins=10_000, seed=1),
      "simulations of 10000 bins need about"),
     (lambda: hxpp.lhat(hxpp.datasets.cells(), nbins=1_000_000), "points in 1000000 bins need about"),
+    (lambda: hxpp.strauss_fit(hxpp.datasets.cells(), r=0.1, ng=2000),
+     "2000 x 2000 score locations need about 16 MB"),
 ])
 def test_refused_with_the_amount(monkeypatch, call, message):
     monkeypatch.setenv("HXPP_MEMORY_LIMIT", "10000000")

@@ -43,3 +43,15 @@ def test_envelope_plot_shows_the_global_band_and_the_pointwise_band_when_asked(p
 def test_plot_refuses_other_objects():
     with pytest.raises(TypeError):
         hxpp.plot([1, 2, 3])
+
+
+@pytest.mark.parametrize("result", [
+    lambda: hxpp.gest(hxpp.datasets.cells()),
+    lambda: hxpp.summary_envelope(hxpp.datasets.cells(), functions=("L", "G"), nsim=9, seed=1),
+    lambda: hxpp.cluster_fit(hxpp.datasets.redwood()),
+    lambda: hxpp.fitted_test(hxpp.strauss_fit(hxpp.datasets.cells(), r=0.05), 9, 9, seed=1),
+], ids=["summary function", "summary envelope", "cluster fit", "fitted test"])
+def test_every_result_draws(result):
+    drawn = result().plot()
+    axes = drawn if isinstance(drawn, (list, tuple, np.ndarray)) else [drawn]
+    assert all(ax.get_title() for ax in axes)

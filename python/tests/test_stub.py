@@ -76,17 +76,34 @@ FUNCTIONS = [f for f in PUBLIC if inspect.isfunction(f)] + [
     getattr(hxpp.datasets, n) for n in hxpp.datasets.__all__]
 
 
+CLASSES = [c for c in PUBLIC if inspect.isclass(c)]
+METHODS = [m for c in CLASSES for k, m in vars(c).items()
+           if inspect.isfunction(m) and not k.startswith("_")]
+
+
+def undocumented(f):
+    doc = inspect.getdoc(f) or ""
+    return [name for name in inspect.signature(f).parameters
+            if name not in ("self", "cls", "kwargs")
+            and not re.search(rf"(^|[ ,`]){name}([ ,:`]|$)", doc, re.M)]
+
+
 @pytest.mark.parametrize("f", FUNCTIONS, ids=lambda f: f.__name__)
 def test_every_public_function_documents_its_parameters_and_has_an_example(f):
-    doc = inspect.getdoc(f) or ""
-    assert ">>> " in doc, "no runnable example"
-    for name in inspect.signature(f).parameters:
-        if name in ("kwargs",):
-            continue
-        assert re.search(rf"(^|[ ,`]){name}([ ,:`]|$)", doc, re.M), f"{name} undocumented"
+    assert ">>> " in (inspect.getdoc(f) or ""), "no runnable example"
+    assert undocumented(f) == []
 
 
-def test_every_envelope_field_is_documented():
-    doc = inspect.getdoc(hxpp.Envelope)
-    for name in hxpp.Envelope.__dataclass_fields__:
-        assert re.search(rf"^{name}\b|, {name}\b", doc, re.M), name
+@pytest.mark.parametrize("m", METHODS, ids=lambda m: m.__qualname__)
+def test_every_public_method_documents_its_parameters(m):
+    assert undocumented(m) == []
+
+
+@pytest.mark.parametrize("cls", [c for c in CLASSES if hasattr(c, "__dataclass_fields__")
+                                 or hasattr(c, "_fields")], ids=lambda c: c.__name__)
+def test_every_result_field_is_documented(cls):
+    doc = inspect.getdoc(cls)
+    fields = getattr(cls, "_fields", None) or cls.__dataclass_fields__
+    missing = [name for name in fields
+               if not re.search(rf"^{name}\b|, {name}\b", doc, re.M)]
+    assert missing == []

@@ -218,6 +218,8 @@ plain_rows <- function(x, ...) {
 }
 `[.hxpp_lhat` <- plain_rows
 `[.hxpp_envelope` <- plain_rows
+`[.hxpp_fun` <- plain_rows
+`[.hxpp_fit_test` <- plain_rows
 
 # Rows of a pattern are a pattern in the same rectangle or window; anything without
 # both coordinates is a plain data frame.

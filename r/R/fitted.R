@@ -161,13 +161,17 @@ format.hxpp_fit_test <- function(x, ...) {
 print.hxpp_fit_test <- function(x, ...) print_lines(x, ...)
 
 plot.hxpp_fit_test <- function(x, main = NULL, xlab = "t", ylab = "L-hat(t)", ...) {
-  if (is.null(main)) main <- sprintf("Two-stage test of the fitted %s", attr(x, "model_text"))
+  # The model with its fitted values goes below a short title: together
+  # they are too wide for a figure 5 inches across.
+  model_line <- is.null(main)
+  if (model_line) main <- "Two-stage test of the fitted model"
   ok <- is.finite(x$lo) & is.finite(x$hi)
   plot(x$t, x$lhat, type = "n", main = main, xlab = xlab, ylab = ylab,
        ylim = c(0, max(c(x$hi[ok], x$lhat, 0))), ...)
   polygon(c(x$t[ok], rev(x$t[ok])), c(x$lo[ok], rev(x$hi[ok])), col = "grey75", border = NA)
   lines(x$t, x$centre, lty = 2)
-  lines(x$t, x$lhat, lwd = 2)
+  if (nrow(x) > 0L) lhat_steps(x$t, x$lhat, lwd = 2)
+  if (model_line) mtext(attr(x, "model_text"), side = 3, line = 0.4, cex = 0.9)
   legend("topleft", c("observed", "adjusted global envelope", "mean of simulations"),
          lty = c(1, NA, 2), lwd = c(2, NA, 1), pch = c(NA, 15, NA),
          col = c("black", "grey75", "black"), pt.cex = 2, bty = "n")

@@ -27,19 +27,19 @@ summary.hxpp_pattern <- function(object, ...) {
   rect <- attr(object, "rect")
   w <- attr(object, "window")
   area <- if (is.null(w)) (rect[2L] - rect[1L]) * (rect[4L] - rect[3L]) else w$area
-  structure(list(n = nrow(object), rect = rect, window = w, area = area,
-                 intensity = nrow(object) / area),
+  structure(list(n = nrow(object), rect = rect, window = w, units = attr(object, "units"),
+                 area = area, intensity = nrow(object) / area),
             class = "summary.hxpp_pattern")
 }
 
 format.summary.hxpp_pattern <- function(x, ...) {
   sprintf("point pattern: %d points in %s, %s points per unit area", x$n,
-          area_text(x$rect, x$window), num(x$intensity))
+          area_text(x$rect, x$window, x$units), num(x$intensity))
 }
 
 format.hxpp_pattern <- function(x, ...) {
   sprintf("point pattern: %d points in %s", nrow(x),
-          area_text(attr(x, "rect"), attr(x, "window")))
+          area_text(attr(x, "rect"), attr(x, "window"), attr(x, "units")))
 }
 
 print.hxpp_pattern <- function(x, n = 6L, ...) {

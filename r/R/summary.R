@@ -8,7 +8,7 @@ summary_spec <- function(p, rmax, nbins, functions, eps = NULL, dimxy = NULL,
   la <- lhat_args(rmax, nbins, p$rect)
   if (!is.null(dimxy)) {
     dimxy <- vapply(dimxy, check_count, 0L, name = "dimxy", lower = 1)
-    if (length(dimxy) != 2L) stop("dimxy must hold two pixel counts c(nx, ny)", call. = FALSE)
+    if (length(dimxy) != 2L) arg_error("dimxy", "must hold two pixel counts c(nx, ny)")
   }
   list(rect = p$rect, window = p$window, n = p$n, nbins = la$nbins, rmax = la$rmax,
        grid = use_grid(), functions = functions,
@@ -27,7 +27,7 @@ summary_fun <- function(name, x, y, rect, rmax, nbins, threads, window, ...) {
                  F = list(rs = k$rs, km = k$km), J = list(km = k$km), g = list(iso = k$value))
   structure(data.frame(t = k$t, cols, theo = k$theo),
             class = c("hxpp_fun", "data.frame"), fun = name, n = p$n, rect = p$rect,
-            window = p$window, rmax = spec$rmax, nbins = spec$nbins,
+            window = p$window, units = p$units, rmax = spec$rmax, nbins = spec$nbins,
             raster = c(k$nx, k$ny), test_points = k$test_points, bandwidth = k$bandwidth)
 }
 
@@ -64,7 +64,8 @@ fun_value <- function(x) {
 
 summary.hxpp_fun <- function(object, ...) {
   a <- attributes(object)
-  structure(list(fun = a$fun, n = a$n, rect = a$rect, window = a$window, rmax = a$rmax,
+  structure(list(fun = a$fun, n = a$n, rect = a$rect, window = a$window, units = a$units,
+                 rmax = a$rmax,
                  nbins = a$nbins, bins = nrow(object), raster = a$raster,
                  test_points = a$test_points, bandwidth = a$bandwidth),
             class = "summary.hxpp_fun")
@@ -78,7 +79,7 @@ format.summary.hxpp_fun <- function(x, ...) {
                               num(x$bandwidth)),
                   G = "estimators rs (border), km (Kaplan-Meier), han (Hanisch)")
   c(sprintf("%s of %d points in %s, t up to %s in %d bins", fun_label(x$fun), x$n,
-            area_text(x$rect, x$window), num(x$rmax), x$bins), extra)
+            area_text(x$rect, x$window, x$units), num(x$rmax), x$bins), extra)
 }
 
 format.hxpp_fun <- function(x, ...) format(summary(x))
@@ -91,8 +92,9 @@ print.hxpp_fun <- function(x, ...) {
 
 print.summary.hxpp_fun <- print_lines
 
-plot.hxpp_fun <- function(x, main = NULL, xlab = "t", ylab = NULL, ...) {
+plot.hxpp_fun <- function(x, main = NULL, xlab = NULL, ylab = NULL, ...) {
   name <- attr(x, "fun")
+  if (is.null(xlab)) xlab <- axis_label("t", x)
   if (is.null(main)) main <- fun_label(name)
   if (is.null(ylab)) ylab <- sprintf("%s(t)", name)
   v <- fun_value(x)

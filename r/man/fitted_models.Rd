@@ -62,7 +62,9 @@ fit_test(fit, nsim = 99, nsim2 = nsim, rmax = NULL, nbins = 100,
   \item{test, alternative, alpha, deviation}{as for \code{\link{lhat_envelope}}.}
   \item{cores}{threads per chunk, as for \code{\link{lhat_envelope}}.}
   \item{object}{a result, for \code{summary}.}
-  \item{main, xlab, ylab, \dots}{passed to \code{plot}.}
+  \item{main, xlab, ylab, \dots}{passed to \code{plot}. The two-stage
+    test's default title is followed by a line naming the fitted model and
+    its values; its L-hat is drawn as steps, constant within each bin.}
 }
 \details{
   \code{cluster_fit} chooses (mean, radius) to minimise the integral over

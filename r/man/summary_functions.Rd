@@ -27,7 +27,7 @@ jest(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100, eps = NULL, dimxy = NUL
 pcfest(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100, bandwidth = NULL,
        stoyan = 0.15, threads = NULL, window = NULL)
 
-\method{plot}{hxpp_fun}(x, main = NULL, xlab = "t", ylab = NULL, \dots)
+\method{plot}{hxpp_fun}(x, main = NULL, xlab = NULL, ylab = NULL, \dots)
 \method{print}{hxpp_fun}(x, \dots)
 \method{format}{hxpp_fun}(x, \dots)
 \method{summary}{hxpp_fun}(object, \dots)
@@ -46,7 +46,8 @@ pcfest(x, y = NULL, rect = NULL, rmax = NULL, nbins = 100, bandwidth = NULL,
     \eqn{g}; by default Stoyan's rule \eqn{h = c/\sqrt{\lambda}}{h = c / sqrt(lambda)},
     \eqn{\lambda = n / area}{lambda = n / area}.}
   \item{stoyan}{the coefficient \eqn{c} of Stoyan's rule, 0.15 by default.}
-  \item{main, xlab, ylab, \dots}{passed to \code{\link{plot}}.}
+  \item{main, xlab, ylab, \dots}{passed to \code{\link{plot}}; \code{xlab}
+    is by default \code{"t"} with the pattern's unit of length.}
 }
 \details{
   \code{gest} gives the reduced-sample (border, \code{rs}), Kaplan-Meier

@@ -7,12 +7,29 @@
 namespace hxpp_r {
 
 namespace {
-void check_interrupt(void *) { R_CheckUserInterrupt(); }
+SEXP check_body(void *) {
+  R_CheckUserInterrupt();
+  return R_NilValue;
+}
+SEXP on_interrupt(SEXP, void *seen) {
+  *static_cast<bool *>(seen) = true;
+  return R_NilValue;
+}
+void no_finally(void *) {}
+void check_interrupt(void *seen) {
+  SEXP classes = PROTECT(Rf_mkString("interrupt"));
+  R_tryCatch(check_body, nullptr, classes, on_interrupt, seen, no_finally, nullptr);
+  UNPROTECT(1);
+}
 }  // namespace
 
-// R_ToplevelExec returns FALSE when the check jumped, that is when an
-// interrupt was pending; the jump ends there.
-bool interrupt_pending() { return R_ToplevelExec(check_interrupt, nullptr) == FALSE; }
+// A pending interrupt is caught as the condition it raises, so R goes no
+// further with it (no options(error = ) handler, no jump to the top level);
+// R_ToplevelExec ends any other jump there (FALSE).
+bool interrupt_pending() {
+  bool seen = false;
+  return R_ToplevelExec(check_interrupt, &seen) == FALSE || seen;
+}
 
 std::string r_message(const hxpp::analysis::Error &e) {
   const std::string &arg = e.argument();

@@ -380,6 +380,8 @@ TEST(Memory, RequestsBeyondTheLimitAreRefusedWithTheAmount) {
   } cases[] = {
       {"HXPP_MEMORY_LIMIT=1000000 $HXPP simulate uniform --n 1000000 --region 0,1,0,1",
        "hxpp: --n: 1000000 points need about"},
+      {"HXPP_MEMORY_LIMIT=100000000 $HXPP fit-strauss p.csv --region 0,1,0,1 --r 0.1 --ng 10000",
+       "hxpp: --ng: 10000 x 10000 score locations need about 400 MB"},
       {"HXPP_MEMORY_LIMIT=100000000 $HXPP lhat p.csv --region 0,1,0,1 --nbins 1000000 "
        "--envelope 268",
        "hxpp: 268 simulations of 1000000 bins need about"},

@@ -1,8 +1,8 @@
 # Ctrl-C during long work: a child R session sent SIGINT during a long
 # L-hat, fit, simulation or envelope gets R's interrupt condition (not an
-# error: try() lets it through, tryCatch(interrupt = ) catches it), and the
-# session then gives the same numbers as before. The wait is a liveness
-# bound, not a timing.
+# error: try() lets it through, tryCatch(interrupt = ) catches it, and an
+# options(error = ) handler does not run), and the session then gives the
+# same numbers as before. The wait is a liveness bound, not a timing.
 
 child_script <- '
 library(hxpp)
@@ -18,6 +18,7 @@ calls <- list(lhat = function() lhat(big, threads = 2),
               fit = function() strauss_fit(big, r = 0.05, ng = 3000),
               simulation = function() sim_strauss(100000, c = 0.5, r = 0.01),
               envelope = function() lhat_envelope(big, nsim = 99, cores = 2))
+options(error = function() cat("error handler\n"))
 cat("ready\n")
 res <- tryCatch({ try(calls[[commandArgs(TRUE)[1]]]()); "finished" },
                 interrupt = function(e) paste("interrupted", class(e)[1]))
@@ -50,7 +51,7 @@ run_interrupted <- function(what) {
   # The child's own lines (long work may also announce its expected time).
   lines <- trimws(text())
   list(started = started, ended = ended,
-       text = grep("^(ready|interrupted|finished|same|different)", lines, value = TRUE))
+       text = grep("^(ready|interrupted|finished|same|different|error handler)", lines, value = TRUE))
 }
 
 test_that("SIGINT stops long work as an R interrupt and the session goes on", {

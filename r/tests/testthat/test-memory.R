@@ -10,6 +10,8 @@ test_that("requests beyond the memory limit are refused with the amount", {
   unit <- c(0, 1, 0, 1)
   expect_error(lhat(runif(50), runif(50), rect = unit, nbins = 1e6),
                "points in 1000000 bins need about")
+  expect_error(strauss_fit(runif(50), runif(50), rect = unit, r = 0.1, ng = 10000),
+               "10000 x 10000 score locations need about 400 MB", fixed = TRUE)
   expect_error(lhat_envelope(runif(50), runif(50), rect = unit, nbins = 10000, nsim = 99),
                "99 simulations of 10000 bins need about")
   Sys.unsetenv("HXPP_MEMORY_LIMIT")

@@ -12,9 +12,13 @@ withr_width <- function(code) {
 test_that("subsets and heads of curves and envelopes print what they hold", {
   l <- lhat(hxpp_example("cells"))
   e <- lhat_envelope(hxpp_example("cells"), nsim = 19)
-  for (part in list(subset(l, t < 0.05), head(l), l[1:5, ], subset(e, t < 0.05), head(e, 3))) {
+  g <- gest(hxpp_example("cells"))
+  set.seed(5)
+  f <- fit_test(cluster_fit(hxpp_example("redwood")), nsim = 9, nbins = 25, cores = 1)
+  for (part in list(subset(l, t < 0.05), head(l), l[1:5, ], subset(e, t < 0.05), head(e, 3),
+                    head(g), subset(f, t < 0.05))) {
     expect_s3_class(part, "data.frame")
-    expect_false(inherits(part, c("hxpp_lhat", "hxpp_envelope")))
+    expect_false(inherits(part, c("hxpp_lhat", "hxpp_envelope", "hxpp_fun", "hxpp_fit_test")))
     out <- withr_width(capture.output(print(part)))
     expect_length(out, nrow(part) + 1L)  # the header and the rows held
   }
@@ -53,6 +57,7 @@ test_that("units go from a ppp through results, print and as.fv", {
   expect_match(capture.output(print(e))[1], "\\(metres\\)")
   expect_identical(spatstat.geom::unitname(spatstat.explore::as.fv(e)),
                    spatstat.geom::unitname(w))
+  expect_match(capture.output(print(gest(w)))[1], "\\(metres\\)")
   expect_null(attr(lhat(p), "units"))
 })
 
