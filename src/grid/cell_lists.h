@@ -31,11 +31,33 @@ class CellLists {
   // How many stored points do.
   std::int32_t count_close(double px, double py, double rr, const double *x,
                            const double *y) const;
+  // f(k) for the stored points k that do, in no set order, until f returns
+  // true; whether it did.
+  template <class F>
+  bool until_close(double px, double py, double rr, const double *x, const double *y,
+                   F &&f) const {
+    return visit(px, py, [&](std::int32_t k) {
+      const double dx = x[k] - px, dy = y[k] - py;
+      return dx * dx + dy * dy < rr && f(k);
+    });
+  }
 
  private:
   std::int32_t list_of(double x, double y) const;
+  // f(k) for every stored point k that can lie within reach of (px, py):
+  // the lists of the neighbouring cells, then the outside list. Stops when
+  // f returns true, and returns whether it did.
   template <class Visit>
-  bool visit(double px, double py, Visit &&f) const;
+  bool visit(double px, double py, Visit &&f) const {
+    const Span sx = grid_.ax.near(px), sy = grid_.ay.near(py);
+    for (std::int32_t cy = sy.lo; cy <= sy.hi; ++cy)
+      for (std::int32_t cx = sx.lo; cx <= sx.hi; ++cx)
+        for (std::int32_t k = head_[cx + grid_.ax.cells * cy]; k >= 0; k = next_[k])
+          if (f(k)) return true;
+    for (std::int32_t k = head_[outside_]; k >= 0; k = next_[k])
+      if (f(k)) return true;
+    return false;
+  }
 
   CellGrid grid_;
   std::int32_t outside_;  // index of the outside list in head_
