@@ -45,18 +45,26 @@ class CellLists {
  private:
   std::int32_t list_of(double x, double y) const;
   // f(k) for every stored point k that can lie within reach of (px, py):
-  // the lists of the neighbouring cells, then the outside list. Stops when
-  // f returns true, and returns whether it did.
+  // the list of the point's own cell first (where a search that stops at
+  // the first close point most often ends), the other neighbouring cells,
+  // then the outside list. Stops when f returns true, and returns whether
+  // it did.
   template <class Visit>
   bool visit(double px, double py, Visit &&f) const {
+    auto list = [&](std::int32_t c) {
+      for (std::int32_t k = head_[c]; k >= 0; k = next_[k])
+        if (f(k)) return true;
+      return false;
+    };
     const Span sx = grid_.ax.near(px), sy = grid_.ay.near(py);
+    const std::int32_t own = grid_.cell_of(px, py);
+    if (own >= 0 && list(own)) return true;
     for (std::int32_t cy = sy.lo; cy <= sy.hi; ++cy)
-      for (std::int32_t cx = sx.lo; cx <= sx.hi; ++cx)
-        for (std::int32_t k = head_[cx + grid_.ax.cells * cy]; k >= 0; k = next_[k])
-          if (f(k)) return true;
-    for (std::int32_t k = head_[outside_]; k >= 0; k = next_[k])
-      if (f(k)) return true;
-    return false;
+      for (std::int32_t cx = sx.lo; cx <= sx.hi; ++cx) {
+        const std::int32_t c = cx + grid_.ax.cells * cy;
+        if (c != own && list(c)) return true;
+      }
+    return list(outside_);
   }
 
   CellGrid grid_;
