@@ -10,9 +10,9 @@
 # distances are 0.05 and 0.02 in the holed square and scaled by the square
 # root of the area in chorley's window, so that each disc holds as many
 # points on average. Prints one table row a workload: the fastest of REPS
-# calls of each (R's set.seed before every one), the ratios, and the CLI's
-# time for the same pattern (a process started and its CSV written to a
-# temporary file), when CLI names the hxpp program.
+# timings of each (see best), the ratios, and the CLI's time for the same
+# pattern (a process started and its CSV written to a temporary file), when
+# CLI names the hxpp program; the last row is the CLI's start alone.
 suppressPackageStartupMessages({
   library(hxpp)
   library(spatstat.geom)
@@ -23,10 +23,15 @@ reps <- as.integer(args[1])
 if (is.na(reps)) reps <- 5L
 cli <- if (length(args) >= 2) args[2] else ""
 
-best <- function(f) min(vapply(seq_len(reps), function(i) {
-  set.seed(i)
-  system.time(f())[["elapsed"]]
-}, 0))
+# The fastest of reps timings of f, each over enough calls in a row (from
+# set.seed(i)) to take about 0.2 s, divided by their number.
+best <- function(f) {
+  calls <- max(1L, as.integer(ceiling(0.2 / max(system.time(f())[["elapsed"]], 1e-4))))
+  min(vapply(seq_len(reps), function(i) {
+    set.seed(i)
+    system.time(for (k in seq_len(calls)) f())[["elapsed"]] / calls
+  }, 0))
+}
 
 holed <- owin(poly = list(list(x = c(0, 1, 1, 0), y = c(0, 0, 1, 1)),
                           list(x = c(0.3, 0.3, 0.6, 0.6), y = c(0.4, 0.7, 0.7, 0.4))))
@@ -49,7 +54,8 @@ cli_time <- function(args) {
   out <- tempfile(fileext = ".csv")
   on.exit(unlink(out))
   best(function() {
-    status <- system2(cli, c(args, "--seed", "1", "-o", out), stdout = FALSE)
+    status <- system2(cli, c(args, if (length(args) > 1) c("--seed", "1", "-o", out)),
+                      stdout = FALSE)
     if (!identical(status, 0L)) stop("the CLI failed: ", paste(args, collapse = " "))
   })
 }
@@ -58,8 +64,9 @@ row <- function(label, ours, theirs, cli_args) {
   a <- best(ours)
   b <- best(theirs)
   c <- cli_time(cli_args)
-  cli_text <- if (is.na(c)) "" else sprintf("%.4f s (%.1fx)", c, b / c)
-  cat(sprintf("| %s | %.4f s | %.4f s | %.1fx | %s |\n", label, a, b, b / a, cli_text))
+  cli_text <- if (is.na(c)) "" else sprintf("%.1f ms (%.1fx)", 1e3 * c, b / c)
+  cat(sprintf("| %s | %.2f ms | %.1f ms | %.1fx | %s |\n", label, 1e3 * a, 1e3 * b, b / a,
+              cli_text))
 }
 
 strauss_rmh <- function(w, r) {
@@ -95,3 +102,5 @@ cat("| workload | hxpp (R) | spatstat | spatstat / hxpp | CLI (spatstat / CLI) |
     "|---|---|---|---|---|\n", sep = "")
 workloads("square with a hole", holed)
 workloads(sprintf("chorley's window (%d vertices)", vertices(chorley_window)), chorley_window)
+if (nzchar(cli)) cat(sprintf("| the CLI's start alone (`hxpp --version`) | | | | %.1f ms |\n",
+                             1e3 * cli_time("--version")))
