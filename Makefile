@@ -131,7 +131,7 @@ bench-scaleout: r-package python
 # them (docs/performance.md).
 .PHONY: bench-window-sim
 bench-window-sim: build r-deps
-	bench/window_sim.sh 5
+	bench/window_sim.sh 10
 
 # Fitted models beside spatstat's kppm and dg.test, and the bootstrap and
 # two-stage timings, in one R session (docs/fitted-models.md).

@@ -6,7 +6,7 @@
 # bench/window_sim_comparison.R with the CLI of build/release. The load
 # average is printed before and after the table.
 set -eu
-reps=${1:-5}
+reps=${1:-10}
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 lib=build/r/lib

@@ -10,7 +10,7 @@
 # distances are 0.05 and 0.02 in the holed square and scaled by the square
 # root of the area in chorley's window, so that each disc holds as many
 # points on average. Prints one table row a workload: the fastest of REPS
-# timings of each (see best), the ratios, and the CLI's time for the same
+# calls of each (see best), the ratios, and the CLI's time for the same
 # pattern (a process started and its CSV written to a temporary file), when
 # CLI names the hxpp program; the last row is the CLI's start alone.
 suppressPackageStartupMessages({
@@ -23,13 +23,16 @@ reps <- as.integer(args[1])
 if (is.na(reps)) reps <- 5L
 cli <- if (length(args) >= 2) args[2] else ""
 
-# The fastest of reps timings of f, each over enough calls in a row (from
-# set.seed(i)) to take about 0.2 s, divided by their number.
+# The fastest of reps calls of f, each after set.seed(i) and a garbage
+# collection (so that no call pays for the garbage of the one before),
+# timed by Sys.time (microseconds; system.time counts whole milliseconds).
 best <- function(f) {
-  calls <- max(1L, as.integer(ceiling(0.2 / max(system.time(f())[["elapsed"]], 1e-4))))
   min(vapply(seq_len(reps), function(i) {
     set.seed(i)
-    system.time(for (k in seq_len(calls)) f())[["elapsed"]] / calls
+    invisible(gc(FALSE))
+    t0 <- Sys.time()
+    f()
+    as.double(Sys.time() - t0, units = "secs")
   }, 0))
 }
 
