@@ -132,6 +132,12 @@ bench-scaleout: r-package python
 	R_LIBS=$(R_BUILD)/lib Rscript bench/r_scaleout.R 800 16
 	PYTHONPATH=$(BUILD)/python $(PYTHON) python/bench/scaleout_overhead.py 800 5 20 100
 
+# Simulations in windows beside spatstat in one R session, the CLI beside
+# them (docs/performance.md).
+.PHONY: bench-window-sim
+bench-window-sim: build r-deps
+	bench/window_sim.sh 10
+
 # Fitted models beside spatstat's kppm and dg.test, and the bootstrap and
 # two-stage timings, in one R session (docs/fitted-models.md).
 FITTED_DEPS := r-cran-spatstat.model

@@ -25,30 +25,6 @@ Axis make_axis(double lo, double hi, double cells) {
 
 }  // namespace
 
-std::int32_t Axis::cell(double v) const {
-  if (cells == 1) return 0;
-  const double u = (v - lo) * scale;
-  if (!(u > 0.0)) return 0;
-  if (u >= static_cast<double>(cells)) return cells - 1;
-  return static_cast<std::int32_t>(u);
-}
-
-Span Axis::near(double v) const {
-  if (cells == 1) return {0, 0};
-  const double u = (v - lo) * scale;
-  // Two cells or more outside the box (or not a number): nothing in reach.
-  if (!(u > -2.0 && u < static_cast<double>(cells) + 1.0)) return {0, -1};
-  // floor(u) without a call: truncate, one step down below 0.
-  std::int32_t f = static_cast<std::int32_t>(u);
-  if (static_cast<double>(f) > u) f -= 1;
-  return {f - 1 < 0 ? 0 : f - 1, f + 1 >= cells ? cells - 1 : f + 1};
-}
-
-std::int32_t CellGrid::cell_of(double x, double y) const {
-  if (!(x >= ax.lo && x <= ax.hi && y >= ay.lo && y <= ay.hi)) return -1;
-  return ax.cell(x) + ax.cells * ay.cell(y);
-}
-
 CellGrid make_grid(double xlo, double xhi, double ylo, double yhi, double reach,
                    std::int32_t max_cells) {
   double nx = ideal_cells(xlo, xhi, reach), ny = ideal_cells(ylo, yhi, reach);

@@ -29,10 +29,26 @@ struct Axis {
   double scale;        // cells per unit length
   std::int32_t cells;  // 1 .. 2^24
 
-  // Cell of a coordinate in [lo, hi].
-  std::int32_t cell(double v) const;
+  // Cell of a coordinate in [lo, hi]. Inline, as the inside test and the
+  // simulations' neighbour searches call it for every draw.
+  std::int32_t cell(double v) const {
+    if (cells == 1) return 0;
+    const double u = (v - lo) * scale;
+    if (!(u > 0.0)) return 0;
+    if (u >= static_cast<double>(cells)) return cells - 1;
+    return static_cast<std::int32_t>(u);
+  }
   // Cells that can hold a stored coordinate within reach of v, any v.
-  Span near(double v) const;
+  Span near(double v) const {
+    if (cells == 1) return {0, 0};
+    const double u = (v - lo) * scale;
+    // Two cells or more outside the box (or not a number): nothing in reach.
+    if (!(u > -2.0 && u < static_cast<double>(cells) + 1.0)) return {0, -1};
+    // floor(u) without a call: truncate, one step down below 0.
+    std::int32_t f = static_cast<std::int32_t>(u);
+    if (static_cast<double>(f) > u) f -= 1;
+    return {f - 1 < 0 ? 0 : f - 1, f + 1 >= cells ? cells - 1 : f + 1};
+  }
 };
 
 struct CellGrid {
@@ -41,7 +57,10 @@ struct CellGrid {
   std::int32_t cells() const { return ax.cells * ay.cells; }
   // Cell index cx + nx cy of a point in the box, -1 for one outside it or
   // with a coordinate that is not a number.
-  std::int32_t cell_of(double x, double y) const;
+  std::int32_t cell_of(double x, double y) const {
+    if (!(x >= ax.lo && x <= ax.hi && y >= ay.lo && y <= ay.hi)) return -1;
+    return ax.cell(x) + ax.cells * ay.cell(y);
+  }
 };
 
 // Cells of width at least reach over [xlo, xhi] x [ylo, yhi], at most

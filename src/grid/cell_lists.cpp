@@ -38,27 +38,9 @@ void CellLists::remove(std::int32_t k, double x, double y) {
   if (next_[k] >= 0) prev_[next_[k]] = prev_[k];
 }
 
-// f(k) for every stored point k that can lie within reach of (px, py):
-// the lists of the neighbouring cells, then the outside list. Stops when f
-// returns true, and returns whether it did.
-template <class Visit>
-bool CellLists::visit(double px, double py, Visit &&f) const {
-  const Span sx = grid_.ax.near(px), sy = grid_.ay.near(py);
-  for (std::int32_t cy = sy.lo; cy <= sy.hi; ++cy)
-    for (std::int32_t cx = sx.lo; cx <= sx.hi; ++cx)
-      for (std::int32_t k = head_[cx + grid_.ax.cells * cy]; k >= 0; k = next_[k])
-        if (f(k)) return true;
-  for (std::int32_t k = head_[outside_]; k >= 0; k = next_[k])
-    if (f(k)) return true;
-  return false;
-}
-
 bool CellLists::any_close(double px, double py, double rr, const double *x,
                           const double *y) const {
-  return visit(px, py, [&](std::int32_t k) {
-    const double dx = x[k] - px, dy = y[k] - py;
-    return dx * dx + dy * dy < rr;
-  });
+  return until_close(px, py, rr, x, y, [](std::int32_t) { return true; });
 }
 
 std::int32_t CellLists::count_close(double px, double py, double rr, const double *x,

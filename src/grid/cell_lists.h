@@ -31,11 +31,41 @@ class CellLists {
   // How many stored points do.
   std::int32_t count_close(double px, double py, double rr, const double *x,
                            const double *y) const;
+  // f(k) for the stored points k that do, in no set order, until f returns
+  // true; whether it did.
+  template <class F>
+  bool until_close(double px, double py, double rr, const double *x, const double *y,
+                   F &&f) const {
+    return visit(px, py, [&](std::int32_t k) {
+      const double dx = x[k] - px, dy = y[k] - py;
+      return dx * dx + dy * dy < rr && f(k);
+    });
+  }
 
  private:
   std::int32_t list_of(double x, double y) const;
+  // f(k) for every stored point k that can lie within reach of (px, py):
+  // the list of the point's own cell first (where a search that stops at
+  // the first close point most often ends), the other neighbouring cells,
+  // then the outside list. Stops when f returns true, and returns whether
+  // it did.
   template <class Visit>
-  bool visit(double px, double py, Visit &&f) const;
+  bool visit(double px, double py, Visit &&f) const {
+    auto list = [&](std::int32_t c) {
+      for (std::int32_t k = head_[c]; k >= 0; k = next_[k])
+        if (f(k)) return true;
+      return false;
+    };
+    const Span sx = grid_.ax.near(px), sy = grid_.ay.near(py);
+    const std::int32_t own = grid_.cell_of(px, py);
+    if (own >= 0 && list(own)) return true;
+    for (std::int32_t cy = sy.lo; cy <= sy.hi; ++cy)
+      for (std::int32_t cx = sx.lo; cx <= sx.hi; ++cx) {
+        const std::int32_t c = cx + grid_.ax.cells * cy;
+        if (c != own && list(c)) return true;
+      }
+    return list(outside_);
+  }
 
   CellGrid grid_;
   std::int32_t outside_;  // index of the outside list in head_

@@ -8,6 +8,7 @@
 #include "grid/workspace.h"
 #include "simd/dispatch.h"
 #include "simulate/bracket.h"
+#include "simulate/near_factor.h"
 #include "simulate/retry_limits.h"
 
 namespace {
@@ -81,9 +82,7 @@ struct AllPoints {
 struct NearbyPoints {
   hxpp::grid::CellLists lists;
   bool accepted(const Chain &ch, const double *x, const double *y, double a) const {
-    Factor f{ch.c, a};
-    f.times(lists.count_close(x[0], y[0], ch.rr, x, y));
-    return !(f.d < a);
+    return hxpp::simulate::accepted_near(lists, x[0], y[0], x, y, ch.c, ch.rr, a);
   }
   void leaving(int32_t s, const double *x, const double *y) {
     if (s != 0) lists.remove(s, x[s], y[s]);

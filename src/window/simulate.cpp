@@ -8,6 +8,7 @@
 #include "grid/workspace.h"
 #include "simulate/bracket.h"
 #include "simulate/cluster.h"
+#include "simulate/near_factor.h"
 #include "simulate/retry_limits.h"
 
 namespace hxpp::window {
@@ -46,21 +47,11 @@ using simulate::stop_in_bracket;
 constexpr std::int64_t points_per_tick = 4096;
 
 // The points kept in cells at least |r| wide over the window's box, so
-// that a query visits only the points that can be closer than r. Every
-// factor of c^t is c, so the count t alone fixes the product.
+// that a query visits only the points that can be closer than r.
 grid::CellLists near_lists(const Window &w, double r, std::int32_t n, std::int32_t *iwork) {
   const polygon::Box &b = w.box();
   const core::Region box{b.xmin, b.xmax, b.ymin, b.ymax};
   return grid::CellLists(grid::region_grid(box, std::fabs(r), n), iwork, n);
-}
-
-// c^t for the t points closer than r to the proposal in slot 0, one
-// multiplication per close point.
-double neighbour_factor(const grid::CellLists &lists, const double *x, const double *y, double c,
-                        double rr) {
-  double d = 1.0;
-  for (std::int32_t t = lists.count_close(x[0], y[0], rr, x, y); t > 0; --t) d = d * c;
-  return d;
 }
 
 struct InWindow final : cluster::Acceptance {
@@ -164,7 +155,7 @@ core::Status impat(const Window &w, core::Stream &stream, std::int32_t n, double
     bool accepted = false, stopped = false;
     while (!accepted && !stopped && draw.inside(x[0], y[0], budget)) {
       const double a = stream.next();
-      accepted = !(neighbour_factor(lists, x, y, c, rr) < a);
+      accepted = simulate::accepted_near(lists, x[0], y[0], x, y, c, rr, a);
       stopped = !accepted && !ticker.work(64);
     }
     if (!accepted) {

@@ -34,7 +34,9 @@ core::Status immat(const Window &w, core::Stream &stream, std::int32_t n, double
 // The Strauss chain from the pattern in x, y (40 n steps for longrun > 0,
 // else 4 n): the slot draw, point 0 copied into the slot, then proposals
 // inside the window (x, y; drawn again while outside), each followed by the
-// acceptance draw a and accepted when c^t >= a. For c >= 1, pdata.
+// acceptance draw a and accepted when c^t >= a (c^t by t multiplications;
+// for 0 <= c < 1 the search for close points ends once the product is
+// below a, which changes no draw). For c >= 1, pdata.
 // iwork: simulate_ints(n) ints.
 core::Status impat(const Window &w, core::Stream &stream, std::int32_t n, double *x, double *y,
                    double c, double r, std::int32_t longrun, std::int32_t *iwork,

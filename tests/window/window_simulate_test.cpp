@@ -125,6 +125,94 @@ TEST(WindowSimulate, EveryPointLiesInside) {
   }
 }
 
+// The window chains as plainly written: every point drawn in the box until
+// W_point_in_polygon's parity puts it inside, every distance tested. The
+// routines find the close points through cells, and the Strauss chain stops
+// counting once the factor is below the acceptance draw; neither may change
+// a draw or a point.
+struct Literal {
+  const shapes::Reference inside;
+  const hxpp::polygon::Box box;
+  hxpp::core::Stream &stream;
+
+  void draw(double &x, double &y) {
+    do {
+      x = stream.next() * (box.xmax - box.xmin) + box.xmin;
+      y = stream.next() * (box.ymax - box.ymin) + box.ymin;
+    } while (!inside.inside(x, y));
+  }
+  void immat(std::int32_t m, double *x, double *y, double r) {
+    stream.open();
+    for (std::int32_t i = 0; i < m; ++i) {
+      bool rejected = true;
+      while (rejected) {
+        draw(x[i], y[i]);
+        rejected = false;
+        for (std::int32_t j = 0; j < i && !rejected; ++j)
+          rejected = (x[i] - x[j]) * (x[i] - x[j]) + (y[i] - y[j]) * (y[i] - y[j]) < r * r;
+      }
+    }
+    stream.close();
+  }
+  void impat(std::int32_t m, double *x, double *y, double c, double r) {
+    stream.open();
+    for (std::int32_t step = 0; step < 40 * m; ++step) {
+      const auto s = static_cast<std::int32_t>(std::floor(stream.next() * m));
+      x[s] = x[0];
+      y[s] = y[0];
+      for (;;) {
+        draw(x[0], y[0]);
+        const double a = stream.next();
+        double d = 1.0;
+        for (std::int32_t j = 1; j < m; ++j) {
+          const double dx = x[j] - x[0], dy = y[j] - y[0];
+          if (dx * dx + dy * dy < r * r) d = d * c;
+        }
+        if (!(d < a)) break;
+      }
+    }
+    stream.close();
+  }
+};
+
+TEST(WindowSimulate, ChainsDrawAsThePlainLoops) {
+  struct Case {
+    double c, r;
+  };
+  // A hard core, strong to weak inhibition, and a radius that puts many
+  // points about each proposal.
+  const Case cases[] = {{0.0, 0.05}, {0.2, 0.08}, {0.5, 0.05}, {0.95, 0.3}};
+  constexpr std::int32_t m = 60;
+  for (const shapes::Shape &sh : {shapes::holed(), shapes::star_and_island()}) {
+    shapes::Built b;
+    shapes::build(sh.rings, b, m);
+    for (const Case &k : cases) {
+      Counting ours(11), theirs(11);
+      Pattern p(m), q(m);
+      ASSERT_TRUE(hxpp::core::window_pdata(b.rings(), ours, m, p.x.data(), p.y.data(),
+                                           b.buffers.work()).ok());
+      ASSERT_TRUE(hxpp::core::window_impat(b.rings(), ours, m, p.x.data(), p.y.data(), k.c, k.r,
+                                           1, b.buffers.work()).ok());
+      Literal lit{shapes::Reference(sh.rings), b.win.box(), theirs};
+      lit.stream.open();
+      for (std::int32_t i = 0; i < m; ++i) lit.draw(q.x[i], q.y[i]);
+      lit.stream.close();
+      lit.impat(m, q.x.data(), q.y.data(), k.c, k.r);
+      EXPECT_EQ(p.x, q.x) << sh.name << " c " << k.c;
+      EXPECT_EQ(p.y, q.y) << sh.name << " c " << k.c;
+      EXPECT_EQ(ours.draws, theirs.draws) << sh.name << " c " << k.c;
+    }
+    Counting ours(5), theirs(5);
+    Pattern p(m), q(m);
+    ASSERT_TRUE(hxpp::core::window_immat(b.rings(), ours, m, p.x.data(), p.y.data(), 0.1,
+                                         b.buffers.work()).ok());
+    Literal{shapes::Reference(sh.rings), b.win.box(), theirs}.immat(m, q.x.data(), q.y.data(), 0.1);
+    EXPECT_EQ(p.x, q.x) << sh.name;
+    EXPECT_EQ(p.y, q.y) << sh.name;
+    EXPECT_EQ(ours.draws, theirs.draws) << sh.name;
+  }
+}
+
 hxpp::core::Status window_cluster(shapes::Built &b, std::int32_t &state, Pattern &p) {
   return hxpp::core::window_clust(b.rings(), state, n, p.x.data(), p.y.data(), 8.0f, 0.05f,
                                   b.buffers.work());
