@@ -101,7 +101,7 @@ R_DEPS  := r-base-core r-cran-testthat r-cran-spatstat.geom r-cran-spatstat.expl
            r-cran-progressr r-cran-sf r-cran-future.batchtools
 R_BUILD := $(BUILD)/r
 
-.PHONY: r-deps r-package r-check bench-r-envelope bench-fitted
+.PHONY: r-deps r-package r-check bench-r-envelope bench-fitted bench-summary
 
 r-deps: deps
 	@tools/ensure-deps $(R_DEPS)
@@ -117,6 +117,15 @@ bench-r-envelope: r-package
 	mkdir -p $(R_BUILD)/lib
 	R CMD INSTALL -l $(R_BUILD)/lib $(R_BUILD)/hxpp_*.tar.gz
 	R_LIBS=$(R_BUILD)/lib Rscript bench/r_envelope.R 3
+
+# The summary functions beside spatstat in one R session, then the same
+# workloads through the CLI (docs/summary-functions.md); BENCH_THREADS threads.
+BENCH_THREADS ?= 8
+bench-summary: build r-package
+	mkdir -p $(R_BUILD)/lib
+	R CMD INSTALL -l $(R_BUILD)/lib $(R_BUILD)/hxpp_*.tar.gz
+	R_LIBS=$(R_BUILD)/lib Rscript bench/summary_comparison.R $(BENCH_THREADS)
+	HXPP=$(RELEASE)/cli/hxpp bench/summary_cli.sh $(BENCH_THREADS)
 
 # The overhead of a chunk as a future.batchtools job and as a task on a dask
 # LocalCluster (docs/performance.md).

@@ -48,8 +48,8 @@ class PointGrid {
   std::int64_t row(double v) const;
   std::int32_t clamp_x(std::int64_t c) const { return c < 0 ? 0 : c >= nx_ ? nx_ - 1 : static_cast<std::int32_t>(c); }
   std::int32_t clamp_y(std::int64_t c) const { return c < 0 ? 0 : c >= ny_ ? ny_ - 1 : static_cast<std::int32_t>(c); }
-  // Smallest distance from (px, py) to the points of cell c, below best.
-  void scan(std::int32_t c, double px, double py, std::int32_t skip, double &best) const;
+  // Smallest squared distance from (px, py) to the points of cell c, below best_sq.
+  void scan(std::int32_t c, double px, double py, std::int32_t skip, double &best_sq) const;
 
   const double *x_, *y_;
   double x0_ = 0, y0_ = 0, w_ = 1, inv_w_ = 1;
