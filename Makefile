@@ -64,6 +64,7 @@ bench: build
 bench-smoke: build
 	$(RELEASE)/bench/hxpp_bench --smoke --benchmark_min_time=0.01
 	$(RELEASE)/bench/hxpp_envelope_bench --smoke
+	$(RELEASE)/bench/hxpp_summary_bench --smoke
 
 # An envelope of 2499 simulations through the analysis layer (docs/performance.md).
 bench-envelope: build

@@ -163,9 +163,12 @@ void SummaryEstimator::cdf_of(bool g_function, const double *x, const double *y,
     bd = raster_->boundary();
   }
   if (m == 0) return;
+  if (!g_function && raster_bd_bins_.empty())
+    raster_bd_bins_ = summary::bins_of(bd, raster_->size(), t_.data(), m, s);
   summary::border_and_km(dist.data(), bd, static_cast<std::int64_t>(dist.size()), t_.data(), m,
                          s, out.rs.empty() ? nullptr : out.rs.data(),
-                         out.km.empty() ? nullptr : out.km.data());
+                         out.km.empty() ? nullptr : out.km.data(),
+                         g_function ? nullptr : raster_bd_bins_.data());
   if (!out.han.empty()) {
     if (window_ && raster_bd_sorted_.empty()) {
       std::vector<double> rb = raster_->boundary_distances();

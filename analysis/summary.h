@@ -122,6 +122,7 @@ class SummaryEstimator {
   std::unique_ptr<summary::Raster> raster_;  // F's test points, made when first needed
   std::int32_t used_ = 0, nx_ = 0, ny_ = 0;
   std::vector<double> t_, raster_bd_sorted_;
+  std::vector<std::int32_t> raster_bd_bins_;  // the bins of the test points' boundary distances
   Workspace work_;
   WindowWork wwork_;
 };

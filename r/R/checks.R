@@ -44,8 +44,9 @@ check_flag <- function(value, name) {
 
 check_coordinates <- function(value, name) {
   if (!is.numeric(value)) arg_error(name, "must be numeric")
-  if (any(!is.finite(value))) arg_error(name, "must not contain NA, NaN or Inf")
-  as.double(value)
+  value <- as.double(value)
+  if (!.Call(hxpp_all_finite, value)) arg_error(name, "must not contain NA, NaN or Inf")
+  value
 }
 
 # A rectangle c(xl, xu, yl, yu) with xl < xu and yl < yu.
@@ -131,7 +132,7 @@ as_pattern <- function(x, y = NULL, rect = NULL, name = "x", window = NULL) {
     if (out > 0L)
       arg_error(name, sprintf("has %d of %d points outside `window` (its boundary counts as inside)",
                               out, length(xy$x)))
-  } else if (any(xy$x < rect[1L] | xy$x > rect[2L] | xy$y < rect[3L] | xy$y > rect[4L])) {
+  } else if (.Call(hxpp_any_outside, as.double(xy$x), as.double(xy$y), rect)) {
     arg_error(name, "has points outside `rect`")
   }
   list(x = xy$x, y = xy$y, n = length(xy$x), rect = rect, window = w, units = pattern_units(x))

@@ -15,15 +15,16 @@ namespace {
 // test point.
 constexpr double dense_points_per_pixel = 8;
 // The dense pass gives each thread its own pixel array while all of them
-// together hold at most this many doubles, and at least two pixels' worth
-// of points to each.
+// together hold at most this many doubles, and eight points a pixel to each.
 constexpr std::int64_t dense_scratch = std::int64_t{1} << 22;
 // The widest block of pixels (in pixels) of the sparse search.
 constexpr std::int32_t max_block = 16;
 constexpr std::int64_t lump = 4096;
 
+// The cell of v among cells of width 1 / inv from lo, clamped; u >= 0 is
+// converted toward zero, which is its floor.
 std::int32_t cell_of(double v, double lo, double inv, std::int32_t cells) {
-  const double u = std::floor((v - lo) * inv);
+  const double u = (v - lo) * inv;
   if (!(u >= 0)) return 0;
   if (!(u < static_cast<double>(cells))) return cells - 1;
   return static_cast<std::int32_t>(u);
@@ -89,7 +90,7 @@ bool Raster::dense(const double *x, const double *y, std::int32_t n, double *dis
                    unsigned threads, core::Watch *watch) const {
   const auto pixels = static_cast<std::int64_t>(index_.size());
   const std::int64_t most =
-      std::max<std::int64_t>(1, std::min<std::int64_t>(n / (2 * pixels), dense_scratch / pixels));
+      std::max<std::int64_t>(1, std::min<std::int64_t>(n / (8 * pixels), dense_scratch / pixels));
   const unsigned parts = core::thread_count(threads, most);
   // Per part: the smallest squared distance of each pixel's centre to the
   // part's points that fall in that pixel.
@@ -101,13 +102,19 @@ bool Raster::dense(const double *x, const double *y, std::int32_t n, double *dis
     double *own = best.data() + static_cast<std::size_t>(t) * static_cast<std::size_t>(pixels);
     const std::int64_t i0 = n * static_cast<std::int64_t>(t) / parts;
     const std::int64_t i1 = n * static_cast<std::int64_t>(t + 1) / parts;
-    for (std::int64_t i = i0; i < i1; ++i) {
-      const std::int32_t ci = column(x[i]), cj = row(y[i]);
-      const double dx = x[i] - cx_[ci], dy = y[i] - cy_[cj];
-      const double q = dx * dx + dy * dy;
-      double &b = own[pixel(ci, cj)];
-      if (q < b) b = q;
-      if ((i & (lump - 1)) == 0 && !ticker.work(lump)) return;
+    const double *cx = cx_.data(), *cy = cy_.data();
+    const double x0 = box_[0], y0 = box_[2], ix = inv_sx_, iy = inv_sy_;
+    const std::int32_t nx = nx_, ny = ny_;
+    for (std::int64_t c0 = i0; c0 < i1; c0 += lump) {
+      const std::int64_t c1 = std::min(i1, c0 + lump);
+      for (std::int64_t i = c0; i < c1; ++i) {
+        const std::int32_t ci = cell_of(x[i], x0, ix, nx), cj = cell_of(y[i], y0, iy, ny);
+        const double dx = x[i] - cx[ci], dy = y[i] - cy[cj];
+        const double q = dx * dx + dy * dy;
+        double &b = own[static_cast<std::size_t>(ci) + static_cast<std::size_t>(nx) * static_cast<std::size_t>(cj)];
+        b = q < b ? q : b;
+      }
+      if (!ticker.work(c1 - c0)) return;
     }
   }, watch);
   if (watch && watch->stopped()) return false;
@@ -151,7 +158,9 @@ bool Raster::sparse(const double *x, const double *y, std::int32_t n, double *di
   const std::int64_t block_rows = (ny_ + side - 1) / side;
   if (watch) watch->begin(size());
   return run_pieces(block_rows, 1, lump, threads, watch, [&](std::int64_t r0, std::int64_t r1) {
-    std::vector<double> px, py;
+    BlockScratch scratch;
+    scratch.x.resize(static_cast<std::size_t>(n));
+    scratch.y.resize(static_cast<std::size_t>(n));
     const auto j_first = static_cast<std::int32_t>(r0 * side);
     const auto j_end = static_cast<std::int32_t>(std::min<std::int64_t>(ny_, r1 * side));
     for (std::int32_t j0 = j_first; j0 < j_end; j0 += side) {
@@ -163,7 +172,7 @@ bool Raster::sparse(const double *x, const double *y, std::int32_t n, double *di
           if (k >= 0) dist[k] = grid.nearest(cx_[i0], cy_[j0], -1);
           continue;
         }
-        block(grid, i0, i1, j0, j1, px, py, dist);
+        block(grid, i0, i1, j0, j1, scratch, dist);
       }
     }
     return row_start_[j_end] - row_start_[j_first];
@@ -171,8 +180,7 @@ bool Raster::sparse(const double *x, const double *y, std::int32_t n, double *di
 }
 
 void Raster::block(const PointGrid &grid, std::int32_t i0, std::int32_t i1, std::int32_t j0,
-                   std::int32_t j1, std::vector<double> &px, std::vector<double> &py,
-                   double *dist) const {
+                   std::int32_t j1, BlockScratch &scratch, double *dist) const {
   bool any = false;
   for (std::int32_t j = j0; j < j1 && !any; ++j)
     for (std::int32_t i = i0; i < i1 && !any; ++i) any = index_[pixel(i, j)] >= 0;
@@ -184,29 +192,53 @@ void Raster::block(const PointGrid &grid, std::int32_t i0, std::int32_t i1, std:
   // (the block centre's nearest point is at most that far from each).
   const double reach = (grid.nearest(mx, my, -1) + std::sqrt(hx * hx + hy * hy)) * (1 + 1e-9) + margin_;
   const double reach_sq = reach * reach;
-  px.clear();
-  py.clear();
-  grid.near(mx, my, std::max(hx, hy) + reach, [&](std::int32_t, double xj, double yj) {
-    const double ox = xj < x0 ? x0 - xj : xj > x1 ? xj - x1 : 0.0;
-    const double oy = yj < y0 ? y0 - yj : yj > y1 ? yj - y1 : 0.0;
-    if (ox * ox + oy * oy > reach_sq) return;
-    px.push_back(xj);
-    py.push_back(yj);
+  // Every point of the cells about the block, kept when within reach of it.
+  std::vector<double> &px = scratch.x, &py = scratch.y;
+  std::size_t m = 0;
+  grid.in_box(x0 - reach, x1 + reach, y0 - reach, y1 + reach, [&](std::int32_t, double xj, double yj) {
+    const double ox = std::max(0.0, std::max(x0 - xj, xj - x1));
+    const double oy = std::max(0.0, std::max(y0 - yj, yj - y1));
+    px[m] = xj;
+    py[m] = yj;
+    m += ox * ox + oy * oy <= reach_sq;
   });
-  const std::size_t m = px.size();
+  std::vector<double> &dy2 = scratch.dy2;
+  dy2.resize(m);
   for (std::int32_t j = j0; j < j1; ++j) {
     const double ty = cy_[j];
-    for (std::int32_t i = i0; i < i1; ++i) {
-      const std::int32_t k = index_[pixel(i, j)];
-      if (k < 0) continue;
+    for (std::size_t c = 0; c < m; ++c) {
+      const double dy = py[c] - ty;
+      dy2[c] = dy * dy;
+    }
+    const std::int32_t *k = index_.data() + pixel(i0, j) - static_cast<std::size_t>(i0);
+    std::int32_t i = i0;
+    // Four centres of the row at a time.
+    for (; i + 4 <= i1; i += 4) {
+      const double t0 = cx_[i], t1 = cx_[i + 1], t2 = cx_[i + 2], t3 = cx_[i + 3];
+      double b0 = HUGE_VAL, b1 = HUGE_VAL, b2 = HUGE_VAL, b3 = HUGE_VAL;
+      for (std::size_t c = 0; c < m; ++c) {
+        const double xc = px[c], e = dy2[c];
+        const double d0 = xc - t0, d1 = xc - t1, d2 = xc - t2, d3 = xc - t3;
+        const double q0 = d0 * d0 + e, q1 = d1 * d1 + e, q2 = d2 * d2 + e, q3 = d3 * d3 + e;
+        b0 = q0 < b0 ? q0 : b0;
+        b1 = q1 < b1 ? q1 : b1;
+        b2 = q2 < b2 ? q2 : b2;
+        b3 = q3 < b3 ? q3 : b3;
+      }
+      const double b[4] = {b0, b1, b2, b3};
+      for (std::int32_t u = 0; u < 4; ++u)
+        if (k[i + u] >= 0) dist[k[i + u]] = std::sqrt(b[u]);
+    }
+    for (; i < i1; ++i) {
+      if (k[i] < 0) continue;
       const double tx = cx_[i];
       double best = HUGE_VAL;
       for (std::size_t c = 0; c < m; ++c) {
-        const double dx = px[c] - tx, dy = py[c] - ty;
-        const double q = dx * dx + dy * dy;
+        const double dx = px[c] - tx;
+        const double q = dx * dx + dy2[c];
         best = q < best ? q : best;
       }
-      dist[k] = std::sqrt(best);
+      dist[k[i]] = std::sqrt(best);
     }
   }
 }

@@ -48,11 +48,14 @@ class Raster {
   // each with the points that can be nearest to one of its centres.
   bool sparse(const double *x, const double *y, std::int32_t n, double *dist, unsigned threads,
               core::Watch *watch) const;
-  // The centres of pixels i0 .. i1 - 1 by j0 .. j1 - 1; px, py the caller's
-  // scratch for the points that can be nearest.
+  // The points that can be nearest to a block's centres (x, y), and their
+  // squared distances in y to one row of centres.
+  struct BlockScratch {
+    std::vector<double> x, y, dy2;
+  };
+  // The centres of pixels i0 .. i1 - 1 by j0 .. j1 - 1.
   void block(const PointGrid &grid, std::int32_t i0, std::int32_t i1, std::int32_t j0,
-             std::int32_t j1, std::vector<double> &px, std::vector<double> &py,
-             double *dist) const;
+             std::int32_t j1, BlockScratch &scratch, double *dist) const;
   std::int32_t column(double v) const;
   std::int32_t row(double v) const;
   std::size_t pixel(std::int32_t i, std::int32_t j) const;

@@ -1,0 +1,27 @@
+// Whole-vector checks of coordinates for the R functions' argument checks,
+// one pass in compiled code: R's vector expressions allocate a logical
+// vector per comparison, which costs more than most estimates of a large
+// pattern.
+#include <cmath>
+
+#include "calls.h"
+
+// TRUE when every value of the double vector x is finite.
+extern "C" SEXP hxpp_all_finite(SEXP x) {
+  const double *v = REAL(x);
+  const R_xlen_t n = Rf_xlength(x);
+  bool ok = true;
+  for (R_xlen_t i = 0; i < n; ++i) ok &= std::isfinite(v[i]);
+  return Rf_ScalarLogical(ok);
+}
+
+// TRUE when some point (x[i], y[i]) lies outside the closed rectangle
+// c(xl, xu, yl, yu); the coordinates are doubles of the same length.
+extern "C" SEXP hxpp_any_outside(SEXP x, SEXP y, SEXP rect) {
+  const double *px = REAL(x), *py = REAL(y), *r = REAL(rect);
+  const R_xlen_t n = Rf_xlength(x);
+  bool inside = true;
+  for (R_xlen_t i = 0; i < n; ++i)
+    inside &= px[i] >= r[0] && px[i] <= r[1] && py[i] >= r[2] && py[i] <= r[3];
+  return Rf_ScalarLogical(!inside);
+}
