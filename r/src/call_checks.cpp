@@ -2,16 +2,15 @@
 // one pass in compiled code: R's vector expressions allocate a logical
 // vector per comparison, which costs more than most estimates of a large
 // pattern.
-#include <cmath>
-
 #include "calls.h"
 
 // TRUE when every value of the double vector x is finite.
 extern "C" SEXP hxpp_all_finite(SEXP x) {
   const double *v = REAL(x);
   const R_xlen_t n = Rf_xlength(x);
+  // v - v is 0 for a finite v and NaN otherwise; no branch in the loop.
   bool ok = true;
-  for (R_xlen_t i = 0; i < n; ++i) ok &= std::isfinite(v[i]);
+  for (R_xlen_t i = 0; i < n; ++i) ok &= v[i] - v[i] == 0.0;
   return Rf_ScalarLogical(ok);
 }
 
@@ -22,6 +21,6 @@ extern "C" SEXP hxpp_any_outside(SEXP x, SEXP y, SEXP rect) {
   const R_xlen_t n = Rf_xlength(x);
   bool inside = true;
   for (R_xlen_t i = 0; i < n; ++i)
-    inside &= px[i] >= r[0] && px[i] <= r[1] && py[i] >= r[2] && py[i] <= r[3];
+    inside &= (px[i] >= r[0]) & (px[i] <= r[1]) & (py[i] >= r[2]) & (py[i] <= r[3]);
   return Rf_ScalarLogical(!inside);
 }
