@@ -3,6 +3,7 @@
 // vector per comparison, which costs more than most estimates of a large
 // pattern.
 #include "calls.h"
+#include "core/core.h"
 
 // TRUE when every value of the double vector x is finite.
 extern "C" SEXP hxpp_all_finite(SEXP x) {
@@ -15,12 +16,10 @@ extern "C" SEXP hxpp_all_finite(SEXP x) {
 }
 
 // TRUE when some point (x[i], y[i]) lies outside the closed rectangle
-// c(xl, xu, yl, yu); the coordinates are doubles of the same length.
+// c(xl, xu, yl, yu) or has a coordinate that is not finite; the
+// coordinates are doubles of the same length.
 extern "C" SEXP hxpp_any_outside(SEXP x, SEXP y, SEXP rect) {
-  const double *px = REAL(x), *py = REAL(y), *r = REAL(rect);
+  const double *r = REAL(rect);
   const R_xlen_t n = Rf_xlength(x);
-  bool inside = true;
-  for (R_xlen_t i = 0; i < n; ++i)
-    inside &= (px[i] >= r[0]) & (px[i] <= r[1]) & (py[i] >= r[2]) & (py[i] <= r[3]);
-  return Rf_ScalarLogical(!inside);
+  return Rf_ScalarLogical(hxpp::core::first_outside({r[0], r[1], r[2], r[3]}, REAL(x), REAL(y), n) < n);
 }
