@@ -9,13 +9,14 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "analysis/simulate.h"
 #include "analysis/summary_envelope.h"
+#include "smoke_flag.h"
 
 namespace {
 
@@ -79,14 +80,8 @@ void add(const std::string &name, double min_time, const std::function<void(benc
 }  // namespace
 
 int main(int argc, char **argv) {
-  bool smoke = false;
   std::vector<char *> args;
-  for (int i = 0; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--smoke") == 0)
-      smoke = true;
-    else
-      args.push_back(argv[i]);
-  }
+  const bool smoke = take_smoke_flag(argc, argv, args);
   const std::int32_t small = smoke ? 100 : 1000, large = smoke ? 100000 : 1000000;
   const std::int64_t sims = smoke ? 19 : 999;
   const double t = smoke ? 0.01 : 0.5;

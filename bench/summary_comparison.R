@@ -5,10 +5,10 @@
 #   per function, each simulating its own 999 patterns).
 #   Rscript bench/summary_comparison.R [THREADS] [WORKLOADS]
 # WORKLOADS: a comma-separated subset of G,F,g,envelope (default all; g
-# takes spatstat about four minutes). Unit square, rmax 0.25, 100 bins, F on
-# a 128 x 128 raster in both. hxpp: the fastest of several calls; spatstat:
-# the fastest of three for F, one call for the others. Each hxpp result is
-# compared with the same call on one thread.
+# takes spatstat two to four minutes). Unit square, rmax 0.25, 100 bins, F
+# on a 128 x 128 raster in both. Each hxpp call and spatstat's Fest: the
+# best of three runs of several calls; spatstat's others: one call. Each
+# hxpp result is compared with the same call on one thread.
 suppressPackageStartupMessages({
   library(spatstat.explore)
   library(hxpp)
@@ -18,7 +18,12 @@ threads <- if (length(args) >= 1) as.integer(args[1]) else 0L
 workloads <- if (length(args) >= 2) strsplit(args[2], ",")[[1]] else c("G", "F", "g", "envelope")
 options(hxpp.threads = threads)
 future::plan("sequential")
-timed <- function(f, reps = 1) min(replicate(reps, system.time(f())[["elapsed"]]))
+# Seconds a call: one call; with reps > 1, the best of three runs of reps
+# calls each (the clock counts milliseconds).
+timed <- function(f, reps = 1) {
+  if (reps == 1) return(system.time(f())[["elapsed"]])
+  min(replicate(3, system.time(for (i in seq_len(reps)) f())[["elapsed"]])) / reps
+}
 line <- function(what, a, b, same) {
   cat(sprintf("%-48s hxpp %8.3f s   spatstat %8.3f s   ratio %6.1f   %s\n", what, a, b, b / a,
               if (same) "same on 1 thread" else "DIFFERS ON 1 THREAD"))
@@ -41,8 +46,8 @@ if ("G" %in% workloads) {
 }
 if ("F" %in% workloads) {
   f <- function(t) fest(x, y, rect = rect, dimxy = c(128, 128), threads = t)
-  line("F of 10^6 points (rs, km; 128 x 128 raster)", timed(function() f(threads), 10),
-       timed(function() Fest(X, r = rf, correction = c("rs", "km"), dimyx = c(128, 128)), 3),
+  line("F of 10^6 points (rs, km; 128 x 128 raster)", timed(function() f(threads), 20),
+       timed(function() Fest(X, r = rf, correction = c("rs", "km"), dimyx = c(128, 128)), 5),
        identical(f(threads), f(1L)))
 }
 
@@ -51,7 +56,7 @@ x <- runif(n); y <- runif(n)
 X <- ppp(x, y, window = square(1))
 if ("g" %in% workloads) {
   f <- function(t) pcfest(x, y, rect = rect, threads = t)
-  line("g of 20,000 points (isotropic)", timed(function() f(threads), 3),
+  line("g of 20,000 points (isotropic)", timed(function() f(threads), 2),
        timed(function() pcf(X, r = c(0, (1:100) / s), correction = "isotropic")),
        identical(f(threads), f(1L)))
 }
@@ -75,7 +80,7 @@ if ("envelope" %in% workloads) {
                                   dimyx = c(128, 128), global = TRUE, verbose = FALSE)))
   cat(sprintf("  spatstat's envelopes: %s\n",
               paste(sprintf("%s %.1f s", names(each), each), collapse = ", ")))
-  line("envelope, 999 simulations, L, G and F, n = 1000", timed(function() f(threads), 3),
+  line("envelope, 999 simulations, L, G and F, n = 1000", timed(function() f(threads), 2),
        sum(each), identical(f(threads), f(1L)))
 }
 cat(sprintf("load average after: %s\n", paste(readLines("/proc/loadavg"), collapse = "")))
