@@ -25,7 +25,7 @@ timed <- function(f, reps = 1) {
   min(replicate(3, system.time(for (i in seq_len(reps)) f())[["elapsed"]])) / reps
 }
 line <- function(what, a, b, same) {
-  cat(sprintf("%-48s hxpp %8.3f s   spatstat %8.3f s   ratio %6.1f   %s\n", what, a, b, b / a,
+  cat(sprintf("%-48s hxpp %9.4f s   spatstat %9.4f s   ratio %6.1f   %s\n", what, a, b, b / a,
               if (same) "same on 1 thread" else "DIFFERS ON 1 THREAD"))
 }
 cat(sprintf("load average before: %s\n", paste(readLines("/proc/loadavg"), collapse = "")))
