@@ -104,7 +104,7 @@ bool Raster::dense(const double *x, const double *y, std::int32_t n, double *dis
     const std::int64_t i1 = n * static_cast<std::int64_t>(t + 1) / parts;
     const double *cx = cx_.data(), *cy = cy_.data();
     const double x0 = box_[0], y0 = box_[2], ix = inv_sx_, iy = inv_sy_;
-    const std::int32_t nx = nx_, ny = ny_;
+    const std::int32_t nx = nx_, ny = ny_;  // locals: the loop keeps them in registers
     for (std::int64_t c0 = i0; c0 < i1; c0 += lump) {
       const std::int64_t c1 = std::min(i1, c0 + lump);
       for (std::int64_t i = c0; i < c1; ++i) {
@@ -242,8 +242,5 @@ void Raster::block(const PointGrid &grid, std::int32_t i0, std::int32_t i1, std:
     }
   }
 }
-
-std::int32_t Raster::column(double v) const { return cell_of(v, box_[0], inv_sx_, nx_); }
-std::int32_t Raster::row(double v) const { return cell_of(v, box_[2], inv_sy_, ny_); }
 
 }  // namespace hxpp::summary

@@ -56,8 +56,6 @@ class Raster {
   // The centres of pixels i0 .. i1 - 1 by j0 .. j1 - 1.
   void block(const PointGrid &grid, std::int32_t i0, std::int32_t i1, std::int32_t j0,
              std::int32_t j1, BlockScratch &scratch, double *dist) const;
-  std::int32_t column(double v) const;
-  std::int32_t row(double v) const;
   std::size_t pixel(std::int32_t i, std::int32_t j) const;
 
   double box_[4] = {0, 0, 0, 0};
