@@ -65,12 +65,13 @@ bench-smoke: build
 	$(RELEASE)/bench/hxpp_bench --smoke --benchmark_min_time=0.01
 	$(RELEASE)/bench/hxpp_envelope_bench --smoke
 	$(RELEASE)/bench/hxpp_window_index_bench --smoke
+	$(RELEASE)/bench/hxpp_summary_bench --smoke
 
-# An envelope of 2499 simulations through the analysis layer (docs/performance.md).
 # The window index table of docs/performance.md.
 bench-window-index: build
 	$(RELEASE)/bench/hxpp_window_index_bench
 
+# An envelope of 2499 simulations through the analysis layer (docs/performance.md).
 bench-envelope: build
 	$(RELEASE)/bench/hxpp_envelope_bench
 
@@ -106,7 +107,7 @@ R_DEPS  := r-base-core r-cran-testthat r-cran-spatstat.geom r-cran-spatstat.expl
            r-cran-progressr r-cran-sf r-cran-future.batchtools
 R_BUILD := $(BUILD)/r
 
-.PHONY: r-deps r-package r-check bench-r-envelope bench-fitted
+.PHONY: r-deps r-package r-check bench-r-envelope bench-fitted bench-summary
 
 r-deps: deps
 	@tools/ensure-deps $(R_DEPS)
@@ -122,6 +123,15 @@ bench-r-envelope: r-package
 	mkdir -p $(R_BUILD)/lib
 	R CMD INSTALL -l $(R_BUILD)/lib $(R_BUILD)/hxpp_*.tar.gz
 	R_LIBS=$(R_BUILD)/lib Rscript bench/r_envelope.R 3
+
+# The summary functions beside spatstat in one R session, then the same
+# workloads through the CLI (docs/summary-functions.md); BENCH_THREADS threads.
+BENCH_THREADS ?= 8
+bench-summary: build r-package
+	mkdir -p $(R_BUILD)/lib
+	R CMD INSTALL -l $(R_BUILD)/lib $(R_BUILD)/hxpp_*.tar.gz
+	R_LIBS=$(R_BUILD)/lib Rscript bench/summary_comparison.R $(BENCH_THREADS)
+	HXPP=$(RELEASE)/cli/hxpp bench/summary_cli.sh $(BENCH_THREADS)
 
 # The overhead of a chunk as a future.batchtools job and as a task on a dask
 # LocalCluster (docs/performance.md).

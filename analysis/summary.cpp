@@ -5,6 +5,7 @@
 
 #include "error.h"
 #include "summary/cdf.h"
+#include "summary/raster.h"
 #include "summary/summary.h"
 #include "text.h"
 
@@ -140,33 +141,37 @@ void SummaryEstimator::cdf_of(bool g_function, const double *x, const double *y,
   const std::int32_t m = used_;
   const double s = static_cast<double>(settings_.bins.nbins) / settings_.bins.rmax;
   const bool need_raster = !g_function || (window_ && out.han.size() > 0);
-  if (need_raster && tx_.empty()) {
-    summary::raster_points(d, nx_, ny_, tx_, ty_);
-    if (tx_.empty())
+  if (need_raster && !raster_) {
+    auto r = std::make_unique<summary::Raster>(d, nx_, ny_, threads);
+    if (r->size() == 0)
       argument_error("eps", "no pixel centre of the raster lies inside the window: use a finer spacing");
+    raster_ = std::move(r);
   }
-  std::vector<double> dist, bd;
+  // G: each point's nearest-neighbour and boundary distances; F: each test
+  // point's distance to the nearest point, beside its (fixed) boundary distance.
+  std::vector<double> dist, own_bd;
+  const double *bd = nullptr;
   if (g_function) {
     dist.resize(static_cast<std::size_t>(n));
-    bd.resize(static_cast<std::size_t>(n));
-    if (!summary::nearest_neighbours(d, x, y, n, dist.data(), bd.data(), threads, watch))
+    own_bd.resize(static_cast<std::size_t>(n));
+    if (!summary::nearest_neighbours(d, x, y, n, dist.data(), own_bd.data(), threads, watch))
       throw Cancelled();
+    bd = own_bd.data();
   } else {
-    dist.resize(tx_.size());
-    bd.resize(tx_.size());
-    if (!summary::empty_space(d, x, y, n, tx_.data(), ty_.data(),
-                              static_cast<std::int64_t>(tx_.size()), dist.data(), bd.data(),
-                              threads, watch))
-      throw Cancelled();
+    dist.resize(static_cast<std::size_t>(raster_->size()));
+    if (!raster_->nearest_distances(x, y, n, dist.data(), threads, watch)) throw Cancelled();
+    bd = raster_->boundary();
   }
   if (m == 0) return;
-  summary::border_and_km(dist.data(), bd.data(), static_cast<std::int64_t>(dist.size()), t_.data(), m,
+  if (!g_function && raster_bd_bins_.empty())
+    raster_bd_bins_ = summary::bins_of(bd, raster_->size(), t_.data(), m, s);
+  summary::border_and_km(dist.data(), bd, static_cast<std::int64_t>(dist.size()), t_.data(), m,
                          s, out.rs.empty() ? nullptr : out.rs.data(),
-                         out.km.empty() ? nullptr : out.km.data());
+                         out.km.empty() ? nullptr : out.km.data(),
+                         g_function ? nullptr : raster_bd_bins_.data());
   if (!out.han.empty()) {
     if (window_ && raster_bd_sorted_.empty()) {
-      std::vector<double> rb(tx_.size());
-      for (std::size_t k = 0; k < tx_.size(); ++k) rb[k] = d.boundary_distance(tx_[k], ty_[k]);
+      std::vector<double> rb = raster_->boundary_distances();
       std::sort(rb.begin(), rb.end());
       raster_bd_sorted_ = std::move(rb);
     }
@@ -177,7 +182,7 @@ void SummaryEstimator::cdf_of(bool g_function, const double *x, const double *y,
       const auto at_least = rb.end() - std::lower_bound(rb.begin(), rb.end(), r);
       return d.area() * static_cast<double>(at_least) / static_cast<double>(rb.size());
     };
-    summary::hanisch(dist.data(), bd.data(), n, t_.data(), m, s, eroded, out.han.data());
+    summary::hanisch(dist.data(), bd, n, t_.data(), m, s, eroded, out.han.data());
   }
 }
 
@@ -248,7 +253,7 @@ SummaryCurve SummaryEstimator::estimate(SummaryKind kind, const double *x, const
         throw Cancelled();
       break;
   }
-  out.test_points = static_cast<std::int64_t>(tx_.size());
+  out.test_points = raster_ ? raster_->size() : 0;
   return out;
 }
 

@@ -39,6 +39,7 @@
 
 namespace hxpp::summary {
 class Area;
+class Raster;
 }
 
 namespace hxpp::analysis {
@@ -118,8 +119,10 @@ class SummaryEstimator {
   std::shared_ptr<const Window> window_;
   SummarySettings settings_;
   std::unique_ptr<summary::Area> area_;
+  std::unique_ptr<summary::Raster> raster_;  // F's test points, made when first needed
   std::int32_t used_ = 0, nx_ = 0, ny_ = 0;
-  std::vector<double> t_, tx_, ty_, raster_bd_sorted_;
+  std::vector<double> t_, raster_bd_sorted_;
+  std::vector<std::int32_t> raster_bd_bins_;  // the bins of the test points' boundary distances
   Workspace work_;
   WindowWork wwork_;
 };

@@ -9,12 +9,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstring>
 #include <thread>
 #include <vector>
 
 #include "analysis/envelope.h"
 #include "analysis/simulate.h"
+#include "smoke_flag.h"
 
 namespace {
 
@@ -42,14 +42,8 @@ void envelope(benchmark::State &state, Size size, unsigned threads) {
 }  // namespace
 
 int main(int argc, char **argv) {
-  bool smoke = false;
   std::vector<char *> args;
-  for (int i = 0; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--smoke") == 0)
-      smoke = true;
-    else
-      args.push_back(argv[i]);
-  }
+  const bool smoke = take_smoke_flag(argc, argv, args);
   const Size size = smoke ? Size{200, 99} : Size{1000, 2499};
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   for (unsigned threads : {cores, 1u}) {

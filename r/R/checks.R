@@ -42,19 +42,10 @@ check_flag <- function(value, name) {
   value
 }
 
-# A vector's least and greatest value, NA or NaN where it holds one; one
-# pass each and no vector the size of the pattern (c(Inf, -Inf) when empty).
-extremes <- function(value) {
-  if (length(value) == 0L) return(c(Inf, -Inf))
-  c(min(value), max(value))
-}
-
-check_coordinates <- function(value, name) {
+check_coordinates <- function(value, name, finite = TRUE) {
   if (!is.numeric(value)) arg_error(name, "must be numeric")
   value <- as.double(value)
-  if (length(value) > 0L && !all(is.finite(extremes(value)))) {
-    arg_error(name, "must not contain NA, NaN or Inf")
-  }
+  if (finite && !.Call(hxpp_all_finite, value)) arg_error(name, "must not contain NA, NaN or Inf")
   value
 }
 
@@ -72,24 +63,27 @@ check_rect <- function(rect, name = "rect") {
 
 # Splits a pattern given as x and y vectors, a two-column matrix or data
 # frame, a spatstat ppp object or an sf object of points into its
-# coordinates.
-pattern_xy <- function(x, y, name = "x") {
+# coordinates (doubles) and the names that errors about them use; finite =
+# FALSE leaves the test for values that are not finite to the caller
+# (check_finite).
+pattern_xy <- function(x, y, name = "x", finite = TRUE) {
   if (is_sf(x)) {
     if (!is.null(y)) arg_error("y", "must not be given with an sf object")
-    return(sf_points(x, name)[c("x", "y")])
+    return(c(sf_points(x, name)[c("x", "y")], list(names = c(name, name))))
   }
   if (inherits(x, "ppp")) {
     if (!is.null(y)) arg_error("y", "must not be given with a ppp object")
-    return(list(x = check_coordinates(x$x, name), y = check_coordinates(x$y, name)))
+    return(list(x = check_coordinates(x$x, name, finite),
+                y = check_coordinates(x$y, name, finite), names = c(name, name)))
   }
   if (!is.null(y)) {
     if (!is.numeric(x) || !is.null(dim(x))) {
       arg_error(name, "must be a numeric vector when `y` is given")
     }
-    px <- check_coordinates(x, name)
-    py <- check_coordinates(y, "y")
+    px <- check_coordinates(x, name, finite)
+    py <- check_coordinates(y, "y", finite)
     if (length(px) != length(py)) arg_error("y", "must have the same length as `x`")
-    return(list(x = px, y = py))
+    return(list(x = px, y = py, names = c(name, "y")))
   }
   if (is.data.frame(x)) {
     # Columns in any order by name; a frame without x and y columns (lat,
@@ -101,8 +95,9 @@ pattern_xy <- function(x, y, name = "x") {
     x <- x[c("x", "y")]
   }
   if ((is.data.frame(x) || is.matrix(x)) && ncol(x) == 2L) {
-    return(list(x = check_coordinates(x[, 1L, drop = TRUE], name),
-                y = check_coordinates(x[, 2L, drop = TRUE], name)))
+    return(list(x = check_coordinates(x[, 1L, drop = TRUE], name, finite),
+                y = check_coordinates(x[, 2L, drop = TRUE], name, finite),
+                names = c(name, name)))
   }
   arg_error(name, paste("must be x and y vectors, a two-column matrix or data",
                         "frame, or a ppp object"))
@@ -127,33 +122,36 @@ pattern_rect <- function(x, rect) {
   arg_error("rect", "is missing: give the rectangle as c(xl, xu, yl, yu)")
 }
 
+# Values that are not finite, named as pattern_xy names them.
+check_finite <- function(xy) {
+  check_coordinates(xy$x, xy$names[1L])
+  check_coordinates(xy$y, xy$names[2L])
+  invisible(NULL)
+}
+
 # A pattern with its rectangle and window (NULL for a rectangle; rect is
 # then the window's bounding box), every point inside the closed rectangle
-# or inside the window.
+# or inside the window. In a rectangle one pass tests both: a value that is
+# not finite is never inside.
 as_pattern <- function(x, y = NULL, rect = NULL, name = "x", window = NULL) {
-  xy <- pattern_xy(x, y, name)
+  xy <- pattern_xy(x, y, name, finite = FALSE)
   w <- pattern_window(x, rect, window)
   crs <- common_crs(if (is_sf(x)) sf_crs(x, name) else pattern_crs(x), attr(w, "crs"), name)
   rect <- if (is.null(w)) pattern_rect(x, rect) else w$rect
   if (length(xy$x) > .Machine$integer.max) arg_error(name, "has too many points")
   if (!is.null(w)) {
+    check_finite(xy)
     out <- sum(!window_inside(w, xy$x, xy$y))
     if (out > 0L)
       arg_error(name, sprintf("has %d of %d points outside `window` (its boundary counts as inside)",
                               out, length(xy$x)))
-  } else if (outside_rect(xy, rect)) {
+  } else if (.Call(hxpp_any_outside, xy$x, xy$y, rect)) {
+    check_finite(xy)
     arg_error(name, "has points outside `rect`")
   }
   units <- pattern_units(x)
   list(x = xy$x, y = xy$y, n = length(xy$x), rect = rect, window = w,
        units = if (is.null(units)) crs_units(crs) else units)
-}
-
-# Whether a point of finite coordinates xy lies outside the closed rectangle.
-outside_rect <- function(xy, rect) {
-  ex <- extremes(xy$x)
-  ey <- extremes(xy$y)
-  ex[1L] < rect[1L] || ex[2L] > rect[2L] || ey[1L] < rect[3L] || ey[2L] > rect[4L]
 }
 
 # The unit of length of a pattern: a ppp's unitname, the units a pattern of

@@ -48,6 +48,9 @@ SEXP hxpp_points_in_polygon(SEXP x, SEXP y, SEXP xpoly, SEXP ypoly, SEXP threads
 // call_window.cpp
 SEXP hxpp_window(SEXP x, SEXP y, SEXP len);
 SEXP hxpp_window_inside(SEXP window, SEXP x, SEXP y);
+// call_checks.cpp
+SEXP hxpp_all_finite(SEXP x);
+SEXP hxpp_any_outside(SEXP x, SEXP y, SEXP rect);
 }
 
 #endif

@@ -87,6 +87,8 @@ const R_CallMethodDef calls[] = {
     {"hxpp_points_in_polygon", fn(hxpp_points_in_polygon), 6},
     {"hxpp_window", fn(hxpp_window), 3},
     {"hxpp_window_inside", fn(hxpp_window_inside), 3},
+    {"hxpp_all_finite", fn(hxpp_all_finite), 1},
+    {"hxpp_any_outside", fn(hxpp_any_outside), 3},
     {nullptr, nullptr, 0},
 };
 

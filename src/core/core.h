@@ -168,6 +168,10 @@ Status khat_grid_work(std::int32_t n, std::int32_t &liwork, std::int32_t &ldwork
 
 // ---- Polygon geometry -------------------------------------------------------------
 
+// The first i < n whose point (x[i], y[i]) lies outside the closed rectangle
+// r, a coordinate that is not finite counting as outside; n when none does.
+std::int64_t first_outside(const Region &r, const double *x, const double *y, std::int64_t n);
+
 // W_point_in_polygon's answer, 0 or 1.
 std::int32_t point_in_polygon(double x, double y, const double *xpoly, const double *ypoly,
                               std::int32_t npoly);

@@ -1,4 +1,4 @@
-// Many points against one polygon, on several threads.
+// Many points against one polygon, on several threads, and against a rectangle.
 #include "core/core.h"
 #include "core/threads.h"
 #include "core/watch.h"
@@ -38,6 +38,19 @@ Status points_in_polygon(const double *x, const double *y, std::int64_t n, const
       },
       watch);
   return watch != nullptr && watch->stopped() ? Status::cancelled() : Status{};
+}
+
+std::int64_t first_outside(const Region &r, const double *x, const double *y, std::int64_t n) {
+  const simd::Kernels &kern = simd::kernels();
+  const double box[4] = {r.xl, r.xu, r.yl, r.yu};
+  // The kernels count in 32 bits.
+  constexpr std::int64_t piece = std::int64_t{1} << 30;
+  for (std::int64_t at = 0; at < n; at += piece) {
+    const auto len = static_cast<std::int32_t>(n - at < piece ? n - at : piece);
+    const std::int32_t k = kern.first_outside(x + at, y + at, 0, len, box);
+    if (k < len) return at + k;
+  }
+  return n;
 }
 
 }  // namespace hxpp::core

@@ -37,6 +37,10 @@ struct Kernels {
   // above it (py <= y), not both strictly below, not both strictly left.
   std::int32_t (*unskipped_edges)(const double *x, const double *y, std::int32_t begin,
                                   std::int32_t end, double px, double py, std::int32_t *idx);
+  // Smallest k in [begin, end) whose point lies outside the closed box
+  // {xl, xu, yl, yu} (every comparison false on NaN), or end when none does.
+  std::int32_t (*first_outside)(const double *x, const double *y, std::int32_t begin,
+                                std::int32_t end, const double box[4]);
 };
 
 // The widest target this processor runs, lowered to the one named by the

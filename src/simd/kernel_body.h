@@ -208,8 +208,28 @@ struct Body {
     return found;
   }
 
-  static constexpr Kernels table{count_close, first_close,  collect_close,
-                                 near_in_x,   bounding_box, unskipped_edges};
+  template <class U>
+  static unsigned inside_mask(const double *x, const double *y, int32_t k, typename U::V xl,
+                              typename U::V xu, typename U::V yl, typename U::V yu) {
+    const typename U::V xv = U::load(x + k), yv = U::load(y + k);
+    return U::ge(xv, xl) & U::le(xv, xu) & U::ge(yv, yl) & U::le(yv, yu);
+  }
+
+  static int32_t first_outside(const double *x, const double *y, int32_t begin, int32_t end,
+                               const double box[4]) {
+    const V xl = T::set1(box[0]), xu = T::set1(box[1]), yl = T::set1(box[2]), yu = T::set1(box[3]);
+    int32_t k = begin;
+    for (; end - k >= T::lanes; k += T::lanes) {
+      const unsigned in = inside_mask<T>(x, y, k, xl, xu, yl, yu);
+      if (in != all) return k + __builtin_ctz(~in & all);
+    }
+    for (; k < end; ++k)
+      if (!inside_mask<One>(x, y, k, box[0], box[1], box[2], box[3])) return k;
+    return end;
+  }
+
+  static constexpr Kernels table{count_close,  first_close,     collect_close, near_in_x,
+                                 bounding_box, unskipped_edges, first_outside};
 };
 
 }  // namespace

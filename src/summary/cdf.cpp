@@ -8,22 +8,30 @@ namespace hxpp::summary {
 std::int32_t bin_of(double v, const double *t, std::int32_t m, double s) {
   if (!(v > 0)) return v <= 0 ? -1 : m;  // NaN past the end
   if (!(v <= t[m - 1])) return m;
-  // Near (v s) - 1, then the exact comparisons with the stored ends.
-  double g = std::ceil(v * s) - 1.0;
-  std::int32_t k = g < 0 ? 0 : g > m - 1 ? m - 1 : static_cast<std::int32_t>(g);
+  // Near (v s) - 1 (any start gives the same bin), then the exact
+  // comparisons with the stored ends.
+  const double g = v * s;
+  std::int32_t k = !(g >= 1) ? 0 : g >= m ? m - 1 : static_cast<std::int32_t>(g);
   while (k > 0 && v <= t[k - 1]) --k;
   while (v > t[k]) ++k;
   return k;
 }
 
+std::vector<std::int32_t> bins_of(const double *v, std::int64_t n, const double *t,
+                                  std::int32_t m, double s) {
+  std::vector<std::int32_t> k(static_cast<std::size_t>(n));
+  for (std::int64_t i = 0; i < n; ++i) k[static_cast<std::size_t>(i)] = bin_of(v[i], t, m, s);
+  return k;
+}
+
 void border_and_km(const double *d, const double *b, std::int64_t n, const double *t,
-                   std::int32_t m, double s, double *rs, double *km) {
+                   std::int32_t m, double s, double *rs, double *km, const std::int32_t *b_bins) {
   // Slots 0 .. m + 1 hold bins -1 .. m.
   const std::size_t slots = static_cast<std::size_t>(m) + 2;
   std::vector<std::int64_t> censor_from(slots, 0), obs(slots, 0), events(slots, 0),
       rs_start(slots + 1, 0), rs_stop(slots + 1, 0);
   for (std::int64_t i = 0; i < n; ++i) {
-    const std::int32_t kd = bin_of(d[i], t, m, s), kb = bin_of(b[i], t, m, s);
+    const std::int32_t kd = bin_of(d[i], t, m, s), kb = b_bins ? b_bins[i] : bin_of(b[i], t, m, s);
     const bool observed = d[i] <= b[i];
     const std::int32_t ko = observed ? kd : kb;
     ++obs[ko + 1];

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace hxpp::summary {
 
@@ -27,9 +28,16 @@ namespace hxpp::summary {
 // t_k = (k + 1) / s): -1 for v <= 0, m for v > t[m-1] or NaN.
 std::int32_t bin_of(double v, const double *t, std::int32_t m, double s);
 
-// rs and km (each m values, either may be null) from n pairs (d_i, b_i).
+// The bins of v[0 .. n-1].
+std::vector<std::int32_t> bins_of(const double *v, std::int64_t n, const double *t,
+                                  std::int32_t m, double s);
+
+// rs and km (each m values, either may be null) from n pairs (d_i, b_i);
+// b_bins, when given, holds the bins of the b_i (bins_of), for boundary
+// distances that stay fixed from call to call (F's test points).
 void border_and_km(const double *d, const double *b, std::int64_t n, const double *t,
-                   std::int32_t m, double s, double *rs, double *km);
+                   std::int32_t m, double s, double *rs, double *km,
+                   const std::int32_t *b_bins = nullptr);
 
 // The Hanisch estimate (m values) from n pairs; eroded(k) is A at bin end
 // t_k for k >= -1 (t_{-1} = 0), for any k a distance falls in; bins with

@@ -78,17 +78,20 @@ std::int64_t PointGrid::row(double v) const {
   return static_cast<std::int64_t>(u);
 }
 
-void PointGrid::scan(std::int32_t c, double px, double py, std::int32_t skip, double &best) const {
+void PointGrid::scan(std::int32_t c, double px, double py, std::int32_t skip,
+                     double &best_sq) const {
   for (std::int32_t k = start_[c]; k < start_[c + 1]; ++k) {
     if (order_[k] == skip) continue;
     const double dx = sx_[k] - px, dy = sy_[k] - py;
-    const double d = std::sqrt(dx * dx + dy * dy);
-    if (d < best) best = d;
+    const double q = dx * dx + dy * dy;
+    if (q < best_sq) best_sq = q;
   }
 }
 
+// Squared distances until the end: the square root of the smallest is the
+// smallest square root.
 double PointGrid::nearest(double px, double py, std::int32_t skip) const {
-  double best = HUGE_VAL;
+  double best_sq = HUGE_VAL;
   const std::int32_t ci = clamp_x(column(px)), cj = clamp_y(row(py));
   // The cells' rounding moves a point by far less than this margin.
   const double margin = 1e-9 * w_;
@@ -99,10 +102,10 @@ double PointGrid::nearest(double px, double py, std::int32_t skip) const {
       const bool edge_row = cy == ylo || cy == yhi;
       if (edge_row) {
         for (std::int32_t cx = std::max(xlo, 0); cx <= std::min(xhi, nx_ - 1); ++cx)
-          scan(cx + nx_ * cy, px, py, skip, best);
+          scan(cx + nx_ * cy, px, py, skip, best_sq);
       } else {
-        if (xlo >= 0) scan(xlo + nx_ * cy, px, py, skip, best);
-        if (xhi < nx_ && xhi != xlo) scan(xhi + nx_ * cy, px, py, skip, best);
+        if (xlo >= 0) scan(xlo + nx_ * cy, px, py, skip, best_sq);
+        if (xhi < nx_ && xhi != xlo) scan(xhi + nx_ * cy, px, py, skip, best_sq);
       }
     }
     // Points not seen yet lie outside the block of cells visited so far.
@@ -111,9 +114,9 @@ double PointGrid::nearest(double px, double py, std::int32_t skip) const {
     if (xhi < nx_ - 1) bound = std::min(bound, (x0_ + static_cast<double>(xhi + 1) * w_) - px);
     if (ylo > 0) bound = std::min(bound, py - (y0_ + static_cast<double>(ylo) * w_));
     if (yhi < ny_ - 1) bound = std::min(bound, (y0_ + static_cast<double>(yhi + 1) * w_) - py);
-    if (bound == HUGE_VAL || best <= bound - margin) break;
+    if (bound == HUGE_VAL || std::sqrt(best_sq) <= bound - margin) break;
   }
-  return best;
+  return std::sqrt(best_sq);
 }
 
 }  // namespace hxpp::summary

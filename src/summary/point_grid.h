@@ -43,13 +43,26 @@ class PointGrid {
       }
   }
 
+  // Calls f(j, x[j], y[j]) for every point j of the cells that meet the box
+  // [x0, x1] x [y0, y1]: every point inside the box (the cell of a
+  // coordinate grows with it, and the points went to their cells by the
+  // same rule) and some others, in an order fixed by the grid.
+  template <class F>
+  void in_box(double x0, double x1, double y0, double y1, F &&f) const {
+    const std::int32_t cx0 = clamp_x(column(x0)), cx1 = clamp_x(column(x1));
+    const std::int32_t cy0 = clamp_y(row(y0)), cy1 = clamp_y(row(y1));
+    for (std::int32_t cy = cy0; cy <= cy1; ++cy)
+      for (std::int32_t k = start_[cx0 + nx_ * cy]; k < start_[cx1 + nx_ * cy + 1]; ++k)
+        f(order_[k], sx_[k], sy_[k]);
+  }
+
  private:
   std::int64_t column(double v) const;
   std::int64_t row(double v) const;
   std::int32_t clamp_x(std::int64_t c) const { return c < 0 ? 0 : c >= nx_ ? nx_ - 1 : static_cast<std::int32_t>(c); }
   std::int32_t clamp_y(std::int64_t c) const { return c < 0 ? 0 : c >= ny_ ? ny_ - 1 : static_cast<std::int32_t>(c); }
-  // Smallest distance from (px, py) to the points of cell c, below best.
-  void scan(std::int32_t c, double px, double py, std::int32_t skip, double &best) const;
+  // Smallest squared distance from (px, py) to the points of cell c, below best_sq.
+  void scan(std::int32_t c, double px, double py, std::int32_t skip, double &best_sq) const;
 
   const double *x_, *y_;
   double x0_ = 0, y0_ = 0, w_ = 1, inv_w_ = 1;

@@ -7,35 +7,9 @@
 #include "core/threads.h"
 #include "core/watch.h"
 #include "summary/point_grid.h"
+#include "summary/ranges.h"
 
 namespace hxpp::summary {
-
-namespace {
-
-// Runs f(i0, i1) over [0, n) in pieces on up to `threads` threads; every
-// piece writes only its own outputs, so the split changes nothing.
-// false when the watch stopped the work.
-template <class F>
-bool for_ranges(std::int64_t n, unsigned threads, core::Watch *watch, F &&f) {
-  constexpr std::int64_t piece = 4096;
-  const std::int64_t pieces = (n + piece - 1) / piece;
-  if (pieces <= 0) return true;
-  const unsigned workers = core::thread_count(threads, pieces);
-  std::atomic<std::int64_t> next{0};
-  if (watch) watch->begin(n);
-  core::run_threads(workers, [&](unsigned) {
-    core::Ticker ticker(watch, piece);
-    for (std::int64_t p = next++; p < pieces; p = next++) {
-      const std::int64_t end = std::min(n, (p + 1) * piece);
-      f(p * piece, end);
-      if (!ticker.add(end - p * piece)) return;
-    }
-    ticker.flush();
-  }, watch);
-  return !(watch && watch->stopped());
-}
-
-}  // namespace
 
 Area::Area(std::vector<std::int32_t> iwork, std::vector<double> dwork)
     : iwork_(std::move(iwork)), dwork_(std::move(dwork)), domain_(core::Region{}) {}
@@ -58,24 +32,6 @@ core::Status Area::of_window(const core::WindowRings &rings, std::unique_ptr<Are
   return {};
 }
 
-void raster_points(const Domain &d, std::int32_t nx, std::int32_t ny, std::vector<double> &x,
-                   std::vector<double> &y) {
-  const double *b = d.box();
-  const double sx = (b[1] - b[0]) / nx, sy = (b[3] - b[2]) / ny;
-  x.clear();
-  y.clear();
-  for (std::int32_t j = 0; j < ny; ++j) {
-    const double py = b[2] + sy / 2 + static_cast<double>(j) * sy;
-    for (std::int32_t i = 0; i < nx; ++i) {
-      const double px = b[0] + sx / 2 + static_cast<double>(i) * sx;
-      if (d.contains(px, py)) {
-        x.push_back(px);
-        y.push_back(py);
-      }
-    }
-  }
-}
-
 bool nearest_neighbours(const Domain &d, const double *x, const double *y, std::int32_t n,
                         double *nn, double *bd, unsigned threads, core::Watch *watch) {
   const PointGrid grid(x, y, n, d.box());
@@ -86,18 +42,6 @@ bool nearest_neighbours(const Domain &d, const double *x, const double *y, std::
       const double px = grid.x_of(q), py = grid.y_of(q);
       nn[k] = grid.nearest(px, py, grid.point(q));
       bd[k] = d.boundary_distance(px, py);
-    }
-  });
-}
-
-bool empty_space(const Domain &d, const double *x, const double *y, std::int32_t n,
-                 const double *tx, const double *ty, std::int64_t nt, double *dist, double *bd,
-                 unsigned threads, core::Watch *watch) {
-  const PointGrid grid(x, y, n, d.box());
-  return for_ranges(nt, threads, watch, [&](std::int64_t k0, std::int64_t k1) {
-    for (std::int64_t k = k0; k < k1; ++k) {
-      dist[k] = grid.nearest(tx[k], ty[k], -1);
-      bd[k] = d.boundary_distance(tx[k], ty[k]);
     }
   });
 }

@@ -1,6 +1,5 @@
 // The core's summary functions of a pattern beyond L-hat: nearest-neighbour
-// distances (for G), empty-space distances from a raster of test points
-// (for F), the distances to the boundary, and the kernel estimate of the
+// distances (for G), the distances to the boundary, and the kernel estimate of the
 // pair correlation function g. Re-entrant; the threaded forms give the
 // same numbers for every thread count. Not part of the plug-in.
 #ifndef HXPP_SUMMARY_SUMMARY_H
@@ -35,28 +34,15 @@ class Area {
   Domain domain_;
 };
 
-// The raster of test points: nx x ny pixels over the box, pixel (i, j) with
-// centre (xlo + sx / 2 + i sx, ylo + sy / 2 + j sy), sx = wx / nx, sy = wy / ny, kept when the
-// centre lies inside; row after row from the bottom (spatstat's as.mask
-// convention for dimyx = c(ny, nx)).
-void raster_points(const Domain &d, std::int32_t nx, std::int32_t ny, std::vector<double> &x,
-                   std::vector<double> &y);
-
-// The routines below take an optional watch (core/watch.h), ticked in points
-// (test points for empty_space); they return false, their outputs partial,
-// once it is stopped.
+// The routines below take an optional watch (core/watch.h), ticked in
+// points; they return false, their outputs partial, once it is stopped.
+// F's empty-space distances: summary/raster.h.
 
 // For each point: its distance to the nearest other point (+inf for a
 // single point) and to the boundary, nn[k] and bd[k] in an order fixed by
 // the pattern (not the points' order: the estimators need only the pairs).
 bool nearest_neighbours(const Domain &d, const double *x, const double *y, std::int32_t n,
                         double *nn, double *bd, unsigned threads, core::Watch *watch = nullptr);
-
-// For each test point k < nt: its distance to the nearest of the n points
-// (+inf when n = 0) and to the boundary.
-bool empty_space(const Domain &d, const double *x, const double *y, std::int32_t n,
-                 const double *tx, const double *ty, std::int64_t nt, double *dist, double *bd,
-                 unsigned threads, core::Watch *watch = nullptr);
 
 // g at bin ends t[0 .. m-1] with the isotropic correction and the
 // Epanechnikov kernel of half-width h > 0:

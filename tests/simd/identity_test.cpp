@@ -216,6 +216,29 @@ TEST_F(Identity, PointInPolygon) {
   }
 }
 
+// Points on the sides and corners count as inside; NaN, infinities and
+// points just beyond a side as outside, wherever they fall in the lanes.
+TEST_F(Identity, FirstOutside) {
+  const double inf = std::numeric_limits<double>::infinity();
+  for (int c = 0; c < 400; ++c) {
+    const Box b = regions[c % 4];
+    const int n = integer(0, 40);
+    Points p = pattern(gen, b, n);
+    const int bad = n > 0 && chance(0.8) ? integer(1, 3) : 0;
+    for (int k = 0; k < bad; ++k) {
+      const bool in_x = chance(0.5);
+      const double lo = in_x ? b.xl : b.yl, hi = in_x ? b.xu : b.yu;
+      const double v[] = {nan, inf, -inf, std::nextafter(hi, inf), std::nextafter(lo, -inf)};
+      (in_x ? p.x : p.y)[integer(0, n - 1)] = v[integer(0, 4)];
+    }
+    std::int64_t want = n;
+    for (int i = n - 1; i >= 0; --i)
+      if (!(p.x[i] >= b.xl && p.x[i] <= b.xu && p.y[i] >= b.yl && p.y[i] <= b.yu)) want = i;
+    ASSERT_EQ(hxpp::core::first_outside(core_region(b), p.x.data(), p.y.data(), n), want)
+        << "case " << c;
+  }
+}
+
 }  // namespace
 
 namespace {

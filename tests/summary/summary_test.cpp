@@ -13,6 +13,8 @@
 #include "analysis/summary.h"
 #include "core/core.h"
 #include "summary/point_grid.h"
+#include "summary/raster.h"
+#include "summary/summary.h"
 
 namespace {
 
@@ -194,6 +196,82 @@ TEST(SummaryFunctions, NearestMatchesBruteForce) {
   EXPECT_EQ(grid.nearest(0.5, 0.5, -1) >= 0, true);
   const hxpp::summary::PointGrid none(x.data(), y.data(), 0, box);
   EXPECT_EQ(none.nearest(0.5, 0.5, -1), HUGE_VAL);
+}
+
+// F's test points against every point, bit for bit: many points a pixel
+// (one pass, with the pixels it cannot settle searched), few (blocks of
+// pixels), a window, boundary and coincident points, a box far from 0.
+TEST(SummaryFunctions, EmptySpaceMatchesBruteForce) {
+  enum Layout { uniform, left_half, clusters };
+  struct EmptyCase {
+    const char *what;
+    hxpp::core::Region box;
+    bool window;
+    std::int32_t n, nx, ny;
+    Layout layout;
+  };
+  const EmptyCase cases[] = {
+      {"dense", {0, 2, 0, 1.5}, false, 5000, 16, 12, uniform},
+      {"dense, points in the left half only", {0, 2, 0, 1.5}, false, 5000, 16, 12, left_half},
+      {"dense, clusters", {0, 1, 0, 1}, false, 4000, 10, 10, clusters},
+      {"sparse", {0, 1, 0, 1}, false, 60, 64, 64, uniform},
+      {"sparse, clusters", {0, 1, 0, 1}, false, 200, 128, 100, clusters},
+      {"about a point a pixel", {0, 1, 0, 1}, false, 900, 32, 32, uniform},
+      {"one point", {0, 1, 0, 1}, false, 1, 20, 20, uniform},
+      {"no point", {0, 1, 0, 1}, false, 0, 8, 8, uniform},
+      {"far from 0", {1e6, 1e6 + 1, -2e6, -2e6 + 0.5}, false, 3000, 12, 6, uniform},
+      {"far from 0, sparse", {1e6, 1e6 + 1, -2e6, -2e6 + 0.5}, false, 30, 48, 24, uniform},
+      {"L-shaped window, dense", {0, 1, 0, 0.9}, true, 6000, 20, 18, uniform},
+      {"L-shaped window, sparse", {0, 1, 0, 0.9}, true, 80, 70, 63, clusters},
+  };
+  for (const EmptyCase &c : cases) {
+    SCOPED_TRACE(c.what);
+    hxpp::core::MtStream stream(11);
+    const double wx = c.box.xu - c.box.xl, wy = c.box.yu - c.box.yl;
+    std::vector<double> x, y;
+    double cx = 0, cy = 0;
+    while (static_cast<std::int32_t>(x.size()) < c.n) {
+      if (c.layout == clusters && x.size() % 50 == 0) cx = stream.next(), cy = stream.next();
+      double u = stream.next(), v = stream.next();
+      if (c.layout == left_half) u *= 0.5;
+      if (c.layout == clusters) u = cx + 0.03 * (u - 0.5), v = cy + 0.03 * (v - 0.5);
+      u = std::min(1.0, std::max(0.0, u));
+      v = std::min(1.0, std::max(0.0, v));
+      if (c.window && u > 0.4 && v * 0.9 > 0.45) continue;
+      x.push_back(c.box.xl + u * wx);
+      y.push_back(c.box.yl + v * wy);
+    }
+    if (c.n >= 10) {  // corners, a side, coincident points
+      x[0] = c.box.xl, y[0] = c.box.yl;
+      x[1] = c.box.xu, y[1] = c.box.yl;
+      x[2] = c.box.xl + 0.3 * wx, y[2] = c.box.yu;
+      x[3] = x[4], y[3] = y[4];
+    }
+    const auto n = static_cast<std::int32_t>(x.size());
+    std::unique_ptr<hxpp::summary::Area> area;
+    const std::shared_ptr<const Window> w = lshape();
+    if (c.window) {
+      ASSERT_TRUE(hxpp::summary::Area::of_window(w->rings(), area));
+    } else {
+      area = std::make_unique<hxpp::summary::Area>(c.box);
+    }
+    const hxpp::summary::Raster raster(area->domain(), c.nx, c.ny);
+    ASSERT_GT(raster.size(), 0);
+    const std::size_t nt = static_cast<std::size_t>(raster.size());
+    std::vector<double> want(nt, HUGE_VAL);
+    for (std::size_t k = 0; k < nt; ++k)
+      for (std::int32_t j = 0; j < n; ++j) {
+        const double dx = x[j] - raster.x()[k], dy = y[j] - raster.y()[k];
+        want[k] = std::min(want[k], std::sqrt(dx * dx + dy * dy));
+      }
+    for (unsigned threads : {1u, 3u, 8u}) {
+      std::vector<double> got(nt, -1.0);
+      ASSERT_TRUE(raster.nearest_distances(x.data(), y.data(), n, got.data(), threads));
+      EXPECT_TRUE(same(got, want)) << "threads " << threads;
+    }
+    for (std::size_t k = 0; k < nt; ++k)
+      EXPECT_EQ(raster.boundary()[k], area->domain().boundary_distance(raster.x()[k], raster.y()[k]));
+  }
 }
 
 TEST(SummaryFunctions, SettingsAndNames) {

@@ -15,7 +15,7 @@ test_that("every library routine and helper is registered, and the layer's entri
     "hxpp_summary_curves", "hxpp_summary_tests", "hxpp_strauss_score",
     "hxpp_fit_strauss", "hxpp_points_in_polygon", "hxpp_window", "hxpp_window_inside",
     "hxpp_fit_cluster", "hxpp_fit_estimate", "hxpp_bootstrap_estimates", "hxpp_bootstrap_summary",
-    "hxpp_second_stage_p", "hxpp_two_stage_combine"))
+    "hxpp_second_stage_p", "hxpp_two_stage_combine", "hxpp_all_finite", "hxpp_any_outside"))
   # Dynamic lookup is off: only registered names resolve.
   expect_false(is.loaded("errmsg", PACKAGE = "hxpp"))
 })

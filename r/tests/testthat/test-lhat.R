@@ -40,6 +40,13 @@ test_that("lhat names the bad argument", {
   expect_error(lhat(c(0.1, 0.2), c(0.1, 0.2), c(0, 1, 0), rmax = 0.2), "`rect` must be four")
   expect_error(lhat(c(0.1, 0.2), c(0.1, 0.2), c(1, 0, 0, 1), rmax = 0.2), "xl < xu")
   expect_error(lhat(c(0.1, 2), c(0.1, 0.2), unit, rmax = 0.2), "outside `rect`")
+  expect_error(lhat(c(0.1, 0.2), c(0.1, -0.5), unit, rmax = 0.2), "outside `rect`")
+  expect_error(lhat(c(NaN, 0.2), c(0.1, 0.2), unit, rmax = 0.2), "`x` must not contain")
+  expect_error(lhat(c(0.1, 0.2), c(-Inf, 0.2), unit, rmax = 0.2), "`y` must not contain")
+  expect_error(lhat(c(1L, NA), c(0L, 1L), unit, rmax = 0.2), "`x` must not contain")
+  # The boundary counts as inside; integer coordinates are taken as doubles.
+  expect_equal(lhat(c(0L, 1L), c(0L, 1L), unit, rmax = 0.2)$lhat,
+               lhat(c(0, 1), c(0, 1), unit, rmax = 0.2)$lhat)
   expect_error(lhat(c(0.1, 0.2), c(0.1, 0.2), unit, rmax = 0), "`rmax` = 0 must be a finite number above 0")
   expect_error(lhat(c(0.1, 0.2), c(0.1, 0.2), unit, rmax = NaN), "`rmax` must be a single finite")
   expect_error(lhat(c(0.1, 0.2), c(0.1, 0.2), unit, rmax = 0.2, nbins = 0), "`nbins` must lie between 1 and 1000000")
