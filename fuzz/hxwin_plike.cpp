@@ -33,9 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
              "changed an input");
   FUZZ_CHECK(fuzz::no_stream(rec), "used the host stream");
   if (!fuzz::window_accepted(rec, w, work) || rec.recovered) {
-    if (rec.recovered && work.enough && work.asked.window_ok &&
-        std::strcmp(rec.message, "Window has no area: check its rings") != 0 &&
-        std::strcmp(rec.message, "Window edges cross: rings must be simple") != 0)
+    if (rec.recovered && work.enough && work.asked.window_ok && !fuzz::shape_refused(rec.message))
       FUZZ_CHECK(std::strcmp(rec.message, a.ng < 2 ? "Grid size ng must be at least 2"
                                                    : "No grid location r inside the window") == 0,
                  "unexpected error text");

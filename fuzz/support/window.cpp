@@ -22,6 +22,7 @@ void square(Rings &w, double x0, double y0, double s) {
 
 constexpr char no_area[] = "Window has no area: check its rings";
 constexpr char not_simple[] = "Window edges cross: rings must be simple";
+constexpr char ring_on_rings[] = "Window ring lies wholly on other rings";
 constexpr char short_work[] = "Workspace too small: see hxwin_work";
 
 }  // namespace
@@ -145,6 +146,11 @@ bool WindowWork::intact() const {
          gli.same_bits({liwork}) && gld.same_bits({ldwork});
 }
 
+bool shape_refused(const char *message) {
+  return std::strcmp(message, no_area) == 0 || std::strcmp(message, not_simple) == 0 ||
+         std::strcmp(message, ring_on_rings) == 0;
+}
+
 bool window_accepted(const Record &rec, const Window &w, const WindowWork &work) {
   FUZZ_CHECK(w.intact() && work.intact(), "changed the window or wrote outside the workspace");
   if (!work.asked.window_ok) {
@@ -153,8 +159,7 @@ bool window_accepted(const Record &rec, const Window &w, const WindowWork &work)
   } else if (!work.enough) {
     FUZZ_CHECK(rec.recovered && std::strcmp(rec.message, short_work) == 0,
                "short workspace not reported");
-  } else if (rec.recovered && (std::strcmp(rec.message, no_area) == 0 ||
-                               std::strcmp(rec.message, not_simple) == 0)) {
+  } else if (rec.recovered && shape_refused(rec.message)) {
   } else {
     return true;
   }

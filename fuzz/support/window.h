@@ -70,6 +70,11 @@ struct WindowWork {
 // nothing was written outside the workspace.
 bool window_accepted(const Record &rec, const Window &w, const WindowWork &work);
 
+// Whether message is one of the refusals of a window's shape that the
+// routines find beyond hxwin_work's checks (no area, crossing edges, a ring
+// lying wholly on others).
+bool shape_refused(const char *message);
+
 // The pattern of n points spread about the window's box.
 Pattern decode_window_pattern(Decoder &d, std::int32_t n, const Window &w);
 

@@ -24,8 +24,10 @@ int window_simulation(const std::uint8_t *data, std::size_t size, WindowModel mo
   Decoder d(data, size);
   Window w(d);
   const std::int32_t n_in = d.count(max_points);
-  // Inhibition and Strauss keep the points in cells in the workspace.
-  WindowWork work(d, w, n_in);
+  // Inhibition and Strauss keep the points in cells in the workspace, so
+  // they need hxwin_work's size for n points; uniform points need the
+  // window's index only, its size for 0 points.
+  WindowWork work(d, w, model == WindowModel::uniform ? 0 : n_in);
   const double r_in = d.real(), c_in = d.real();
   const std::int32_t longrun_in = static_cast<std::int32_t>(d.u32());
   const Pattern start = decode_window_pattern(d, n_in, w);
