@@ -1,6 +1,7 @@
 #include "window.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -15,6 +16,29 @@ namespace hxpp::analysis {
 namespace {
 
 constexpr double circle_pi = 3.14159265358979323846;
+
+constexpr char not_simple[] = "window: Window edges cross: rings must be simple";
+
+// Whether some edge is walked twice in the same direction (by one ring that
+// goes round twice, or by two rings): the region would then be counted twice
+// in the area although the even-odd rule leaves it out. Walked in opposite
+// directions, as by parcels sharing an edge or a keyhole's cut, an edge is
+// no part of the boundary and is allowed.
+bool edge_walked_twice(const Window &w) {
+  using Edge = std::array<double, 4>;
+  std::vector<Edge> edges;
+  edges.reserve(w.x.size());
+  std::size_t from = 0;
+  for (std::int32_t l : w.len) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(l); ++i) {
+      const std::size_t a = from + i, b = from + (i + 1) % static_cast<std::size_t>(l);
+      if (w.x[a] != w.x[b] || w.y[a] != w.y[b]) edges.push_back({w.x[a], w.y[a], w.x[b], w.y[b]});
+    }
+    from += static_cast<std::size_t>(l);
+  }
+  std::sort(edges.begin(), edges.end());
+  return std::adjacent_find(edges.begin(), edges.end()) != edges.end();
+}
 
 }  // namespace
 
@@ -36,6 +60,9 @@ Window make_window(std::vector<double> x, std::vector<double> y, std::vector<std
   const polygon::Box &b = w.index->win.box();
   w.area = w.index->win.area();
   w.box = {b.xmin, b.xmax, b.ymin, b.ymax};
+  // An area beyond the box is a region counted more than once.
+  const double box_area = (w.box.xu - w.box.xl) * (w.box.yu - w.box.yl);
+  if (edge_walked_twice(w) || w.area > box_area * (1 + 1e-9)) throw Error(not_simple, "window");
   return w;
 }
 
