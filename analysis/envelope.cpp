@@ -162,7 +162,7 @@ void check_envelope_memory(const EnvelopeSpec &spec, std::int64_t s, unsigned th
 
 namespace {
 
-// The spec with the settings the routine is given (routine_settings), so
+// The request with the settings the routine is given (routine_settings), so
 // that the curves and the observed L-hat share their bins.
 EnvelopeSpec routine_spec(const EnvelopeSpec &spec) {
   check_envelope_spec(spec);

@@ -40,12 +40,12 @@ struct EnvelopeSpec {
 // Checks the region, the model for n points and the L-hat settings; throws Error.
 void check_envelope_spec(const EnvelopeSpec &spec);
 
-// The uniform model's mean of L-hat at the bin ends t for the spec's n
+// The uniform model's mean of L-hat at the bin ends t for the request's n
 // points in its window or region (uniform_mean.h); empty for other models.
 // What global_tests takes as uniform_mean.
 std::vector<double> model_centre(const EnvelopeSpec &spec, const std::vector<double> &t);
 
-// Throws Error when s simulations of the spec, with their tests, are more
+// Throws Error when s simulations of the request, with their tests, are more
 // than 2^28 curve values or need more memory than this process may use
 // (memory.h); front ends that run the steps apart call it before the first.
 void check_envelope_memory(const EnvelopeSpec &spec, std::int64_t s, unsigned threads = 0);
@@ -75,7 +75,7 @@ struct EnvelopeResult {
 };
 
 // The whole envelope of s simulations for the observed pattern x, y
-// (spec.n points): the observed L-hat (on `threads` threads), the seeds
+// (n points): the observed L-hat (on `threads` threads), the seeds
 // from master, the curves, the tests and the verdict.
 EnvelopeResult run_envelope(const EnvelopeSpec &spec, const double *x, const double *y,
                             core::Stream &master, std::int64_t s, const TestOptions &options,

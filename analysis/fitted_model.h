@@ -44,7 +44,7 @@ struct Estimate {
   std::string note;            // how the fit ended, one line
 };
 
-// The fit to the spec.n points x, y (on the calling thread).
+// The fit to the n points x, y (on the calling thread).
 Estimate fit_estimate(const FitSpec &spec, const double *x, const double *y);
 
 // The model with the fitted values, checked for n points in the region (window).

@@ -47,11 +47,11 @@ struct SummaryEnvelopeSpec {
   std::vector<SummaryKind> functions{SummaryKind::L};
 };
 
-// Checks the spec (n >= 2, model, settings, at least one function); throws Error.
+// Checks the request (n >= 2, model, settings, at least one function); throws Error.
 void check_summary_envelope_spec(const SummaryEnvelopeSpec &spec);
 
 // The curves of simulations k0 .. k1 - 1, one Curves per function in the
-// order of spec.functions, on `threads` threads (0: all cores); progress
+// order of the requested functions, on `threads` threads (0: all cores); progress
 // sees the simulations done on the calling thread.
 std::vector<Curves> simulate_summary_curves(const SummaryEnvelopeSpec &spec,
                                             const std::vector<std::int32_t> &seeds,
@@ -68,7 +68,7 @@ struct CombinedTest {
   double p = 1;
   double alpha = 0.05;
   std::int64_t members = 0;  // patterns whose curves make the envelopes
-  // Per function (the order of the spec), over every bin: NaN outside its
+  // Per function (in the order requested), over every bin: NaN outside its
   // tested bins; -inf / +inf on the open side of a one-sided test.
   std::vector<std::vector<double>> lo, hi;
   std::vector<std::vector<int>> outside;  // -1 below, 1 above, 0 not outside
@@ -96,7 +96,7 @@ SummaryEnvelopeResult summary_tests(const SummaryEnvelopeSpec &spec,
                                     const std::vector<Curves> &curves, std::int64_t s,
                                     const TestOptions &options);
 
-// The whole run for the observed pattern x, y (spec.n points).
+// The whole run for the observed pattern x, y (n points).
 SummaryEnvelopeResult run_summary_envelope(const SummaryEnvelopeSpec &spec, const double *x,
                                            const double *y, core::Stream &master,
                                            std::int64_t s, const TestOptions &options,

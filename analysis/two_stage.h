@@ -44,7 +44,7 @@ struct TwoStageSpec {
 // Checks the fit, the L-hat settings and the options; throws Error.
 void check_two_stage_spec(const TwoStageSpec &spec);
 
-// The envelope of the fitted model: its spec for the test's curves.
+// The envelope of the fitted model: its request for the test's curves.
 EnvelopeSpec fitted_envelope_spec(const TwoStageSpec &spec, const Model &model);
 
 // The stage-2 p-values p_j of patterns j0 .. j1 - 1 (0 <= j0 <= j1 <= s2),
@@ -77,7 +77,7 @@ TwoStageResult combine_two_stage(const TwoStageSpec &spec, Estimate fit, Lhat ob
                                  Curves first, std::vector<std::int32_t> seeds, std::int64_t s1,
                                  std::int64_t s2, std::vector<double> second_p);
 
-// The whole test on this machine; the observed pattern has spec.fit.n points.
+// The whole test on this machine; the observed pattern has the fit's n points.
 TwoStageResult run_two_stage(const TwoStageSpec &spec, const double *x, const double *y,
                              core::Stream &master, std::int64_t s1, std::int64_t s2,
                              unsigned threads = 0, const Progress &progress = {});

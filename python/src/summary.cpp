@@ -36,7 +36,7 @@ an::SummaryEnvelopeSpec summary_spec_of(const py::dict &d, const std::vector<dou
   return s;
 }
 
-// The spec with its model, checked as an envelope's.
+// The request with its model, checked as an envelope's.
 an::SummaryEnvelopeSpec envelope_spec_of(const py::dict &spec, const py::dict &model,
                                          const std::vector<double> &bounds, std::int32_t n,
                                          const WindowArg &window) {

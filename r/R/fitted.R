@@ -17,7 +17,7 @@ cluster_fit <- function(x, y = NULL, rect = NULL, rmin = 0, rmax = NULL, nbins =
             class = "hxpp_cluster_fit")
 }
 
-# The fit's spec for the layer, its values and its pattern.
+# The fit's request for the layer, its values and its pattern.
 fit_job <- function(fit, longrun) {
   if (inherits(fit, "hxpp_cluster_fit")) {
     return(list(spec = fit$spec, values = c(fit$mean, fit$radius), pattern = fit$pattern,

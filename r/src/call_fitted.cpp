@@ -1,7 +1,7 @@
 // Fitted models: the cluster fit by minimum contrast, the parametric
 // bootstrap of a fit and the two-stage test of a fitted model, each step
 // its own .Call so that R's future framework can run the simulations in
-// chunks. A fit spec is list(kind, rect, n, grid, r, ng, longrun, q, p,
+// chunks. A fit request is list(kind, rect, n, grid, r, ng, longrun, q, p,
 // rmin, rmax, nbins) with the window apart; a test list(nbins, rmax, test,
 // alternative, alpha, rmin, deviation).
 #include <cstring>

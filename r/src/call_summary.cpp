@@ -39,7 +39,7 @@ std::vector<an::SummaryKind> functions_arg(SEXP spec) {
   return an::parse_summaries(list);
 }
 
-// With a model (envelopes) the whole spec is checked; without, the settings.
+// With a model (envelopes) the whole request is checked; without, the settings.
 an::SummaryEnvelopeSpec summary_spec_arg(SEXP spec, bool with_model) {
   an::SummaryEnvelopeSpec s;
   s.region = region_arg(element(spec, "rect"));
@@ -142,7 +142,7 @@ extern "C" SEXP hxpp_summary_curves(SEXP spec, SEXP seeds, SEXP threads) {
   });
 }
 
-// curves: a list of matrices in the order of spec$functions.
+// curves: a list of matrices in the order of the requested functions.
 extern "C" SEXP hxpp_summary_tests(SEXP x, SEXP y, SEXP spec, SEXP curves, SEXP options,
                                    SEXP threads) {
   return guarded([&] {
