@@ -263,16 +263,35 @@ int side(double ax, double ay, double bx, double by, double cx, double cy) {
   return v > 0.0 ? 1 : -1;
 }
 
+// Products of coordinate differences may overflow from this magnitude up.
+constexpr double product_safe = 0x1p500;
+
+// Scales two edges by one power of two so that products of differences of
+// their coordinates cannot overflow; the scaling is exact (but for
+// subnormal results, far below the tolerances of side()), so the tests
+// below answer as they would in exact range.
+void fit_products(Edge &a, Edge &b) {
+  const double m = greater(greater(greater(std::fabs(a.xj), std::fabs(a.yj)),
+                                   greater(std::fabs(a.xk), std::fabs(a.yk))),
+                           greater(greater(std::fabs(b.xj), std::fabs(b.yj)),
+                                   greater(std::fabs(b.xk), std::fabs(b.yk))));
+  if (m < product_safe) return;
+  const int k = 500 - std::ilogb(m);
+  for (double *c : {&a.xj, &a.yj, &a.xk, &a.yk, &b.xj, &b.yj, &b.xk, &b.yk}) *c = std::scalbn(*c, k);
+}
+
 // Whether two edges cross at a point inside both. Edges that meet at a
 // vertex, touch, or run along each other (rings sharing edges) do not.
-bool cross(const Edge &a, const Edge &b) {
+bool cross(Edge a, Edge b) {
+  fit_products(a, b);
   return side(a.xj, a.yj, a.xk, a.yk, b.xj, b.yj) * side(a.xj, a.yj, a.xk, a.yk, b.xk, b.yk) < 0 &&
          side(b.xj, b.yj, b.xk, b.yk, a.xj, a.yj) * side(b.xj, b.yj, b.xk, b.yk, a.xk, a.yk) < 0;
 }
 
 // Whether edge o runs along edge e over a stretch of positive length; lo < hi
 // are then o's ends as fractions of the way along e.
-bool runs_along(const Edge &e, const Edge &o, double &lo, double &hi) {
+bool runs_along(Edge e, Edge o, double &lo, double &hi) {
+  fit_products(e, o);
   const double gx = e.xk - e.xj, gy = e.yk - e.yj, len2 = gx * gx + gy * gy;
   if (!(len2 > 0.0)) return false;
   if (side(e.xj, e.yj, e.xk, e.yk, o.xj, o.yj) != 0 || side(e.xj, e.yj, e.xk, e.yk, o.xk, o.yk) != 0)

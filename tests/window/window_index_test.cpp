@@ -196,13 +196,21 @@ TEST(WindowIndex, LargeAndSmallCoordinatesAnswerAsThePolygonTest) {
     const shapes::Reference ref(rings);
     for (Pt p : random_points(b.win, 3000, 9))
       ASSERT_EQ(b.win.contains(p.x, p.y), ref.inside(p.x, p.y)) << "(" << p.x << ", " << p.y << ")";
-    const std::vector<double> x{0, s, s, 0}, y{0, s, 0, s};
+  }
+}
+
+// A bow tie is refused at any scale, up to coordinates whose differences
+// and their products overflow.
+TEST(WindowIndex, CrossingEdgesAreFoundAtAnyScale) {
+  for (const double s : {1e-150, 1.0, 1e150, 1.3407807929942596e154, 1e300, 1.7976931348623157e308}) {
+    const std::vector<double> x{-s, s, s, -s}, y{-s, s, -s, s};
     const std::int32_t len = 4;
     hxpp::core::WindowBuffers buf;
     const hxpp::core::WindowRings bow{x.data(), y.data(), &len, 1};
     ASSERT_TRUE(buf.reserve(bow, 0).ok());
     double area = 0, box[4];
     EXPECT_STREQ(hxpp::core::window_shape(bow, area, box, buf.work()).message(),
-                 "Window edges cross: rings must be simple");
+                 "Window edges cross: rings must be simple")
+        << s;
   }
 }
