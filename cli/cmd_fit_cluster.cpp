@@ -81,12 +81,8 @@ void run(const ClusterOptions &o, const CLI::App &cmd) {
                           {"kappa", f.kappa},     {"contrast", f.contrast},
                           {"at_bound", f.at_bound}, {"note", f.note}};
   run_fitted(spec, p, o.fitted, doc, lines);
-  Format format = o.out.resolved_format();
   RunOutputs outputs;
-  emit(doc, format, o.out.output, outputs);
-  outputs.commit();
-  if (format == Format::csv)
-    for (const auto &line : lines) std::fprintf(stderr, "%s\n", line.c_str());
+  finish_outputs(o.out, doc, lines, outputs);
 }
 
 }  // namespace

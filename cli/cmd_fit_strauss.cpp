@@ -78,12 +78,8 @@ void run(const FitOptions &o, const CLI::App &cmd) {
     }
     run_fitted(spec, p, o.fitted, doc, lines);
   }
-  Format format = o.out.resolved_format();
   RunOutputs outputs;
-  emit(doc, format, o.out.output, outputs);
-  outputs.commit();
-  if (format == Format::csv)
-    for (const auto &line : lines) std::fprintf(stderr, "%s\n", line.c_str());
+  finish_outputs(o.out, doc, lines, outputs);
 }
 
 }  // namespace

@@ -49,20 +49,9 @@ void run(const LhatOptions &o, const CLI::App &cmd) {
   req.runs = o.runs;
   req.threads = o.threads;
   req.pointwise = o.pointwise;
-  const auto &m = o.params;
-  bool envelope_only = o.model != "uniform" || o.seed || m.r || m.c || m.mean || m.radius ||
-                       o.pointwise;
-  for (const char *opt : {"--test", "--alternative", "--alpha", "--rmin", "--deviation-from"})
-    envelope_only |= cmd.count(opt) > 0;
-  if (o.runs == 0 && envelope_only)
-    usage_error("--model, its parameters, --seed and the test options need --envelope N");
+  require_envelope_for(cmd, o.runs, o.model, o.seed.has_value(), o.params, o.pointwise);
   req.tests = o.tests.resolve();
-  if (o.plot) {
-    plot_format(*o.plot);
-    check_writable(*o.plot, "--plot");
-    if (o.out.output && *o.out.output == *o.plot)
-      usage_error("--plot and --output name the same file");
-  }
+  check_plot_option(o.plot, o.out);
   o.out.check();
   Pattern pattern = read_pattern_in(o.pattern, area, o.clip, o.layer, req.crs);
   if (pattern.size() < 2)
@@ -73,11 +62,7 @@ void run(const LhatOptions &o, const CLI::App &cmd) {
   LhatResult res = analyse_lhat(pattern, req);
   RunOutputs outputs;
   if (o.plot) draw_lhat_plot(plot_data(res, req), plot_format(*o.plot), outputs.add(*o.plot));
-  Format format = o.out.resolved_format();
-  emit(lhat_document(res, req), format, o.out.output, outputs);
-  outputs.commit();
-  if (format == Format::csv)
-    for (const auto &line : summary_lines(res, req)) std::fprintf(stderr, "%s\n", line.c_str());
+  finish_outputs(o.out, lhat_document(res, req), summary_lines(res, req), outputs);
 }
 
 }  // namespace

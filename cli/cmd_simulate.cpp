@@ -73,12 +73,7 @@ void run(const SimulateOptions &o) {
   const Region &region = area.box;
   a::Model model = make_model(o.model, o.params, region, o.n);
   o.out.check();
-  if (o.plot) {
-    plot_format(*o.plot);
-    check_writable(*o.plot, "--plot");
-    if (o.out.output && *o.out.output == *o.plot)
-      usage_error("--plot and --output name the same file");
-  }
+  check_plot_option(o.plot, o.out);
   // The layer's estimate, and the table and text of the output (about 200
   // bytes a point).
   a::check_memory(a::simulation_bytes(model, o.n) + 200.0 * o.n,

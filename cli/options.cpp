@@ -1,6 +1,7 @@
 #include "options.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 #include <random>
@@ -9,11 +10,21 @@
 #include "analysis/verdict.h"
 #include "atomic_file.h"
 #include "failure.h"
+#include "plot.h"
 
 namespace hxcli {
 
 void OutputOptions::check() const {
   if (output) check_writable(*output, "--output");
+}
+
+void finish_outputs(const OutputOptions &out, const Document &doc,
+                    const std::vector<std::string> &lines, RunOutputs &outputs) {
+  const Format format = out.resolved_format();
+  emit(doc, format, out.output, outputs);
+  outputs.commit();
+  if (format == Format::csv)
+    for (const auto &line : lines) std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 void add_output_options(CLI::App &cmd, OutputOptions &o, bool gis_formats) {
@@ -102,6 +113,22 @@ void add_envelope_option(CLI::App &cmd, std::int32_t &runs) {
       ->expected(0, 1)
       ->default_str(fallback)
       ->check(envelope_count());
+}
+
+void require_envelope_for(const CLI::App &cmd, std::int32_t runs, const std::string &model,
+                          bool seed, const ModelParams &m, bool pointwise) {
+  bool envelope_only = model != "uniform" || seed || m.r || m.c || m.mean || m.radius || pointwise;
+  for (const char *opt : {"--test", "--alternative", "--alpha", "--rmin", "--deviation-from"})
+    envelope_only |= cmd.count(opt) > 0;
+  if (runs == 0 && envelope_only)
+    usage_error("--model, its parameters, --seed and the test options need --envelope N");
+}
+
+void check_plot_option(const std::optional<std::string> &plot, const OutputOptions &out) {
+  if (!plot) return;
+  plot_format(*plot);
+  check_writable(*plot, "--plot");
+  if (out.output && *out.output == *plot) usage_error("--plot and --output name the same file");
 }
 
 hxpp::analysis::TestOptions TestOptionText::resolve() const {

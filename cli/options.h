@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "analysis/global_tests.h"
 #include "model_options.h"
@@ -21,6 +22,12 @@ struct OutputOptions {
   // Fails early when --output names a place that cannot be written.
   void check() const;
 };
+
+// Adds doc to the run's outputs where the options say (the outputs may
+// hold a plot already), commits them all, and with CSV output writes the
+// summary lines to standard error.
+void finish_outputs(const OutputOptions &out, const Document &doc,
+                    const std::vector<std::string> &lines, RunOutputs &outputs);
 
 // gis_formats: --format also takes gpkg and geojson (a pattern as GIS file).
 void add_output_options(CLI::App &cmd, OutputOptions &o, bool gis_formats = false);
@@ -42,6 +49,15 @@ void add_test_options(CLI::App &cmd, TestOptionText &o);
 // --envelope [N]: N simulations of the model, the layer's default count
 // when N is left out.
 void add_envelope_option(CLI::App &cmd, std::int32_t &runs);
+
+// Fails when a setting only an envelope test uses (a model other than
+// uniform, its parameters, a seed, the pointwise band, a test option) comes
+// without --envelope N.
+void require_envelope_for(const CLI::App &cmd, std::int32_t runs, const std::string &model,
+                          bool seed, const ModelParams &m, bool pointwise);
+
+// --plot FILE: a known format, a writable place, and not the --output file.
+void check_plot_option(const std::optional<std::string> &plot, const OutputOptions &out);
 
 // False when HXPP_NO_GRID is set to anything but "" or "0": the plain
 // routines instead of the grid variants (to compare the two paths).

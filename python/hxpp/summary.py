@@ -121,22 +121,8 @@ def _function(d: Dict[str, Any], n: int, rect: Rect) -> SummaryFunction:
                            d["bandwidth"])
 
 
-def _estimate(name: str, x: Any, y: Any, rect: Any, window: Any, rmax: Any, nbins: Any,
-              threads: Any, **settings: Any) -> SummaryFunction:
-    p = as_pattern(x, y, rect, window=window)
-    spec = _spec(p, rmax, nbins, [name], **settings)
-    d = _hxpp.summary(spec, p.rect, p.x, p.y, threads_arg(threads), native_window(p))[0]
-    return _function(d, p.n, p.rect)
-
-
-def gest(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
-         window: Optional[Window] = None, rmax: Optional[float] = None,
-         nbins: int = DEFAULT_NBINS, threads: Optional[int] = None) -> SummaryFunction:
-    """G, the nearest-neighbour distance distribution: reduced-sample,
-    Kaplan-Meier (Baddeley and Gill 1997) and Hanisch estimators, as
-    spatstat's Gest computes them.
-
-    Parameters
+# Parameter texts of the estimators' docstrings, indented as they stand there.
+_PARAMETERS = """Parameters
     ----------
     x, y : array_like or Pattern
         The points: a `Pattern`, x and y vectors, or an ``(n, 2)`` array.
@@ -147,9 +133,39 @@ def gest(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
     rmax : float, optional
         The largest distance, a quarter of the shorter side by default.
     nbins : int
-        The number of distance bins (100).
-    threads : int, optional
-        Threads to use, all cores by default; the same numbers for any count.
+        The number of distance bins (100)."""
+_RASTER = """eps : float, optional
+        The raster's pixel spacing.
+    dimxy : tuple of 2 ints, optional
+        Instead of `eps`: the raster's pixels (nx, ny)."""
+_THREADS = """threads : int, optional
+        Threads to use, all cores by default; the same numbers for any count."""
+
+
+def _documented(f: Callable[..., Any]) -> Callable[..., Any]:
+    """Fills in the parameter texts the estimators' docstrings share."""
+    f.__doc__ = (f.__doc__ or "").format(parameters=_PARAMETERS, raster=_RASTER, threads=_THREADS)
+    return f
+
+
+def _estimate(name: str, x: Any, y: Any, rect: Any, window: Any, rmax: Any, nbins: Any,
+              threads: Any, **settings: Any) -> SummaryFunction:
+    p = as_pattern(x, y, rect, window=window)
+    spec = _spec(p, rmax, nbins, [name], **settings)
+    d = _hxpp.summary(spec, p.rect, p.x, p.y, threads_arg(threads), native_window(p))[0]
+    return _function(d, p.n, p.rect)
+
+
+@_documented
+def gest(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
+         window: Optional[Window] = None, rmax: Optional[float] = None,
+         nbins: int = DEFAULT_NBINS, threads: Optional[int] = None) -> SummaryFunction:
+    """G, the nearest-neighbour distance distribution: reduced-sample,
+    Kaplan-Meier (Baddeley and Gill 1997) and Hanisch estimators, as
+    spatstat's Gest computes them.
+
+    {parameters}
+    {threads}
 
     Examples
     --------
@@ -160,6 +176,7 @@ def gest(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
     return _estimate("G", x, y, rect, window, rmax, nbins, threads)
 
 
+@_documented
 def fest(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
          window: Optional[Window] = None, rmax: Optional[float] = None,
          nbins: int = DEFAULT_NBINS, eps: Optional[float] = None,
@@ -168,24 +185,9 @@ def fest(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
     pixel centres (spacing `eps`, or `dimxy` = (nx, ny) pixels; by default
     128 on the longer side) to the nearest point and to the boundary.
 
-    Parameters
-    ----------
-    x, y : array_like or Pattern
-        The points: a `Pattern`, x and y vectors, or an ``(n, 2)`` array.
-    rect : tuple of 4 floats, optional
-        ``(xl, xu, yl, yu)``; taken from a `Pattern` when not given.
-    window : Window, optional
-        Instead of `rect`, a window of any shape.
-    rmax : float, optional
-        The largest distance, a quarter of the shorter side by default.
-    nbins : int
-        The number of distance bins (100).
-    eps : float, optional
-        The raster's pixel spacing.
-    dimxy : tuple of 2 ints, optional
-        Instead of `eps`: the raster's pixels (nx, ny).
-    threads : int, optional
-        Threads to use, all cores by default; the same numbers for any count.
+    {parameters}
+    {raster}
+    {threads}
 
     Examples
     --------
@@ -196,30 +198,16 @@ def fest(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
     return _estimate("F", x, y, rect, window, rmax, nbins, threads, eps=eps, dimxy=dimxy)
 
 
+@_documented
 def jest(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
          window: Optional[Window] = None, rmax: Optional[float] = None,
          nbins: int = DEFAULT_NBINS, eps: Optional[float] = None,
          dimxy: Optional[Sequence[int]] = None, threads: Optional[int] = None) -> SummaryFunction:
     """J = (1 - G) / (1 - F) from the Kaplan-Meier estimates; NaN where F = 1.
 
-    Parameters
-    ----------
-    x, y : array_like or Pattern
-        The points: a `Pattern`, x and y vectors, or an ``(n, 2)`` array.
-    rect : tuple of 4 floats, optional
-        ``(xl, xu, yl, yu)``; taken from a `Pattern` when not given.
-    window : Window, optional
-        Instead of `rect`, a window of any shape.
-    rmax : float, optional
-        The largest distance, a quarter of the shorter side by default.
-    nbins : int
-        The number of distance bins (100).
-    eps : float, optional
-        The raster's pixel spacing.
-    dimxy : tuple of 2 ints, optional
-        Instead of `eps`: the raster's pixels (nx, ny).
-    threads : int, optional
-        Threads to use, all cores by default; the same numbers for any count.
+    {parameters}
+    {raster}
+    {threads}
 
     Examples
     --------
@@ -230,6 +218,7 @@ def jest(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
     return _estimate("J", x, y, rect, window, rmax, nbins, threads, eps=eps, dimxy=dimxy)
 
 
+@_documented
 def pcfest(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
            window: Optional[Window] = None, rmax: Optional[float] = None,
            nbins: int = DEFAULT_NBINS, bandwidth: Optional[float] = None, stoyan: float = 0.15,
@@ -238,24 +227,12 @@ def pcfest(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
     `bandwidth` (default Stoyan's rule stoyan / sqrt(intensity)) with the
     isotropic edge correction of L-hat.
 
-    Parameters
-    ----------
-    x, y : array_like or Pattern
-        The points: a `Pattern`, x and y vectors, or an ``(n, 2)`` array.
-    rect : tuple of 4 floats, optional
-        ``(xl, xu, yl, yu)``; taken from a `Pattern` when not given.
-    window : Window, optional
-        Instead of `rect`, a window of any shape.
-    rmax : float, optional
-        The largest distance, a quarter of the shorter side by default.
-    nbins : int
-        The number of distance bins (100).
+    {parameters}
     bandwidth : float, optional
         The kernel's half-width; by default stoyan / sqrt(intensity).
     stoyan : float
         The constant of Stoyan's rule (0.15).
-    threads : int, optional
-        Threads to use, all cores by default; the same numbers for any count.
+    {threads}
 
     Examples
     --------

@@ -80,13 +80,7 @@ SEXP tests_out(const an::TestResult &r, const an::Verdict &v, const char *model)
   out.add("deviation", string_out(an::deviation_name(r.deviation)));
   out.add("alpha", Rf_ScalarReal(r.alpha));
   out.add("rmin", Rf_ScalarReal(r.rmin));
-  out.add("first_bin", Rf_ScalarInteger(r.first_bin));
-  out.add("end_bin", Rf_ScalarInteger(r.end_bin));
-  out.add("mad", Rf_ScalarReal(r.mad));
-  out.add("p_mad", Rf_ScalarReal(r.p_mad));
-  out.add("dclf", Rf_ScalarReal(r.dclf));
-  out.add("p_dclf", Rf_ScalarReal(r.p_dclf));
-  out.add("p_erl", Rf_ScalarReal(r.p_erl));
+  add_test_statistics(out, r);
   out.add("alpha_reachable", Rf_ScalarLogical(r.alpha_reachable()));
   out.add("global_envelope", string_out(an::test_name(r.envelope)));
   out.add("centre", real_out(r.centre));

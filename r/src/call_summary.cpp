@@ -89,13 +89,7 @@ SEXP function_test_out(const an::FunctionTest &f) {
   ListOut out(15);
   out.add("curve", curve_out(f.observed));
   out.add("deviation", string_out(an::deviation_name(r.deviation)));
-  out.add("first_bin", Rf_ScalarInteger(r.first_bin));
-  out.add("end_bin", Rf_ScalarInteger(r.end_bin));
-  out.add("mad", Rf_ScalarReal(r.mad));
-  out.add("p_mad", Rf_ScalarReal(r.p_mad));
-  out.add("dclf", Rf_ScalarReal(r.dclf));
-  out.add("p_dclf", Rf_ScalarReal(r.p_dclf));
-  out.add("p_erl", Rf_ScalarReal(r.p_erl));
+  add_test_statistics(out, r);
   out.add("p", Rf_ScalarReal(r.p()));
   out.add("lo_global", full(r.lo_global));
   out.add("hi_global", full(r.hi_global));

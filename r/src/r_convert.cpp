@@ -155,4 +155,14 @@ SEXP ListOut::done() {
   return list_;
 }
 
+void add_test_statistics(ListOut &out, const an::TestResult &r) {
+  out.add("first_bin", Rf_ScalarInteger(r.first_bin));
+  out.add("end_bin", Rf_ScalarInteger(r.end_bin));
+  out.add("mad", Rf_ScalarReal(r.mad));
+  out.add("p_mad", Rf_ScalarReal(r.p_mad));
+  out.add("dclf", Rf_ScalarReal(r.dclf));
+  out.add("p_dclf", Rf_ScalarReal(r.p_dclf));
+  out.add("p_erl", Rf_ScalarReal(r.p_erl));
+}
+
 }  // namespace hxpp_r

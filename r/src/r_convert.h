@@ -71,6 +71,10 @@ class ListOut {
   int next_ = 0;
 };
 
+// The bins a test covered and its statistics with their p-values: the
+// entries first_bin, end_bin, mad, p_mad, dclf, p_dclf and p_erl.
+void add_test_statistics(ListOut &out, const an::TestResult &r);
+
 }  // namespace hxpp_r
 
 #endif
