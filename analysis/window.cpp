@@ -19,25 +19,29 @@ constexpr double circle_pi = 3.14159265358979323846;
 
 constexpr char not_simple[] = "window: Window edges cross: rings must be simple";
 
-// Whether some edge is walked twice in the same direction (by one ring that
-// goes round twice, or by two rings): the region would then be counted twice
-// in the area although the even-odd rule leaves it out. Walked in opposite
-// directions, as by parcels sharing an edge or a keyhole's cut, an edge is
-// no part of the boundary and is allowed.
+// Whether a ring walks some edge twice in the same direction (it goes round
+// twice, or round two loops on either side of the edge): the shoelace area
+// then counts a region twice, or takes one loop's area from the other's,
+// although the even-odd rule counts each once. Walked in opposite
+// directions, as by a keyhole's cut, an edge is no part of the boundary and
+// is allowed; so is an edge two rings share, whatever their orientations
+// (neighbouring parcels, a hole touching its ring), as each ring's area is
+// counted on its own.
 bool edge_walked_twice(const Window &w) {
   using Edge = std::array<double, 4>;
   std::vector<Edge> edges;
-  edges.reserve(w.x.size());
   std::size_t from = 0;
   for (std::int32_t l : w.len) {
+    edges.clear();
     for (std::size_t i = 0; i < static_cast<std::size_t>(l); ++i) {
       const std::size_t a = from + i, b = from + (i + 1) % static_cast<std::size_t>(l);
       if (w.x[a] != w.x[b] || w.y[a] != w.y[b]) edges.push_back({w.x[a], w.y[a], w.x[b], w.y[b]});
     }
     from += static_cast<std::size_t>(l);
+    std::sort(edges.begin(), edges.end());
+    if (std::adjacent_find(edges.begin(), edges.end()) != edges.end()) return true;
   }
-  std::sort(edges.begin(), edges.end());
-  return std::adjacent_find(edges.begin(), edges.end()) != edges.end();
+  return false;
 }
 
 }  // namespace

@@ -48,6 +48,22 @@ TEST(AnalysisWindow, RingsAreClosedAndChecked) {
   }
 }
 
+// Two rings may share an edge walked the same way round: a parcel beside
+// one of the other orientation, a hole touching its ring along an edge.
+TEST(AnalysisWindow, RingsSharingAnEdgeEitherWayRoundAreAccepted) {
+  struct Case {
+    std::vector<double> x, y;
+    double area;
+  } cases[] = {
+      {{0, 1, 1, 0, 1, 1, 2, 2}, {0, 0, 1, 1, 0, 1, 1, 0}, 2.0},          // parcels, opposite turns
+      {{0, 1, 1, 0, 0, 1, 0.75, 0.25}, {0, 0, 1, 1, 0, 0, 0.5, 0.5}, 0.625},  // hole on the base
+  };
+  for (const Case &c : cases) {
+    const a::Window w = a::make_window(c.x, c.y, {4, 4});
+    EXPECT_DOUBLE_EQ(w.area, c.area);
+  }
+}
+
 // make_window builds the index once; copies share it, and the routines give
 // what they give building it at each call.
 TEST(AnalysisWindow, IndexBuiltOnceGivesWhatEachCallBuilds) {
