@@ -161,9 +161,13 @@ TEST(MadEnvelope, GraphicalPropertyOnRandomSets) {
     bool leaves = false;
     for (std::size_t b = 0; b < t.size(); ++b) {
       leaves |= r.outside[b] != 0;
-      if (r.outside[b] < 0) ASSERT_LE(obs[b], r.lo_global[b] + 1e-12);
-      if (r.outside[b] > 0) ASSERT_GE(obs[b], r.hi_global[b] - 1e-12);
-      if (r.outside[b] == 0) ASSERT_TRUE(obs[b] >= r.lo_global[b] - 1e-12 && obs[b] <= r.hi_global[b] + 1e-12);
+      if (r.outside[b] < 0) {
+        ASSERT_LE(obs[b], r.lo_global[b] + 1e-12);
+      } else if (r.outside[b] > 0) {
+        ASSERT_GE(obs[b], r.hi_global[b] - 1e-12);
+      } else {
+        ASSERT_TRUE(obs[b] >= r.lo_global[b] - 1e-12 && obs[b] <= r.hi_global[b] + 1e-12);
+      }
     }
     ASSERT_EQ(leaves, r.p_mad <= o.alpha) << "set " << set;
     (leaves ? rejected : kept)++;

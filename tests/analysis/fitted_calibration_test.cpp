@@ -163,8 +163,9 @@ void coverage(const FitSpec &spec, const std::vector<double> &truth, int dataset
         model_name(spec.kind), names[k].c_str(), truth[k], spec.n, static_cast<long long>(b),
         covered[k], datasets, rate, se_of_rate(0.95, datasets), width[k] / datasets,
         static_cast<double>(covered_basic[k]) / datasets);
-    if (full())
+    if (full()) {
       EXPECT_NEAR(rate, 0.95, 3 * se_of_rate(0.95, datasets)) << names[k];
+    }
     EXPECT_GT(rate, 0.5) << names[k];  // gross faults
   }
 }

@@ -50,7 +50,9 @@ TEST(UniformMean, MeanOfSimulatedCurves) {
       EXPECT_NEAR(model[b], mean, 4 * se + 1e-12) << "t = " << t[b];
       plain_misses += std::fabs(std::sqrt((n - 1.0) / n) * t[b] - mean) > 4 * se;
     }
-    if (n < 100) EXPECT_GT(plain_misses, 0);
+    if (n < 100) {
+      EXPECT_GT(plain_misses, 0);
+    }
   }
 }
 

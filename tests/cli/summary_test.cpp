@@ -39,7 +39,9 @@ TEST(SummaryCommands, TablesAreTheLayersNumbers) {
     const auto &w = r.kind == hxpp::analysis::SummaryKind::G ? want.han : want.value;
     ASSERT_EQ(got.size(), w.size()) << r.command;
     for (std::size_t b = 0; b < w.size(); ++b)
-      if (!(std::isnan(got[b]) && std::isnan(w[b]))) EXPECT_EQ(got[b], w[b]) << r.command << " bin " << b;
+      if (!(std::isnan(got[b]) && std::isnan(w[b]))) {
+        EXPECT_EQ(got[b], w[b]) << r.command << " bin " << b;
+      }
   }
 }
 

@@ -83,7 +83,9 @@ TEST(SummaryEnvelope, LevelUnderTheUniformModel) {
       ++rejected[all.size()];
       EXPECT_TRUE(left) << "pattern " << r;
     }
-    if (!left) EXPECT_GT(res.combined.p, options.alpha) << "pattern " << r;
+    if (!left) {
+      EXPECT_GT(res.combined.p, options.alpha) << "pattern " << r;
+    }
   }
   const double se = std::sqrt(0.05 * 0.95 / level_patterns);
   const char *names[] = {"L", "G", "F", "J", "g", "L,G,F combined"};
