@@ -23,6 +23,11 @@ class Error : public std::runtime_error {
   std::string argument_;
 };
 
+// The message in the style of the R and Python packages' own checks:
+// "arg: text" becomes "`arg` text" ("`arg` = text" when the text starts
+// with the value), the layer's "region" named as their argument rect.
+std::string argument_message(const Error &e);
+
 // A long run stopped because its progress callback asked it to.
 class Cancelled : public Error {
  public:

@@ -15,7 +15,7 @@ PYBIND11_MODULE(_hxpp, m) {
     } catch (const hxpp::analysis::Cancelled &) {
       if (!PyErr_Occurred()) PyErr_SetString(PyExc_KeyboardInterrupt, "interrupted");
     } catch (const hxpp::analysis::Error &e) {
-      PyErr_SetString(PyExc_ValueError, e.what());
+      PyErr_SetString(PyExc_ValueError, hxpp::analysis::argument_message(e).c_str());
     } catch (const std::bad_alloc &) {
       PyErr_SetString(PyExc_MemoryError,
                       "out of memory: the request needs more memory than Python could get");

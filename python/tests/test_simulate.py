@@ -92,8 +92,9 @@ def test_patterns_lie_in_their_rectangle_and_keep_their_distance():
      "`n` must equal"),
     (lambda: hxpp.sim_strauss(10, c=0.5, r=0.1, longrun=1), TypeError, "`longrun`"),
     (lambda: hxpp.sim_cluster(10, mean=0, radius=0.1), ValueError, "mean"),
-    (lambda: hxpp.sim_cluster(10, mean=100, radius=0.1), ValueError, "mean"),
-    (lambda: hxpp.sim_cluster(10, mean=5, radius=-1), ValueError, "radius"),
+    # The layer's refusals in the package's style.
+    (lambda: hxpp.sim_cluster(10, mean=100, radius=0.1), ValueError, "^`mean` = 100 is out of range"),
+    (lambda: hxpp.sim_cluster(10, mean=5, radius=-1), ValueError, "^`radius` = -1 is out of range"),
 ])
 def test_bad_arguments_raise_before_simulating(call, error, words):
     with pytest.raises(error, match=words):

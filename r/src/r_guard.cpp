@@ -2,8 +2,6 @@
 
 #include <R_ext/Utils.h>
 
-#include <cctype>
-
 namespace hxpp_r {
 
 namespace {
@@ -29,21 +27,6 @@ void check_interrupt(void *seen) {
 bool interrupt_pending() {
   bool seen = false;
   return R_ToplevelExec(check_interrupt, &seen) == FALSE || seen;
-}
-
-std::string r_message(const hxpp::analysis::Error &e) {
-  const std::string &arg = e.argument();
-  const std::string text = e.what();
-  if (arg.empty() || text.compare(0, arg.size() + 2, arg + ": ") != 0) return text;
-  // One style with the package's own checks: "`nbins` must lie ...", and
-  // "`rmax` = -1 must be ..." where the layer's text starts with the value.
-  const std::string rest = text.substr(arg.size() + 2);
-  const bool value_first = !rest.empty() && (std::isdigit(static_cast<unsigned char>(rest[0])) ||
-                                             rest[0] == '-' || rest[0] == '.' ||
-                                             rest.compare(0, 3, "NaN") == 0 ||
-                                             rest.compare(0, 3, "Inf") == 0);
-  return "`" + (arg == "region" ? std::string("rect") : arg) + "`" + (value_first ? " = " : " ") +
-         rest;
 }
 
 bool keep_going(std::int64_t, std::int64_t) { return !interrupt_pending(); }

@@ -60,11 +60,6 @@ SEXP r_call(Fn &&fn) {
 
 bool interrupt_pending();
 
-// The layer's message for R: "arg: text" becomes "`arg` text" ("`arg` = text"
-// when the text starts with the value), with the
-// layer's "region" named as the R argument rect.
-std::string r_message(const hxpp::analysis::Error &e);
-
 // A progress callback for the layer's long work: carry on unless the user
 // interrupted.
 bool keep_going(std::int64_t done, std::int64_t total);
@@ -94,7 +89,7 @@ SEXP guarded(Body &&body) {
   } catch (const hxpp::analysis::Cancelled &) {
     cancelled = true;
   } catch (const hxpp::analysis::Error &e) {
-    r_message(e).copy(message, sizeof message - 1);
+    hxpp::analysis::argument_message(e).copy(message, sizeof message - 1);
   } catch (const std::bad_alloc &) {
     std::string("out of memory: the request needs more memory than R could get")
         .copy(message, sizeof message - 1);
