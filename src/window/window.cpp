@@ -30,6 +30,12 @@ constexpr std::int32_t short_list = 8;
 // Beyond this size coordinates may overflow in differences.
 constexpr double huge_coordinate = 1e300;
 constexpr double eps = 2.220446049250313e-16;
+constexpr double min_normal = 2.2250738585072014e-308;
+// The shorter side of the box at least 2^-34 of the largest coordinate
+// (2^18 of its rounding units): the index's allowance for rounding, which
+// grows with the coordinates, then stays within a thousandth of the side.
+// A window far smaller than its coordinates is refused.
+constexpr double min_side_ratio = 0x1p34;
 
 // Cells of equal width over [lo, hi]; one cell when there is no width.
 grid::Axis make_axis(double lo, double hi, std::int64_t wanted) {
@@ -59,7 +65,8 @@ struct Plan {
   // windows of short edges.
   std::int64_t ints() const {
     return (rings + 1) + 3 * std::int64_t{edges} + (std::int64_t{cx.cells} * cy.cells + 1) +
-           cell_entries + class_entries() + (2 * std::int64_t{leaves} + 1) + tree_entries;
+           cell_entries + class_entries() + (2 * std::int64_t{leaves} + 1) + 2 * std::int64_t{leaves} +
+           tree_entries;
   }
   std::int64_t doubles() const { return 4 * std::int64_t{rings} + 4 * std::int64_t{edges}; }
 };
@@ -205,6 +212,9 @@ core::Status make_plan(const Rings &r, Plan &p) {
   p.rings = r.count;
   p.edges = static_cast<std::int32_t>(total);
   p.box = vertex_box(r.x, r.y, 0, total);
+  const double side = lesser(p.box.xmax - p.box.xmin, p.box.ymax - p.box.ymin);
+  if (side > 0.0 && !(side * min_side_ratio >= magnitude(p.box)))
+    return core::Status::error("Window too small for its coordinates");
   p.reach = reach_of(p.box);
   // The tree: a leaf for each interval between vertex heights (fewer than
   // the edges), each edge in at most two nodes a level.
@@ -338,7 +348,8 @@ core::Status Window::build(const Rings &r, std::int32_t *iwork, double *dwork) {
   std::int32_t *cell_edge = cell_start + (cells + 1);
   std::int32_t *cls = cell_edge + p.cell_entries;
   std::int32_t *tree_start = cls + p.class_entries();
-  std::int32_t *tree_edge = tree_start + (2 * std::int64_t{p.leaves} + 1);
+  std::int32_t *linear = tree_start + (2 * std::int64_t{p.leaves} + 1);
+  std::int32_t *tree_edge = linear + 2 * std::int64_t{p.leaves};
   double *ring_box = dwork, *heights = dwork + 4 * std::int64_t{rings_};
   double *probe = heights + edges_;
   ring_start[0] = 0;
@@ -385,6 +396,9 @@ core::Status Window::build(const Rings &r, std::int32_t *iwork, double *dwork) {
   tree_start_ = tree_start;
   tree_edge_ = tree_edge;
   order_nodes(tree_edge);
+  for (std::int32_t node = 0; node < 2 * leaves_; ++node)
+    linear[node] = test_all_ || (node > 0 && !order_holds(node)) ? 1 : 0;
+  linear_ = linear;
   spare_ints_ = p.tree_entries - tree_start[2 * leaves_];
   // The area below (and so every estimate) is that of simple rings: refuse
   // rings that cross one another or themselves.
@@ -442,6 +456,24 @@ void Window::order_nodes(std::int32_t *tree_edge) const {
   }
 }
 
+bool Window::order_holds(std::int32_t node) const {
+  std::int32_t lo = 0, hi = 0;
+  node_leaves(node, lo, hi);
+  const std::int32_t top = levels_ - 1;
+  const double bound = margin_ / 8.0;
+  for (const double y : {heights_[lo < top ? lo : top], heights_[hi < top ? hi : top]}) {
+    double rightmost = -HUGE_VAL;
+    for (std::int32_t k = tree_start_[node]; k < tree_start_[node + 1]; ++k) {
+      const std::int32_t e = tree_edge_[k];
+      if (!(std::fabs(y_[next_[e]] - y_[e]) >= min_normal)) return false;
+      const double px = probe_x(e, y);
+      if (!(std::isfinite(px) && px >= rightmost - 2.0 * bound)) return false;
+      rightmost = greater(rightmost, px);
+    }
+  }
+  return true;
+}
+
 // Where edge e crosses height y, by its slope: within a few ulps of the
 // largest coordinate of the true crossing, as the rule's interpolation is.
 double Window::probe_x(std::int32_t e, double y) const {
@@ -488,7 +520,7 @@ std::int32_t Window::node_parity(std::int32_t node, double x, double y) const {
     return polygon::edge_crossing(edge(ed), x, y, ring_box_[4 * ring_of_[ed]]);
   };
   std::int32_t parity = 0;
-  if (e - b <= short_list || test_all_) {
+  if (e - b <= short_list || linear_[node]) {
     for (std::int32_t k = b; k < e; ++k) parity ^= rule(k);
     return parity;
   }
@@ -552,7 +584,7 @@ void Window::classify(const Rings &r, std::int32_t *cls) {
 
 bool Window::node_edges_cross(std::int32_t node) const {
   const std::int32_t b = tree_start_[node], e = tree_start_[node + 1];
-  if (test_all_) return node_pairs_cross(node);
+  if (linear_[node]) return node_pairs_cross(node);
   // Two edges of one node that cross there have a crossing pair between
   // them in its order: neighbours.
   for (std::int32_t k = b + 1; k < e; ++k)
@@ -567,6 +599,11 @@ bool Window::node_edges_cross(std::int32_t node) const {
     if (ub == ue) continue;
     for (std::int32_t k = b; k < e; ++k) {
       const Edge ed = edge(tree_edge_[k]);
+      if (linear_[up]) {
+        for (std::int32_t m = ub; m < ue; ++m)
+          if (cross(ed, edge(tree_edge_[m]))) return true;
+        continue;
+      }
       const std::int32_t at = first_right(ub, ue, polygon::crossing_x(ed, y) - margin_, y);
       for (std::int32_t m = at - 2 > ub ? at - 2 : ub; m < ue && m <= at + 1; ++m)
         if (cross(ed, edge(tree_edge_[m]))) return true;
@@ -595,8 +632,8 @@ bool Window::level_edge_crosses(std::int32_t h) const {
   if (i + 1 >= levels_) return false;
   for (std::int32_t node = i + leaves_; node >= 1; node >>= 1) {
     const std::int32_t b = tree_start_[node], e = tree_start_[node + 1];
-    const std::int32_t hi = test_all_ ? e : first_right(b, e, x1, y);
-    const std::int32_t lo = test_all_ ? b : first_not_left(b, hi, x0, y);
+    const std::int32_t hi = linear_[node] ? e : first_right(b, e, x1, y);
+    const std::int32_t lo = linear_[node] ? b : first_not_left(b, hi, x0, y);
     for (std::int32_t k = lo; k < hi; ++k)
       if (cross(he, edge(tree_edge_[k]))) return true;
   }

@@ -103,6 +103,15 @@ class Window {
   double node_mid(std::int32_t node) const;
   // Sorts each node's edges from left to right.
   void order_nodes(std::int32_t *tree_edge) const;
+  // Whether the searches may trust node's order: at its lowest and highest
+  // heights every edge's probe is finite and lies at most two rounding
+  // bounds left of every edge before it, and no edge's slope lost precision
+  // to a height difference below the normal range. The gaps between edges
+  // are linear in the height, so the order then holds within four bounds
+  // all over the node, as the searches assume. Degenerate edges, and edges
+  // crossing by less than the crossing test's tolerance (taken for a
+  // touch), fail it: such a node is searched edge by edge.
+  bool order_holds(std::int32_t node) const;
   // The first position k in [b, e) of the node list whose edge crosses
   // height y to the right of x + margin (e when none); every later edge
   // crosses right of x too.
@@ -175,6 +184,8 @@ class Window {
   const double *probe_ = nullptr;
   std::int32_t levels_ = 0, leaves_ = 1;
   const std::int32_t *tree_start_ = nullptr, *tree_edge_ = nullptr;
+  // 1 for a node whose edges are all tested by the rule (no searches).
+  const std::int32_t *linear_ = nullptr;
   const std::int32_t *cell_start_ = nullptr, *cell_edge_ = nullptr;
   const double *ring_box_ = nullptr;
   const std::int32_t *class_ = nullptr;

@@ -30,6 +30,7 @@ TEST(AnalysisWindow, RingsAreClosedAndChecked) {
       {{0, 1, 1}, {0, 0, 1}, {4}, "window: ring lengths do not match the vertices"},
       {{0, 1, 2}, {0, 1, 2}, {3}, "window: Window has no area: check its rings"},
       {{}, {}, {}, "window: Window needs at least one ring"},
+      {{1e12, 1e12 + 1, 1e12 + 1, 1e12}, {0, 0, 1, 1}, {4}, "window: Window too small for its coordinates"},
       // A ring walking a quadrilateral's edges twice the same way round, with
       // a detour between (a fuzzer's find): its area was counted twice.
       {{0, 5, 0.2, 0.3, 0, 1, 0.2, 0.3, 0, 5, 0.2, 0.3},

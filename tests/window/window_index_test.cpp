@@ -214,3 +214,25 @@ TEST(WindowIndex, CrossingEdgesAreFoundAtAnyScale) {
         << s;
   }
 }
+
+// A fuzzer's ring: edges rising by less than the normal range (their slopes
+// overflow), runs of repeated and collinear vertices.
+// Its nodes' orders cannot be searched; the answers stay the rule's.
+TEST(WindowIndex, DegenerateEdgesAnswerAsThePolygonTest) {
+  const double t = 4.9406564584124654e-324, e = 2.2204460492503131e-16;
+  const Ring ring = {{2.86102294921875e-06, 0}, {0, 8.0947715414629834e-320}, {0, 0},
+                     {0.99609661102294922, -0.0}, {0, 0}, {0, 5.4323440063564065e-312},
+                     {0, 0}, {0, 0}, {10, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0.99610894918441772},
+                     {0, 0}, {0, -1}, {-1, e}, {e, e}, {e, e}, {e, e}, {e, e}, {e, e},
+                     {5.4931639988353707e-05, 0}, {8, 11},
+                     {2.3155496979962665e-152, t}, {t, t}, {t, t}, {t, t}, {t, t}, {t, t},
+                     {t, t}, {t, t}, {t, t}};
+  shapes::Built b;
+  shapes::build({ring}, b);
+  const shapes::Reference ref({ring});
+  std::vector<Pt> pts = {{t, t}, {0, t}, {2 * t, t}, {1e-6, 1e-320}, {e / 2, e / 2}, {0.5, e}};
+  std::mt19937_64 rng(3);
+  std::uniform_real_distribution<double> u(-1e-5, 1e-5);
+  for (int k = 0; k < 2000; ++k) pts.push_back({u(rng), u(rng) * 1e-300});
+  for (Pt p : pts) ASSERT_EQ(b.win.contains(p.x, p.y), ref.inside(p.x, p.y)) << p.x << ", " << p.y;
+}
