@@ -48,14 +48,18 @@ std::int32_t collect(const double *xy, std::int32_t begin, std::int32_t end, dou
 // The points come in no spatial order, so each one's list lies far from
 // the last one's in memory; its first lines are requested a few points
 // ahead, with the cell bounds before them.
+//
+// The prefetch helpers are always inlined: a function whose only effect is
+// a prefetch counts as one without side effects to GCC, which drops the
+// calls of one it did not inline early (at -O2, the flags R builds with).
 inline constexpr std::int32_t ahead = 8;
 
-inline void prefetch_bounds(const BlockLists &l, std::int32_t c) {
+[[gnu::always_inline]] inline void prefetch_bounds(const BlockLists &l, std::int32_t c) {
   __builtin_prefetch(l.start + c);
   __builtin_prefetch(l.filled + c);
 }
 
-inline void prefetch_list(const BlockLists &l, std::int32_t c) {
+[[gnu::always_inline]] inline void prefetch_list(const BlockLists &l, std::int32_t c) {
   const double *from = l.xy + 2 * l.start[c];
   for (std::int32_t k = 0; k < 4; ++k) __builtin_prefetch(from + 8 * k);
 }

@@ -483,8 +483,9 @@ void fill_lists(FilledLists &f, const double *x, const double *y, std::int32_t n
 
 // The first len points of list c (at most a chunk of them) requested into
 // the second-level cache: a row's candidates are read a few rows later,
-// whole, where the lines prefetch_list asks for are only the first.
-inline void prefetch_prefix(const hxpp::khat::BlockLists &l, std::int32_t c, std::int32_t len) {
+// whole, where the lines prefetch_list asks for are only the first. Always
+// inlined, as the helpers of block_lists.h are.
+[[gnu::always_inline]] inline void prefetch_prefix(const hxpp::khat::BlockLists &l, std::int32_t c, std::int32_t len) {
   const double *from = l.xy + 2 * static_cast<std::int64_t>(l.start[c]);
   const std::int32_t doubles = 2 * std::min(len, hxpp::khat::list_chunk);
   for (std::int32_t k = 0; k < doubles; k += 8) __builtin_prefetch(from + k, 0, 2);
