@@ -107,7 +107,7 @@ R_DEPS  := r-base-core r-cran-testthat r-cran-spatstat.geom r-cran-spatstat.expl
            r-cran-progressr r-cran-sf r-cran-future.batchtools
 R_BUILD := $(BUILD)/r
 
-.PHONY: r-deps r-package r-check bench-r-envelope bench-fitted bench-summary
+.PHONY: r-deps r-package r-check bench-r-envelope bench-r-lhat bench-fitted bench-summary
 
 r-deps: deps
 	@tools/ensure-deps $(R_DEPS)
@@ -123,6 +123,12 @@ bench-r-envelope: r-package
 	mkdir -p $(R_BUILD)/lib
 	R CMD INSTALL -l $(R_BUILD)/lib $(R_BUILD)/hxpp_*.tar.gz
 	R_LIBS=$(R_BUILD)/lib Rscript bench/r_envelope.R 3
+
+# L-hat of a million points from R on 1 and 15 threads (docs/performance.md).
+bench-r-lhat: r-package
+	mkdir -p $(R_BUILD)/lib
+	R CMD INSTALL -l $(R_BUILD)/lib $(R_BUILD)/hxpp_*.tar.gz
+	R_LIBS=$(R_BUILD)/lib Rscript bench/r_lhat.R 5 1 15
 
 # The summary functions beside spatstat in one R session, then the same
 # workloads through the CLI (docs/summary-functions.md); BENCH_THREADS threads.

@@ -43,18 +43,29 @@ CellGrid make_grid(double xlo, double xhi, double ylo, double yhi, double reach,
 }
 
 bool finite_box(const double *x, const double *y, std::int32_t n, double box[4]) {
+  // The bounds kept in locals (box may alias the coordinates) and moved by
+  // selections: on finite values these are what fmin and fmax give, without
+  // a call of each per point.
   bool any = false;
+  double xlo = 0.0, xhi = 0.0, ylo = 0.0, yhi = 0.0;
   for (std::int32_t i = 0; i < n; ++i) {
-    if (!(std::isfinite(x[i]) && std::isfinite(y[i]))) continue;
+    const double px = x[i], py = y[i];
+    if (!(std::isfinite(px) && std::isfinite(py))) continue;
     if (!any) {
-      box[0] = box[1] = x[i];
-      box[2] = box[3] = y[i];
+      xlo = xhi = px;
+      ylo = yhi = py;
       any = true;
     }
-    box[0] = std::fmin(box[0], x[i]);
-    box[1] = std::fmax(box[1], x[i]);
-    box[2] = std::fmin(box[2], y[i]);
-    box[3] = std::fmax(box[3], y[i]);
+    xlo = xlo < px ? xlo : px;
+    xhi = xhi > px ? xhi : px;
+    ylo = ylo < py ? ylo : py;
+    yhi = yhi > py ? yhi : py;
+  }
+  if (any) {
+    box[0] = xlo;
+    box[1] = xhi;
+    box[2] = ylo;
+    box[3] = yhi;
   }
   return any;
 }

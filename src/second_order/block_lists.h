@@ -48,20 +48,29 @@ std::int32_t collect(const double *xy, std::int32_t begin, std::int32_t end, dou
 // The points come in no spatial order, so each one's list lies far from
 // the last one's in memory; its first lines are requested a few points
 // ahead, with the cell bounds before them.
+//
+// The prefetch helpers are always inlined: a function whose only effect is
+// a prefetch counts as one without side effects to GCC, which drops the
+// calls of one it did not inline early (at -O2, the flags R builds with).
 inline constexpr std::int32_t ahead = 8;
 
-inline void prefetch_bounds(const BlockLists &l, std::int32_t c) {
+[[gnu::always_inline]] inline void prefetch_bounds(const BlockLists &l, std::int32_t c) {
   __builtin_prefetch(l.start + c);
   __builtin_prefetch(l.filled + c);
 }
 
-inline void prefetch_list(const BlockLists &l, std::int32_t c) {
-  const double *from = l.xy + 2 * l.start[c];
-  for (std::int32_t k = 0; k < 4; ++k) __builtin_prefetch(from + 8 * k);
-}
-
 // Candidates tested per chunk; bounds the stack buffers.
 inline constexpr std::int32_t list_chunk = 256;
+
+// The first len points of list c (at most a chunk of them) requested into
+// the second-level cache: a row reads its candidates a few rows later,
+// whole, so their first lines alone would leave the rest to miss.
+[[gnu::always_inline]] inline void prefetch_prefix(const BlockLists &l, std::int32_t c,
+                                                   std::int32_t len) {
+  const double *from = l.xy + 2 * static_cast<std::int64_t>(l.start[c]);
+  const std::int32_t doubles = 2 * (len < list_chunk ? len : list_chunk);
+  for (std::int32_t k = 0; k < doubles; k += 8) __builtin_prefetch(from + k, 0, 2);
+}
 
 // The pairs of point i (at px, py) with the first `len` points of list c.
 template <class Out>

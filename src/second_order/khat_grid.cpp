@@ -37,7 +37,7 @@ bool grid_pair_pass(const double *x, const double *y, int32_t n, const PairShare
     }
     if (n - i > ahead) {
       const int32_t c = g.cell_of(x[i + ahead], y[i + ahead]);
-      if (c >= 0) prefetch_list(l, c);
+      if (c >= 0) prefetch_prefix(l, c, l.filled[c]);
     }
     if (!ticker.add(1)) return false;
     const int32_t c = g.cell_of(x[i], y[i]);

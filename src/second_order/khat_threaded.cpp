@@ -481,15 +481,6 @@ void fill_lists(FilledLists &f, const double *x, const double *y, std::int32_t n
   });
 }
 
-// The first len points of list c (at most a chunk of them) requested into
-// the second-level cache: a row's candidates are read a few rows later,
-// whole, where the lines prefetch_list asks for are only the first.
-inline void prefetch_prefix(const hxpp::khat::BlockLists &l, std::int32_t c, std::int32_t len) {
-  const double *from = l.xy + 2 * static_cast<std::int64_t>(l.start[c]);
-  const std::int32_t doubles = 2 * std::min(len, hxpp::khat::list_chunk);
-  for (std::int32_t k = 0; k < doubles; k += 8) __builtin_prefetch(from + k, 0, 2);
-}
-
 // Grid form: rows [rows[b], rows[b + 1]) in block b.
 struct GridBlocks {
   const PairShares &shares;
@@ -507,7 +498,8 @@ struct GridBlocks {
       if (end - i > 2 * hxpp::khat::ahead && lists.cell[i + 2 * hxpp::khat::ahead] >= 0)
         hxpp::khat::prefetch_bounds(l, lists.cell[i + 2 * hxpp::khat::ahead]);
       if (end - i > hxpp::khat::ahead && lists.cell[i + hxpp::khat::ahead] >= 0)
-        prefetch_prefix(l, lists.cell[i + hxpp::khat::ahead], lists.prefix[i + hxpp::khat::ahead]);
+        hxpp::khat::prefetch_prefix(l, lists.cell[i + hxpp::khat::ahead],
+                                    lists.prefix[i + hxpp::khat::ahead]);
       if (lists.cell[i] >= 0)
         hxpp::khat::list_row(l, lists.cell[i], lists.prefix[i], shares, x[i], y[i], out);
     }
