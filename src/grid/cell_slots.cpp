@@ -16,8 +16,9 @@ std::int64_t CellSlots::doubles(std::int32_t n) {
   return 2 * per_cell * std::int64_t{max_cells(n > 0 ? n : 0)};
 }
 
-CellSlots::CellSlots(const CellGrid &g, std::int32_t *iwork, double *dwork, std::int32_t n)
-    : grid_(g), lists_(g, iwork, n), count_(iwork + g.cells() + 1 + 2 * (n > 0 ? n : 0)),
+CellSlots::CellSlots(const CellGrid &g, std::int32_t *iwork, double *dwork, std::int32_t n,
+                     const simd::Kernels &kern)
+    : grid_(g), lists_(g, iwork, n), kern_(kern), count_(iwork + g.cells() + 1 + 2 * (n > 0 ? n : 0)),
       sx_(dwork), sy_(dwork + per_cell * std::int64_t{g.cells()}) {
   const std::int64_t slots = per_cell * std::int64_t{g.cells()};
   for (std::int32_t c = 0; c < g.cells(); ++c) count_[c] = 0;

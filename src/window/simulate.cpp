@@ -7,6 +7,7 @@
 #include "grid/cell_lists.h"
 #include "grid/cell_slots.h"
 #include "grid/workspace.h"
+#include "simd/dispatch.h"
 #include "simulate/bracket.h"
 #include "simulate/cluster.h"
 #include "simulate/near_factor.h"
@@ -136,7 +137,7 @@ core::Status impat(const Window &w, core::Stream &stream, std::int32_t n, double
   const double rr = r * r;
   const simulate::Powers power(c);
   // Points 1 .. n-1; slot 0 holds the proposal.
-  grid::CellSlots slots(near_grid(w, r, n), iwork, dwork, n);
+  grid::CellSlots slots(near_grid(w, r, n), iwork, dwork, n, simd::kernels());
   for (std::int32_t k = 1; k < n; ++k) slots.insert(k, x, y);
   // Each proposal meets the few points in the cells about it.
   core::Ticker ticker(watch, steps, core::Ticker::lump_of(64));
