@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "core/core.h"
+#include "grid/cell_slots.h"
 #include "envelope.h"
 #include "error.h"
 #include "models.h"
@@ -43,6 +44,13 @@ double workspace_bytes(std::int64_t n, bool khat) {
                           : core::grid_work(static_cast<std::int32_t>(n), li, ld));
   if (!fits) return 4.0 * 8.0 * static_cast<double>(n);
   return 4.0 * static_cast<double>(li) + 8.0 * static_cast<double>(ld);
+}
+
+// The cell slots of the window's Strauss chain for n points.
+double slots_bytes(std::int64_t n) {
+  const auto m = static_cast<std::int32_t>(std::clamp<std::int64_t>(n, 0, INT32_MAX));
+  return 4.0 * static_cast<double>(grid::CellSlots::ints(m)) +
+         8.0 * static_cast<double>(grid::CellSlots::doubles(m));
 }
 
 }  // namespace
@@ -88,7 +96,10 @@ void check_memory(double bytes, const std::string &what, const std::string &argu
 
 double simulation_bytes(const Model &model, std::int64_t n) {
   const bool grid = model.kind == ModelKind::inhibition || model.kind == ModelKind::strauss;
-  return 32.0 * static_cast<double>(n) + (grid ? workspace_bytes(n, false) : 0.0);
+  double work = grid ? workspace_bytes(n, false) : 0.0;
+  // The window's chain keeps its points in coordinate slots, a larger workspace.
+  if (model.kind == ModelKind::strauss) work = std::max(work, slots_bytes(n));
+  return 32.0 * static_cast<double>(n) + work;
 }
 
 double lhat_bytes(std::int64_t n, std::int64_t nbins, unsigned threads) {

@@ -198,8 +198,10 @@ namespace {
 void draw_into(const Model &m, const Window &w, core::Stream &stream,
                std::int32_t &builtin_state, std::int32_t n, double *x, double *y,
                WindowWork &work, core::Watch *watch) {
-  // Inhibition and Strauss keep the points in cells in the workspace.
-  const core::GridWork &g = work.get(w, n);
+  // Inhibition and Strauss keep the points in cells in the workspace; the
+  // others need only the window's (n = 0).
+  const bool cells = m.kind == ModelKind::inhibition || m.kind == ModelKind::strauss;
+  const core::GridWork &g = work.get(w, cells ? n : 0);
   const core::WindowRings rings = w.rings();
   switch (m.kind) {
     case ModelKind::uniform:

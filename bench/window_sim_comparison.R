@@ -12,7 +12,8 @@
 # points on average. Prints one table row a workload: the fastest of REPS
 # calls of each (see best), the ratios, and the CLI's time for the same
 # pattern (a process started and its CSV written to a temporary file), when
-# CLI names the hxpp program; the last row is the CLI's start alone.
+# CLI names the hxpp program; then R's unif_rand alone for the draws of each
+# Strauss chain, and the CLI's start alone.
 suppressPackageStartupMessages({
   library(hxpp)
   library(spatstat.geom)
@@ -99,11 +100,34 @@ workloads <- function(name, w) {
       c("simulate", "inhibition", "--n", "1000", "--r", format(ri, digits = 17), win))
 }
 
+# R's unif_rand alone for as many draws as a Strauss chain makes (the counts
+# of seed 1, from build/release/bench/hxpp_window_sim_time): the part of the
+# chain's time that the prescribed draws take. Skipped when the small C
+# routine cannot be compiled.
+unif_rand_row <- function(label, draws) {
+  so <- file.path(tempdir(), paste0("unif_rand_time", .Platform$dynlib.ext))
+  if (!file.exists(so)) {
+    src <- file.path(tempdir(), "unif_rand_time.c")
+    file.copy(unif_rand_source, src, overwrite = TRUE)
+    status <- system2(file.path(R.home("bin"), "R"), c("CMD", "SHLIB", "-o", so, src),
+                      stdout = FALSE, stderr = FALSE)
+    if (!identical(status, 0L)) return(invisible())
+  }
+  dyn.load(so)
+  t <- best(function() .Call("unif_rand_draws", as.integer(draws)))
+  cat(sprintf("| R's unif_rand alone, %s draws (%s) | %.2f ms | | | |\n",
+              format(draws, big.mark = ","), label, 1e3 * t))
+}
+unif_rand_source <- file.path(dirname(sub("^--file=", "", grep("^--file=", commandArgs(), value = TRUE)[1])),
+                              "unif_rand_time.c")
+
 cat(sprintf("fastest of %d; load average %s\n\n", reps,
             paste(readLines("/proc/loadavg"), collapse = "")))
 cat("| workload | hxpp (R) | spatstat | spatstat / hxpp | CLI (spatstat / CLI) |\n",
     "|---|---|---|---|---|\n", sep = "")
 workloads("square with a hole", holed)
 workloads(sprintf("chorley's window (%d vertices)", vertices(chorley_window)), chorley_window)
+unif_rand_row("the Strauss chain's in the square with a hole", 158683)
+unif_rand_row("the Strauss chain's in chorley's window", 201214)
 if (nzchar(cli)) cat(sprintf("| the CLI's start alone (`hxpp --version`) | | | | %.1f ms |\n",
                              1e3 * cli_time("--version")))

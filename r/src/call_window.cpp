@@ -11,14 +11,11 @@ using namespace hxpp_r;
 
 // list(x, y, len, area, rect): the rings as the layer keeps them (a repeated
 // closing vertex dropped), the area and the bounding box; the window with
-// its index is kept for the calls that follow (remember_window).
+// its index is kept for the calls that follow (window_of: rings already
+// built, as an owin's are at every call that takes one, are not built again).
 extern "C" SEXP hxpp_window(SEXP x, SEXP y, SEXP len) {
   return guarded([&] {
-    auto built = std::make_shared<const an::Window>(an::make_window(
-        std::vector<double>(REAL(x), REAL(x) + Rf_xlength(x)),
-        std::vector<double>(REAL(y), REAL(y) + Rf_xlength(y)),
-        std::vector<std::int32_t>(INTEGER(len), INTEGER(len) + Rf_xlength(len))));
-    remember_window(built);
+    const auto built = window_of(x, y, len, true);
     const an::Window &w = *built;
     const std::vector<double> box{w.box.xl, w.box.xu, w.box.yl, w.box.yu};
     return r_call([&] {

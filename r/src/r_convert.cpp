@@ -64,24 +64,39 @@ WindowPtr cached_window(SEXP x, SEXP y, SEXP len) {
   return nullptr;
 }
 
-}  // namespace
-
 void remember_window(std::shared_ptr<const an::Window> w) {
   std::vector<WindowPtr> &recent = recent_windows();
   recent.insert(recent.begin(), std::move(w));
   if (recent.size() > cached_windows) recent.resize(cached_windows);
 }
 
-std::shared_ptr<const an::Window> window_arg(SEXP window) {
-  if (Rf_isNull(window)) return nullptr;
-  SEXP x = element(window, "x"), y = element(window, "y"), len = element(window, "len");
-  if (WindowPtr w = cached_window(x, y, len)) return w;
+// Whether a ring of w ends on its first vertex: rings given so are not
+// kept as given (make_window drops the repeated vertex).
+bool closes_a_ring(const an::Window &w) {
+  std::size_t from = 0;
+  for (std::int32_t l : w.len) {
+    const std::size_t last = from + static_cast<std::size_t>(l) - 1;
+    if (l > 1 && w.x[from] == w.x[last] && w.y[from] == w.y[last]) return true;
+    from += static_cast<std::size_t>(l);
+  }
+  return false;
+}
+
+}  // namespace
+
+std::shared_ptr<const an::Window> window_of(SEXP x, SEXP y, SEXP len, bool as_given) {
+  if (WindowPtr w = cached_window(x, y, len); w && !(as_given && closes_a_ring(*w))) return w;
   auto built = std::make_shared<const an::Window>(
       an::make_window(std::vector<double>(REAL(x), REAL(x) + Rf_xlength(x)),
                       std::vector<double>(REAL(y), REAL(y) + Rf_xlength(y)),
                       std::vector<std::int32_t>(INTEGER(len), INTEGER(len) + Rf_xlength(len))));
   remember_window(built);
   return built;
+}
+
+std::shared_ptr<const an::Window> window_arg(SEXP window) {
+  if (Rf_isNull(window)) return nullptr;
+  return window_of(element(window, "x"), element(window, "y"), element(window, "len"), false);
 }
 
 an::Model model_arg(SEXP model) {

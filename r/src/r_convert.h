@@ -40,10 +40,12 @@ an::Region region_arg(SEXP rect);  // c(xl, xu, yl, yu), checked
 // The window of an hxpp_window list (one built by the last calls when it has
 // the same vertices).
 std::shared_ptr<const an::Window> window_arg(SEXP window);
-// The window (with its index) kept for the next calls with the same
-// vertices: window_arg takes one of the last few built instead of building
-// it again.
-void remember_window(std::shared_ptr<const an::Window> w);
+// The window of rings x, y, len (see an::make_window): one of the last few
+// built when it has these vertices as the layer keeps them, else built,
+// checked and kept for the next calls. as_given: x, y, len are rings as a
+// user gave them, which match a window built only when make_window would
+// keep them as they are.
+std::shared_ptr<const an::Window> window_of(SEXP x, SEXP y, SEXP len, bool as_given);
 // list(kind, r, c, mean, radius, longrun)
 an::Model model_arg(SEXP model);
 // list(model, rect, n, nbins, rmax, grid, window), checked

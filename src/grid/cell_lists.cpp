@@ -38,6 +38,12 @@ void CellLists::remove(std::int32_t k, double x, double y) {
   if (next_[k] >= 0) prev_[next_[k]] = prev_[k];
 }
 
+bool CellLists::holds(std::int32_t k, double x, double y) const {
+  for (std::int32_t j = head_[list_of(x, y)]; j >= 0; j = next_[j])
+    if (j == k) return true;
+  return false;
+}
+
 bool CellLists::any_close(double px, double py, double rr, const double *x,
                           const double *y) const {
   return until_close(px, py, rr, x, y, [](std::int32_t) { return true; });

@@ -31,6 +31,10 @@ class CellLists {
   // How many stored points do.
   std::int32_t count_close(double px, double py, double rr, const double *x,
                            const double *y) const;
+  // The first point in the list of the cell of (x, y), -1 when it is empty,
+  // and whether point k is in that list.
+  std::int32_t first(double x, double y) const { return head_[list_of(x, y)]; }
+  bool holds(std::int32_t k, double x, double y) const;
   // f(k) for the stored points k that do, in no set order, until f returns
   // true; whether it did.
   template <class F>

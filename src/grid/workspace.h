@@ -23,9 +23,12 @@ core::Status check_workspace(std::int32_t n, std::int32_t liwork, std::int32_t l
 bool khat_work_sizes(std::int32_t n, std::int32_t &ints, std::int32_t &doubles);
 core::Status check_khat_workspace(std::int32_t n, std::int32_t liwork, std::int32_t ldwork);
 
-// Most cells a grid for n points may have: n + 1 (at least 1), so that the
-// per-cell arrays fit in the workspace beside the per-point ones.
-inline std::int32_t max_cells(std::int32_t n) { return n > 0 ? n + 1 : 1; }
+// Most cells a grid for n points may have: n + 1 (at least 1; 2^31 - 1 at
+// most), so that the per-cell arrays fit in the workspace beside the
+// per-point ones.
+inline std::int32_t max_cells(std::int32_t n) {
+  return n > 0 ? (n < INT32_MAX ? n + 1 : n) : 1;
+}
 
 }  // namespace hxpp::grid
 

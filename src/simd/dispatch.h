@@ -3,6 +3,7 @@
 #ifndef HXPP_SIMD_DISPATCH_H
 #define HXPP_SIMD_DISPATCH_H
 
+#include <cstddef>
 #include <cstdint>
 
 namespace hxpp::simd {
@@ -17,6 +18,11 @@ struct Kernels {
   // Number of k in [begin, end) with (x[k] - px)^2 + (y[k] - py)^2 < rr.
   std::int32_t (*count_close)(const double *x, const double *y, std::int32_t begin,
                               std::int32_t end, double px, double py, double rr);
+  // The same count over `rows` rows of len elements each, row i from x + i
+  // stride, y + i stride: rows of cells of a grid.
+  std::int32_t (*count_close_rows)(const double *x, const double *y, std::ptrdiff_t stride,
+                                   std::int32_t rows, std::int32_t len, double px, double py,
+                                   double rr);
   // Smallest such k, or end when there is none.
   std::int32_t (*first_close)(const double *x, const double *y, std::int32_t begin,
                               std::int32_t end, double px, double py, double rr);

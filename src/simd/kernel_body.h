@@ -75,6 +75,29 @@ struct Body {
     return count;
   }
 
+  // The set bits of a lane mask, without a call where the processor has no
+  // population count: a table of 4-bit counts for up to 4 lanes.
+  static int32_t bits(unsigned m) {
+    if constexpr (T::lanes <= 4)
+      return static_cast<int32_t>((0x4332322132212110ull >> (4 * m)) & 0xfu);
+    else
+      return __builtin_popcount(m);
+  }
+
+  static int32_t count_close_rows(const double *x, const double *y, std::ptrdiff_t stride,
+                                  int32_t rows, int32_t len, double px, double py, double rr) {
+    const V pxv = T::set1(px), pyv = T::set1(py), rrv = T::set1(rr);
+    int32_t count = 0;
+    for (int32_t i = 0; i < rows; ++i) {
+      const double *rx = x + i * stride, *ry = y + i * stride;
+      int32_t k = 0;
+      for (; len - k >= T::lanes; k += T::lanes)
+        count += bits(T::lt(squared<T>(rx, ry, k, pxv, pyv), rrv));
+      for (; k < len; ++k) count += static_cast<int32_t>(close_mask<One>(rx, ry, k, px, py, rr));
+    }
+    return count;
+  }
+
   static int32_t first_close(const double *x, const double *y, int32_t begin, int32_t end,
                              double px, double py, double rr) {
     const V pxv = T::set1(px), pyv = T::set1(py), rrv = T::set1(rr);
@@ -228,8 +251,9 @@ struct Body {
     return end;
   }
 
-  static constexpr Kernels table{count_close,  first_close,     collect_close, near_in_x,
-                                 bounding_box, unskipped_edges, first_outside};
+  static constexpr Kernels table{count_close,   count_close_rows, first_close,
+                                 collect_close, near_in_x,        bounding_box,
+                                 unskipped_edges, first_outside};
 };
 
 }  // namespace

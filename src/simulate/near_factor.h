@@ -1,5 +1,6 @@
-// The acceptance test of a Strauss proposal against the points kept in cell
-// lists, shared by the rectangle's grid variant and the window's chain.
+// The acceptance test of a Strauss proposal: the neighbour factor c^t against
+// the acceptance draw, for the rectangle's grid variant and the window's
+// chain.
 #ifndef HXPP_SIMULATE_NEAR_FACTOR_H
 #define HXPP_SIMULATE_NEAR_FACTOR_H
 
@@ -8,6 +9,28 @@
 #include "grid/cell_lists.h"
 
 namespace hxpp::simulate {
+
+// c^t for a count t of close points, as one multiplication per close point
+// forms it (((1 c) c) ... c): the first `size` powers formed once, so that
+// the factor of a proposal is one lookup.
+class Powers {
+ public:
+  static constexpr std::int32_t size = 64;
+  explicit Powers(double c) : c_(c) {
+    p_[0] = 1.0;
+    for (std::int32_t t = 1; t < size; ++t) p_[t] = p_[t - 1] * c;
+  }
+  double operator()(std::int32_t t) const {
+    if (t < size) return p_[t];
+    double d = p_[size - 1];
+    for (t -= size - 1; t > 0; --t) d = d * c_;
+    return d;
+  }
+
+ private:
+  double c_;
+  double p_[size];
+};
 
 // Whether the proposal (px, py) is accepted against the acceptance draw a:
 // !(c^t < a) for the t stored points closer than r (rr = r * r), c^t formed

@@ -28,7 +28,7 @@ Status sizes_of(const WindowRings &w, std::int32_t n, window::IndexSizes &index,
     return s;
   const window::IndexSizes extra = window::khat_sizes(n, index.edges);
   total.ints = index.ints + std::max(extra.ints, window::simulate_ints(n));
-  total.doubles = index.doubles + extra.doubles;
+  total.doubles = index.doubles + std::max(extra.doubles, window::simulate_doubles(n));
   total.edges = index.edges;
   if (total.ints > max_size || total.doubles > max_size)
     return Status::error("Window too large for a workspace");
@@ -134,7 +134,7 @@ Status window_impat(const WindowRings &w, Stream &stream, std::int32_t n, double
                     Watch *watch) {
   Prepared p;
   if (Status s = prepare(w, n, work, p); !s) return s;
-  return window::impat(p.win, stream, n, x, y, c, r, longrun, p.iwork, watch);
+  return window::impat(p.win, stream, n, x, y, c, r, longrun, p.iwork, p.dwork, watch);
 }
 
 Status window_clust(const WindowRings &w, std::int32_t &state, std::int32_t n, double *x,

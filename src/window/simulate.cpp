@@ -5,7 +5,9 @@
 
 #include "core/watch.h"
 #include "grid/cell_lists.h"
+#include "grid/cell_slots.h"
 #include "grid/workspace.h"
+#include "simd/dispatch.h"
 #include "simulate/bracket.h"
 #include "simulate/cluster.h"
 #include "simulate/near_factor.h"
@@ -46,12 +48,11 @@ using simulate::stop_in_bracket;
 // Points drawn between the ticks of a watch when each costs a few draws.
 constexpr std::int64_t points_per_tick = 4096;
 
-// The points kept in cells at least |r| wide over the window's box, so
-// that a query visits only the points that can be closer than r.
-grid::CellLists near_lists(const Window &w, double r, std::int32_t n, std::int32_t *iwork) {
+// Cells at least |r| wide over the window's box, so that a query meets
+// only the points that can be closer than r.
+grid::CellGrid near_grid(const Window &w, double r, std::int32_t n) {
   const polygon::Box &b = w.box();
-  const core::Region box{b.xmin, b.xmax, b.ymin, b.ymax};
-  return grid::CellLists(grid::region_grid(box, std::fabs(r), n), iwork, n);
+  return grid::region_grid({b.xmin, b.xmax, b.ymin, b.ymax}, std::fabs(r), n);
 }
 
 struct InWindow final : cluster::Acceptance {
@@ -63,10 +64,9 @@ struct InWindow final : cluster::Acceptance {
 
 }  // namespace
 
-std::int64_t simulate_ints(std::int32_t n) {
-  const std::int64_t m = n > 0 ? n : 0;
-  return grid::max_cells(n > 0 ? n : 0) + std::int64_t{1} + 2 * m;
-}
+// The slots of impat need more than the lists of immat.
+std::int64_t simulate_ints(std::int32_t n) { return grid::CellSlots::ints(n); }
+std::int64_t simulate_doubles(std::int32_t n) { return grid::CellSlots::doubles(n); }
 
 core::Status clust(const Window &w, std::int32_t &state, std::int32_t n, double *x, double *y,
                    float mean, float radius, core::Watch *watch) {
@@ -95,7 +95,7 @@ core::Status immat(const Window &w, core::Stream &stream, std::int32_t n, double
   stream.open();
   BoxDraw draw(w, stream);
   const double rr = r * r;
-  grid::CellLists lists = near_lists(w, r, n, iwork);
+  grid::CellLists lists(near_grid(w, r, n), iwork, n);
   // Each candidate meets the few points in the cells about it.
   core::Ticker ticker(watch, n, core::Ticker::lump_of(64));
   for (std::int32_t i = 0; i < n; ++i) {
@@ -123,7 +123,7 @@ core::Status immat(const Window &w, core::Stream &stream, std::int32_t n, double
 
 core::Status impat(const Window &w, core::Stream &stream, std::int32_t n, double *x, double *y,
                    double c, double r, std::int32_t longrun, std::int32_t *iwork,
-                   core::Watch *watch) {
+                   double *dwork, core::Watch *watch) {
   if (1.0 <= c) return pdata(w, stream, n, x, y, watch);
   std::int32_t steps = 0;
   if (n > 0) {
@@ -135,9 +135,10 @@ core::Status impat(const Window &w, core::Stream &stream, std::int32_t n, double
   stream.open();
   BoxDraw draw(w, stream);
   const double rr = r * r;
+  const simulate::Powers power(c);
   // Points 1 .. n-1; slot 0 holds the proposal.
-  grid::CellLists lists = near_lists(w, r, n, iwork);
-  for (std::int32_t k = 1; k < n; ++k) lists.insert(k, x[k], y[k]);
+  grid::CellSlots slots(near_grid(w, r, n), iwork, dwork, n, simd::kernels());
+  for (std::int32_t k = 1; k < n; ++k) slots.insert(k, x, y);
   // Each proposal meets the few points in the cells about it.
   core::Ticker ticker(watch, steps, core::Ticker::lump_of(64));
   for (std::int32_t step = 0; step < steps; ++step) {
@@ -147,15 +148,15 @@ core::Status impat(const Window &w, core::Stream &stream, std::int32_t n, double
       return fail_in_bracket(stream, "Host stream gave a value outside [0, 1)");
     const auto s = static_cast<std::int32_t>(slot);
     const double x0 = x[0], y0 = y[0], xs = x[s], ys = y[s];
-    if (s != 0) lists.remove(s, x[s], y[s]);
+    if (s != 0) slots.remove(s, x, y);
     x[s] = x[0];
     y[s] = y[0];
-    if (s != 0) lists.insert(s, x[s], y[s]);
+    if (s != 0) slots.insert(s, x, y);
     std::int64_t budget = max_proposals_per_step;
     bool accepted = false, stopped = false;
     while (!accepted && !stopped && draw.inside(x[0], y[0], budget)) {
       const double a = stream.next();
-      accepted = simulate::accepted_near(lists, x[0], y[0], x, y, c, rr, a);
+      accepted = !(power(slots.count_close(x[0], y[0], rr, x, y)) < a);
       stopped = !accepted && !ticker.work(64);
     }
     if (!accepted) {

@@ -19,10 +19,11 @@ namespace hxpp::window {
 core::Status pdata(const Window &w, core::Stream &stream, std::int32_t n, double *x, double *y,
                    core::Watch *watch = nullptr);
 
-// Working ints of immat and impat for n points: the lists of the points
-// by cell (grid/cell_lists.h), through which each test visits only the
-// points that can be closer than r.
+// Working ints and doubles of immat and impat for n points: the points by
+// cell (grid/cell_lists.h, grid/cell_slots.h), through which each test
+// visits only the points that can be closer than r.
 std::int64_t simulate_ints(std::int32_t n);
+std::int64_t simulate_doubles(std::int32_t n);
 
 // Simple sequential inhibition at distance |r|: a point inside that lies
 // closer than r to an earlier point is drawn again (points exactly r apart
@@ -37,10 +38,10 @@ core::Status immat(const Window &w, core::Stream &stream, std::int32_t n, double
 // acceptance draw a and accepted when c^t >= a (c^t by t multiplications;
 // for 0 <= c < 1 the search for close points ends once the product is
 // below a, which changes no draw). For c >= 1, pdata.
-// iwork: simulate_ints(n) ints.
+// iwork, dwork: simulate_ints(n) ints, simulate_doubles(n) doubles.
 core::Status impat(const Window &w, core::Stream &stream, std::int32_t n, double *x, double *y,
                    double c, double r, std::int32_t longrun, std::int32_t *iwork,
-                   core::Watch *watch = nullptr);
+                   double *dwork, core::Watch *watch = nullptr);
 
 // The Poisson cluster pattern of hxclust_ from the built-in generator's
 // state, in single precision as hxclust_, over the window's bounding box

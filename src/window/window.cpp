@@ -767,15 +767,11 @@ std::int32_t Window::ring_parity(std::int32_t r, double x, double y) const {
   return parity;
 }
 
-bool Window::contains(double x, double y) const {
+bool Window::rule(double x, double y) const {
   if (std::isnan(x) || std::isnan(y)) {
     std::int32_t parity = 0;
     for (std::int32_t r = 0; r < rings_; ++r) parity ^= ring_parity(r, x, y);
     return parity != 0;
-  }
-  if (class_ != nullptr) {
-    const std::int32_t c = class_[kx_.cell(x) + kx_.cells * ky_.cell(y)];
-    if (c != unknown) return c != 0;
   }
   return tree_parity(x, y);
 }

@@ -16,6 +16,7 @@
 #ifndef HXPP_WINDOW_WINDOW_H
 #define HXPP_WINDOW_WINDOW_H
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -47,8 +48,15 @@ class Window {
   core::Status build(const Rings &rings, std::int32_t *iwork, double *dwork);
 
   // The even-odd rule over all rings, exactly as W_point_in_polygon decides
-  // each ring.
-  bool contains(double x, double y) const;
+  // each ring. Inline for the cells that no edge comes near, whose answer
+  // is stored, as the simulations test every draw.
+  bool contains(double x, double y) const {
+    if (class_ != nullptr && !std::isnan(x) && !std::isnan(y)) {
+      const std::int32_t c = class_[kx_.cell(x) + kx_.cells * ky_.cell(y)];
+      if (c != unknown) return c != 0;
+    }
+    return rule(x, y);
+  }
 
   // Area of the region the rule encloses. Rings that cross one another or
   // themselves are refused by build(); they may touch at vertices or share
@@ -92,6 +100,8 @@ class Window {
   }
 
  private:
+  // contains() without the stored answers.
+  bool rule(double x, double y) const;
   std::int32_t ring_parity(std::int32_t r, double x, double y) const;
   // The inside rule by the tree, for a point that is not a NaN.
   bool tree_parity(double x, double y) const;

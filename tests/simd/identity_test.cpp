@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/core.h"
+#include "core/window_core.h"
 #include "reference/literal_routines.h"
 #include "simd/identity_support.h"
 
@@ -157,6 +158,19 @@ TEST_F(Identity, StraussChain) {
       expect_one_bracket(stream, draws, c);
       expect_same_pattern(got.x, got.y, want.x, want.y, c);
     }
+    // The window chain in the rectangle as a window's ring, which rejects
+    // no draw: the same draws and pattern.
+    got = start;
+    const double rx[] = {b.xl, b.xu, b.xu, b.xl}, ry[] = {b.yl, b.yl, b.yu, b.yu};
+    const std::int32_t four = 4;
+    const hxpp::core::WindowRings ring{rx, ry, &four, 1};
+    hxpp::core::WindowBuffers buffers;
+    ASSERT_TRUE(buffers.reserve(ring, n).ok());
+    CountingStream stream(1000 + c);
+    ASSERT_TRUE(hxpp::core::window_impat(ring, stream, n, got.x.data(), got.y.data(), cc, r,
+                                         longrun, buffers.work()).ok());
+    expect_one_bracket(stream, draws, c);
+    expect_same_pattern(got.x, got.y, want.x, want.y, c);
   }
 }
 

@@ -213,6 +213,37 @@ TEST(WindowSimulate, ChainsDrawAsThePlainLoops) {
   }
 }
 
+// A start the chain did not draw: points outside the box (some within r of
+// it, which proposals must still meet) and one spot held by several points,
+// more than a cell keeps at hand.
+TEST(WindowSimulate, ChainFromAnyStartDrawsAsThePlainLoop) {
+  constexpr std::int32_t m = 60;
+  constexpr double c = 0.5, r = 0.1;
+  shapes::Built b;
+  shapes::build(shapes::holed().rings, b, m);
+  Counting start(13), ours(14), theirs(14);
+  Pattern p(m);
+  ASSERT_TRUE(hxpp::core::window_pdata(b.rings(), start, m, p.x.data(), p.y.data(),
+                                       b.buffers.work()).ok());
+  const double away[][2] = {{1.03, 0.5}, {-0.02, 0.2}, {0.5, 1.05}, {50.0, -50.0}};
+  for (std::int32_t i = 0; i < 4; ++i) {
+    p.x[5 + i] = away[i][0];
+    p.y[5 + i] = away[i][1];
+  }
+  for (std::int32_t i = 10; i < 17; ++i) {
+    p.x[i] = p.x[20];
+    p.y[i] = p.y[20];
+  }
+  Pattern q = p;
+  ASSERT_TRUE(hxpp::core::window_impat(b.rings(), ours, m, p.x.data(), p.y.data(), c, r, 1,
+                                       b.buffers.work()).ok());
+  Literal{shapes::Reference(shapes::holed().rings), b.win.box(), theirs}.impat(m, q.x.data(),
+                                                                              q.y.data(), c, r);
+  EXPECT_EQ(p.x, q.x);
+  EXPECT_EQ(p.y, q.y);
+  EXPECT_EQ(ours.draws, theirs.draws);
+}
+
 hxpp::core::Status window_cluster(shapes::Built &b, std::int32_t &state, Pattern &p) {
   return hxpp::core::window_clust(b.rings(), state, n, p.x.data(), p.y.data(), 8.0f, 0.05f,
                                   b.buffers.work());
