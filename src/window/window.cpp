@@ -27,6 +27,10 @@ constexpr std::int32_t max_class_cells_per_axis = 4096;
 constexpr std::int64_t class_steps_per_edge = 64;
 // Node lists this short are tested edge by edge.
 constexpr std::int32_t short_list = 8;
+// A cell of edges answers inside tests itself when the rule is applied to
+// at most this many of its edges (those not spanning its band) and its
+// toggles; else the tree answers there.
+constexpr std::int64_t local_cost = 16;
 // Beyond this size coordinates may overflow in differences.
 constexpr double huge_coordinate = 1e300;
 constexpr double eps = 2.220446049250313e-16;
@@ -55,13 +59,19 @@ struct Plan {
   std::int64_t tree_entries = 0, cell_entries = 0;
 
   std::int64_t class_entries() const { return std::int64_t{kx.cells} * ky.cells; }
+  std::int64_t cells() const { return std::int64_t{cx.cells} * cy.cells; }
+  // The cells' toggles: at most one a vertex in all; cells that need more
+  // are left to the tree.
+  std::int64_t toggles() const { return edges; }
   // The tree's lists last: their size is a bound, most of it unused for
   // windows of short edges.
   std::int64_t ints() const {
-    return (rings + 1) + 3 * std::int64_t{edges} + (std::int64_t{cx.cells} * cy.cells + 1) +
-           cell_entries + class_entries() + (2 * std::int64_t{leaves} + 1) + tree_entries;
+    return (rings + 1) + 3 * std::int64_t{edges} + (cells() + 1) + cell_entries + class_entries() +
+           cells() + (cells() + 1) + (2 * std::int64_t{leaves} + 1) + tree_entries;
   }
-  std::int64_t doubles() const { return 4 * std::int64_t{rings} + 4 * std::int64_t{edges}; }
+  std::int64_t doubles() const {
+    return 4 * std::int64_t{rings} + 4 * std::int64_t{edges} + toggles();
+  }
 };
 
 core::Status check_rings(const Rings &r, std::int64_t &total) {
@@ -331,16 +341,18 @@ core::Status Window::build(const Rings &r, std::int32_t *iwork, double *dwork) {
   margin_ = 8.0 * (32.0 * eps * m + 1e-300);
   test_all_ = !(m < huge_coordinate);
   class_ = nullptr;
+  local_ = nullptr;
   std::int32_t *ring_start = iwork, *next = ring_start + (rings_ + 1), *ring_of = next + edges_;
   std::int32_t *kind = ring_of + edges_;
   std::int32_t *cell_start = kind + edges_;
   const std::int32_t cells = cx_.cells * cy_.cells;
   std::int32_t *cell_edge = cell_start + (cells + 1);
   std::int32_t *cls = cell_edge + p.cell_entries;
-  std::int32_t *tree_start = cls + p.class_entries();
+  std::int32_t *local = cls + p.class_entries(), *toggle_start = local + cells;
+  std::int32_t *tree_start = toggle_start + (cells + 1);
   std::int32_t *tree_edge = tree_start + (2 * std::int64_t{p.leaves} + 1);
   double *ring_box = dwork, *heights = dwork + 4 * std::int64_t{rings_};
-  double *probe = heights + edges_;
+  double *probe = heights + edges_, *toggles = probe + 3 * std::int64_t{edges_};
   ring_start[0] = 0;
   for (std::int32_t k = 0; k < rings_; ++k) {
     ring_start[k + 1] = ring_start[k] + r.len[k];
@@ -410,6 +422,7 @@ core::Status Window::build(const Rings &r, std::int32_t *iwork, double *dwork) {
   }
   if (!(area_ > 0.0)) return core::Status::error("Window has no area: check its rings");
   classify(r, cls);
+  localize(local, toggle_start, toggles, p.toggles(), cell_edge);
   return {};
 }
 
@@ -455,11 +468,12 @@ double Window::probe_x(std::int32_t e, double y) const {
 // crossing more than 8 bounds right of x are followed by edges crossing
 // right of x, those crossing more than 8 bounds left preceded by edges
 // crossing left, whatever the order of the edges between.
-std::int32_t Window::first_right(std::int32_t b, std::int32_t e, double x, double y) const {
+std::int32_t Window::first_right(const std::int32_t *list, std::int32_t b, std::int32_t e, double x,
+                                double y) const {
   const double bound = x + margin_;
   while (b < e) {
     const std::int32_t mid = b + (e - b) / 2;
-    if (probe_x(tree_edge_[mid], y) > bound)
+    if (probe_x(list[mid], y) > bound)
       e = mid;
     else
       b = mid + 1;
@@ -467,11 +481,12 @@ std::int32_t Window::first_right(std::int32_t b, std::int32_t e, double x, doubl
   return b;
 }
 
-std::int32_t Window::first_not_left(std::int32_t b, std::int32_t e, double x, double y) const {
+std::int32_t Window::first_not_left(const std::int32_t *list, std::int32_t b, std::int32_t e,
+                                   double x, double y) const {
   const double bound = x - margin_;
   while (b < e) {
     const std::int32_t mid = b + (e - b) / 2;
-    if (!(probe_x(tree_edge_[mid], y) < bound))
+    if (!(probe_x(list[mid], y) < bound))
       e = mid;
     else
       b = mid + 1;
@@ -479,17 +494,13 @@ std::int32_t Window::first_not_left(std::int32_t b, std::int32_t e, double x, do
   return b;
 }
 
-std::int32_t Window::node_parity(std::int32_t node, double x, double y) const {
-  const std::int32_t b = tree_start_[node], e = tree_start_[node + 1];
-  // Every edge listed here has y in its range (lower end excluded), so the
-  // rule does not skip it for lying above or below.
-  const auto rule = [&](std::int32_t k) {
-    const std::int32_t ed = tree_edge_[k];
-    return polygon::edge_crossing(edge(ed), x, y, ring_box_[4 * ring_of_[ed]]);
-  };
+std::int32_t Window::ordered_parity(const std::int32_t *list, std::int32_t b, std::int32_t e,
+                                   double x, double y) const {
+  // Every edge listed has y in its range (lower end excluded), so the rule
+  // does not skip it for lying above or below.
   std::int32_t parity = 0;
   if (e - b <= short_list || test_all_) {
-    for (std::int32_t k = b; k < e; ++k) parity ^= rule(k);
+    for (std::int32_t k = b; k < e; ++k) parity ^= rule(list[k], x, y);
     return parity;
   }
   // Edges crossing clearly right of the point count 1 each (for a point at
@@ -497,11 +508,16 @@ std::int32_t Window::node_parity(std::int32_t node, double x, double y) const {
   // rest.
   // Back from the first edge clearly right to the first clearly left:
   // usually one step.
-  const std::int32_t hi = first_right(b, e, x, y);
+  const std::int32_t hi = first_right(list, b, e, x, y);
   const double left = x - margin_;
   parity = (e - hi) & 1;
-  for (std::int32_t k = hi - 1; k >= b && !(probe_x(tree_edge_[k], y) < left); --k) parity ^= rule(k);
+  for (std::int32_t k = hi - 1; k >= b && !(probe_x(list[k], y) < left); --k)
+    parity ^= rule(list[k], x, y);
   return parity;
+}
+
+std::int32_t Window::node_parity(std::int32_t node, double x, double y) const {
+  return ordered_parity(tree_edge_, tree_start_[node], tree_start_[node + 1], x, y);
 }
 
 bool Window::tree_parity(double x, double y) const {
@@ -567,7 +583,8 @@ bool Window::node_edges_cross(std::int32_t node) const {
     if (ub == ue) continue;
     for (std::int32_t k = b; k < e; ++k) {
       const Edge ed = edge(tree_edge_[k]);
-      const std::int32_t at = first_right(ub, ue, polygon::crossing_x(ed, y) - margin_, y);
+      const std::int32_t at =
+          first_right(tree_edge_, ub, ue, polygon::crossing_x(ed, y) - margin_, y);
       for (std::int32_t m = at - 2 > ub ? at - 2 : ub; m < ue && m <= at + 1; ++m)
         if (cross(ed, edge(tree_edge_[m]))) return true;
     }
@@ -595,8 +612,8 @@ bool Window::level_edge_crosses(std::int32_t h) const {
   if (i + 1 >= levels_) return false;
   for (std::int32_t node = i + leaves_; node >= 1; node >>= 1) {
     const std::int32_t b = tree_start_[node], e = tree_start_[node + 1];
-    const std::int32_t hi = test_all_ ? e : first_right(b, e, x1, y);
-    const std::int32_t lo = test_all_ ? b : first_not_left(b, hi, x0, y);
+    const std::int32_t hi = test_all_ ? e : first_right(tree_edge_, b, e, x1, y);
+    const std::int32_t lo = test_all_ ? b : first_not_left(tree_edge_, b, hi, x0, y);
     for (std::int32_t k = lo; k < hi; ++k)
       if (cross(he, edge(tree_edge_[k]))) return true;
   }
@@ -740,7 +757,109 @@ bool Window::contains(double x, double y) const {
     const std::int32_t c = class_[kx_.cell(x) + kx_.cells * ky_.cell(y)];
     if (c != unknown) return c != 0;
   }
+  if (local_ != nullptr && !polygon::outside_box(box_, x, y)) {
+    const std::int32_t c = cx_.cell(x) + cx_.cells * cy_.cell(y);
+    if (local_[c] >= 0) return cell_parity(c, x, y);
+  }
   return tree_parity(x, y);
+}
+
+void Window::cell_band(std::int32_t c, double &ylo, double &yhi) const {
+  const std::int32_t cy = c / cx_.cells;
+  ylo = cy_.lo;
+  yhi = cy_.hi;
+  if (cy_.cells > 1) {
+    const double row = 1.0 / cy_.scale;
+    ylo = cy_.lo + cy * row;
+    yhi = cy_.lo + (cy + 1) * row;
+  }
+  ylo -= 0.25 * reach_;
+  yhi += 0.25 * reach_;
+}
+
+bool Window::listed(std::int32_t c, std::int32_t e) const {
+  return std::binary_search(cell_edge_ + cell_start_[c], cell_edge_ + cell_start_[c + 1], e);
+}
+
+// An edge a cell does not list comes no nearer than reach to it, so the
+// rule decides it at any point of the cell's band (within a quarter of
+// reach of the cell) by where it truly lies: it counts 1 when it spans the
+// point's height and lies right of the cell, else 0, the same for every
+// point of the band at that height. Their parity changes at the height h
+// of each end of such an edge that is not horizontal, so at h by the count
+// of ends there of such edges, horizontal ones too (those have two), that
+// is by the count of the band's vertices at h where exactly one of the
+// two edges is such an edge: vertices right of the cell, the other edge
+// listed. Each is found once, from the listed edge.
+bool Window::cell_toggles(std::int32_t c, double *toggles, std::int64_t room,
+                          std::int64_t &count) const {
+  const std::int32_t cx = c % cx_.cells;
+  const double right = cx_.cells > 1 ? cx_.lo + (cx + 1) / cx_.scale : cx_.hi;
+  double ylo, yhi;
+  cell_band(c, ylo, yhi);
+  count = 0;
+  for (std::int32_t m = cell_start_[c]; m < cell_start_[c + 1]; ++m) {
+    const std::int32_t a = cell_edge_[m];
+    for (const bool forward : {false, true}) {
+      // Vertex w of edge a, and the edge o beyond it; an o not listed lies
+      // right or left of the cell by more than half reach at w.
+      const std::int32_t w = forward ? next_[a] : a, o = forward ? next_[a] : previous(a);
+      if (!(y_[w] >= ylo && y_[w] < yhi) || listed(c, o) || !(x_[w] > right)) continue;
+      if (count == room) return false;
+      toggles[count++] = y_[w];
+    }
+  }
+  return true;
+}
+
+void Window::localize(std::int32_t *local, std::int32_t *toggle_start, double *toggles,
+                      std::int64_t budget, std::int32_t *cell_edge) {
+  const std::int32_t cells = cx_.cells * cy_.cells;
+  std::int64_t used = 0;
+  toggle_start[0] = 0;
+  for (std::int32_t c = 0; c < cells; ++c) {
+    const std::int32_t b = cell_start_[c], e = cell_start_[c + 1];
+    std::int64_t count = 0;
+    local[c] = -1;
+    toggle_start[c + 1] = static_cast<std::int32_t>(used);
+    if (test_all_ || !cell_toggles(c, toggles + used, budget - used, count)) continue;
+    double ylo, yhi;
+    cell_band(c, ylo, yhi);
+    // Spanning edges first (the rule never skips them for lying above or
+    // below), ordered as a node's; they do not cross within the band.
+    const auto spans = [&](std::int32_t k) {
+      const double y0 = y_[k], y1 = y_[next_[k]];
+      return lesser(y0, y1) < ylo && greater(y0, y1) >= yhi;
+    };
+    const auto span = static_cast<std::int32_t>(std::count_if(cell_edge + b, cell_edge + e, spans));
+    if ((e - b - span) + count > local_cost) continue;
+    std::int32_t *span_end = std::partition(cell_edge + b, cell_edge + e, spans);
+    const double mid = 0.5 * (ylo + yhi);
+    std::sort(cell_edge + b, span_end, [&](std::int32_t u, std::int32_t v) {
+      const double xu = polygon::crossing_x(edge(u), mid), xv = polygon::crossing_x(edge(v), mid);
+      return xu < xv || (xu == xv && u < v);
+    });
+    // The parity of the edges not listed, at the band's foot.
+    const std::int32_t cx = c % cx_.cells;
+    const double px = cx_.cells > 1 ? cx_.lo + (cx + 0.5) / cx_.scale : 0.5 * (cx_.lo + cx_.hi);
+    std::int32_t parity = tree_parity(px, ylo) ? 1 : 0;
+    for (std::int32_t k = b; k < e; ++k) parity ^= rule(cell_edge[k], px, ylo);
+    local[c] = 2 * span + parity;
+    used += count;
+    toggle_start[c + 1] = static_cast<std::int32_t>(used);
+  }
+  local_ = local;
+  toggle_start_ = toggle_start;
+  toggles_ = toggles;
+}
+
+bool Window::cell_parity(std::int32_t c, double x, double y) const {
+  std::int32_t parity = local_[c] & 1;
+  for (std::int32_t t = toggle_start_[c]; t < toggle_start_[c + 1]; ++t) parity ^= toggles_[t] < y;
+  const std::int32_t b = cell_start_[c], e = cell_start_[c + 1], m = b + (local_[c] >> 1);
+  parity ^= ordered_parity(cell_edge_, b, m, x, y);
+  for (std::int32_t k = m; k < e; ++k) parity ^= rule(cell_edge_[k], x, y);
+  return parity != 0;
 }
 
 double segment_distance(const Edge &e, double px, double py) {
