@@ -29,8 +29,10 @@ constexpr std::int64_t class_steps_per_edge = 64;
 constexpr std::int32_t short_list = 8;
 // A cell of edges answers inside tests itself when the rule is applied to
 // at most this many of its edges (those not spanning its band) and its
-// toggles; else the tree answers there.
+// toggles, or to no more than rules_a_step times the steps of the tree's
+// searches at the cell's height; else the tree answers there.
 constexpr std::int64_t local_cost = 16;
+constexpr std::int64_t rules_a_step = 4;
 // Beyond this size coordinates may overflow in differences.
 constexpr double huge_coordinate = 1e300;
 constexpr double eps = 2.220446049250313e-16;
@@ -494,8 +496,42 @@ std::int32_t Window::first_not_left(const std::int32_t *list, std::int32_t b, st
   return b;
 }
 
+std::int32_t Window::first_right_from(const std::int32_t *list, std::int32_t b, std::int32_t e,
+                                     std::int32_t g, double x, double y) const {
+  // The 8 edges about g first (their loads independent of one another), then
+  // doubling steps out from them narrow the bracket [lo, hi] of the first
+  // edge clearly right (hi = e or its edge is clearly right, lo = b or the
+  // edge before it is not).
+  const double bound = x + margin_;
+  const std::int32_t w0 = g - 3 > b ? g - 3 : b, w1 = w0 + 8 < e ? w0 + 8 : e;
+  std::int32_t k = w0;
+  while (k < w1 && !(probe_x(list[k], y) > bound)) ++k;
+  if ((k > w0 || w0 == b) && (k < w1 || w1 == e)) return k;
+  std::int32_t lo = b, hi = e;
+  if (k == w0) {
+    hi = w0;
+    for (std::int32_t step = 1; hi - step >= b; step *= 2) {
+      if (!(probe_x(list[hi - step], y) > bound)) {
+        lo = hi - step + 1;
+        break;
+      }
+      hi -= step;
+    }
+  } else {
+    lo = w1;
+    for (std::int32_t step = 1; lo + step - 1 < e; step *= 2) {
+      if (probe_x(list[lo + step - 1], y) > bound) {
+        hi = lo + step - 1;
+        break;
+      }
+      lo += step;
+    }
+  }
+  return first_right(list, lo, hi, x, y);
+}
+
 std::int32_t Window::ordered_parity(const std::int32_t *list, std::int32_t b, std::int32_t e,
-                                   double x, double y) const {
+                                   double x, double y, std::int32_t guess) const {
   // Every edge listed has y in its range (lower end excluded), so the rule
   // does not skip it for lying above or below.
   std::int32_t parity = 0;
@@ -508,7 +544,8 @@ std::int32_t Window::ordered_parity(const std::int32_t *list, std::int32_t b, st
   // rest.
   // Back from the first edge clearly right to the first clearly left:
   // usually one step.
-  const std::int32_t hi = first_right(list, b, e, x, y);
+  const std::int32_t hi = guess < 0 ? first_right(list, b, e, x, y)
+                                     : first_right_from(list, b, e, b + guess, x, y);
   const double left = x - margin_;
   parity = (e - hi) & 1;
   for (std::int32_t k = hi - 1; k >= b && !(probe_x(list[k], y) < left); --k)
@@ -517,7 +554,18 @@ std::int32_t Window::ordered_parity(const std::int32_t *list, std::int32_t b, st
 }
 
 std::int32_t Window::node_parity(std::int32_t node, double x, double y) const {
-  return ordered_parity(tree_edge_, tree_start_[node], tree_start_[node + 1], x, y);
+  return ordered_parity(tree_edge_, tree_start_[node], tree_start_[node + 1], x, y, -1);
+}
+
+std::int64_t Window::tree_steps(double y) const {
+  const double *h = std::lower_bound(heights_, heights_ + levels_, y);
+  if (h == heights_ || h == heights_ + levels_) return 0;
+  std::int64_t steps = 0;
+  for (std::int32_t node = static_cast<std::int32_t>(h - heights_) - 1 + leaves_; node >= 1; node >>= 1) {
+    const std::int32_t n = tree_start_[node + 1] - tree_start_[node];
+    steps += n <= short_list ? n : 1 + std::ilogb(n);
+  }
+  return steps;
 }
 
 bool Window::tree_parity(double x, double y) const {
@@ -832,7 +880,8 @@ void Window::localize(std::int32_t *local, std::int32_t *toggle_start, double *t
       return lesser(y0, y1) < ylo && greater(y0, y1) >= yhi;
     };
     const auto span = static_cast<std::int32_t>(std::count_if(cell_edge + b, cell_edge + e, spans));
-    if ((e - b - span) + count > local_cost) continue;
+    const std::int64_t rules = (e - b - span) + count;
+    if (rules > local_cost && rules > rules_a_step * tree_steps(0.5 * (ylo + yhi))) continue;
     std::int32_t *span_end = std::partition(cell_edge + b, cell_edge + e, spans);
     const double mid = 0.5 * (ylo + yhi);
     std::sort(cell_edge + b, span_end, [&](std::int32_t u, std::int32_t v) {
@@ -856,8 +905,16 @@ void Window::localize(std::int32_t *local, std::int32_t *toggle_start, double *t
 bool Window::cell_parity(std::int32_t c, double x, double y) const {
   std::int32_t parity = local_[c] & 1;
   for (std::int32_t t = toggle_start_[c]; t < toggle_start_[c + 1]; ++t) parity ^= toggles_[t] < y;
-  const std::int32_t b = cell_start_[c], e = cell_start_[c + 1], m = b + (local_[c] >> 1);
-  parity ^= ordered_parity(cell_edge_, b, m, x, y);
+  const std::int32_t b = cell_start_[c], e = cell_start_[c + 1], span = local_[c] >> 1, m = b + span;
+  // The search starts where the point lies between the first and the last
+  // spanning edge: those are often spread evenly.
+  std::int32_t guess = 0;
+  if (span > 1) {
+    const double first = probe_x(cell_edge_[b], y), last = probe_x(cell_edge_[m - 1], y);
+    const double across = (x - first) / (last - first);
+    guess = across > 0.0 ? (across < 1.0 ? static_cast<std::int32_t>(across * (span - 1)) : span - 1) : 0;
+  }
+  parity ^= ordered_parity(cell_edge_, b, m, x, y, guess);
   for (std::int32_t k = m; k < e; ++k) parity ^= rule(cell_edge_[k], x, y);
   return parity != 0;
 }

@@ -100,6 +100,9 @@ class Window {
   std::int32_t ring_parity(std::int32_t r, double x, double y) const;
   // The inside rule by the tree, for a point that is not a NaN.
   bool tree_parity(double x, double y) const;
+  // The binary search steps (or rules, for short lists) of tree_parity at
+  // height y.
+  std::int64_t tree_steps(double y) const;
   // The parity of what the edges of one node add for (x, y).
   std::int32_t node_parity(std::int32_t node, double x, double y) const;
   // The leaves (intervals between consecutive heights) node covers, lo .. hi - 1.
@@ -119,10 +122,14 @@ class Window {
   // of x - margin; every earlier edge crosses left of x.
   std::int32_t first_not_left(const std::int32_t *list, std::int32_t b, std::int32_t e, double x,
                               double y) const;
+  // first_right, searching out from position g in [b, e).
+  std::int32_t first_right_from(const std::int32_t *list, std::int32_t b, std::int32_t e,
+                                std::int32_t g, double x, double y) const;
   // The parity the edges of list[b, e), ordered from left to right and all
-  // crossing height y, add for (x, y).
+  // crossing height y, add for (x, y); the search starts at b + guess
+  // unless guess < 0.
   std::int32_t ordered_parity(const std::int32_t *list, std::int32_t b, std::int32_t e, double x,
-                              double y) const;
+                              double y, std::int32_t guess) const;
   std::int32_t rule(std::int32_t e, double x, double y) const {
     return polygon::edge_crossing(edge(e), x, y, ring_box_[4 * ring_of_[e]]);
   }
