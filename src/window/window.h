@@ -130,8 +130,12 @@ class Window {
   // unless guess < 0.
   std::int32_t ordered_parity(const std::int32_t *list, std::int32_t b, std::int32_t e, double x,
                               double y, std::int32_t guess) const;
+  // polygon::edge_crossing, the ring's smallest x looked up only for an
+  // edge the rule does not skip.
   std::int32_t rule(std::int32_t e, double x, double y) const {
-    return polygon::edge_crossing(edge(e), x, y, ring_box_[4 * ring_of_[e]]);
+    const polygon::Edge ed = edge(e);
+    if (polygon::skipped(ed, x, y)) return 0;
+    return polygon::unskipped_crossing(ed, x, y, ring_box_[4 * ring_of_[e]]);
   }
   // The inside rule by the cell of edges holding (x, y), a point of the box
   // whose cell has its parity (local_[c] >= 0).
