@@ -1,6 +1,8 @@
 #include "window/window.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 
 namespace hxpp::window {
@@ -211,6 +213,37 @@ double reach_of(const Box &b) {
   return 1e-9 * ((b.xmax - b.xmin) + (b.ymax - b.ymin)) + 256.0 * eps * magnitude(b) + 1e-300;
 }
 
+// A bound on the tree's entries from the rings alone (the exact count needs
+// the ranks of the heights, so a sort and memory). The nodes that cover L
+// consecutive leaves are at most 2 floor(log2 L) (1 for one leaf), and at
+// most 2 a level; an edge covers the leaves between its two heights, at
+// most as many as there are vertices at heights from its lower end up to
+// its upper one (excluded), fewer than those in the buckets of a histogram
+// of the heights from the lower end's bucket to the upper end's.
+std::int64_t tree_bound(const Rings &r, const Box &box, std::int32_t depth) {
+  constexpr std::int32_t buckets = 4096;
+  // Vertices in the buckets before k, at k.
+  std::array<std::int32_t, buckets + 1> before{};
+  const double h = box.ymax - box.ymin, scale = h > 0.0 ? buckets / h : 0.0;
+  const auto bucket = [&](double y) {
+    const double u = (y - box.ymin) * scale;
+    return u >= buckets ? buckets - 1 : (u > 0.0 ? static_cast<std::int32_t>(u) : 0);
+  };
+  std::int64_t vertices = 0;
+  for (std::int32_t k = 0; k < r.count; ++k) vertices += r.len[k];
+  for (std::int64_t v = 0; v < vertices; ++v) ++before[bucket(r.y[v]) + 1];
+  for (std::int32_t k = 0; k < buckets; ++k) before[k + 1] += before[k];
+  std::int64_t entries = 0;
+  for_each_edge(r, [&](std::int32_t, std::int32_t e, std::int32_t k) {
+    if (r.y[e] == r.y[k]) return;
+    const auto leaves = static_cast<std::uint32_t>(before[bucket(greater(r.y[e], r.y[k])) + 1] -
+                                                   before[bucket(lesser(r.y[e], r.y[k]))]);
+    const std::int32_t nodes = leaves <= 1 ? 1 : 2 * (std::bit_width(leaves) - 1);
+    entries += nodes < 2 * depth ? nodes : 2 * depth;
+  });
+  return entries;
+}
+
 core::Status make_plan(const Rings &r, Plan &p) {
   std::int64_t total = 0;
   if (core::Status s = check_rings(r, total); !s) return s;
@@ -219,11 +252,11 @@ core::Status make_plan(const Rings &r, Plan &p) {
   p.box = vertex_box(r.x, r.y, 0, total);
   p.reach = reach_of(p.box);
   // The tree: a leaf for each interval between vertex heights (fewer than
-  // the edges), each edge in at most two nodes a level.
+  // the edges).
   std::int32_t depth = 1;
   p.leaves = 2;
   while (p.leaves < p.edges) p.leaves <<= 1, ++depth;
-  p.tree_entries = 2 * std::int64_t{depth} * p.edges;
+  p.tree_entries = tree_bound(r, p.box, depth);
   const std::int64_t budget = cell_entries_per_edge * total;
   fit_axes(r, p.box, p.reach, total, max_cells_per_axis, budget, p.cx, p.cy);
   const std::int64_t wanted = std::clamp(class_cells_per_edge * total, min_class_cells, max_class_cells);

@@ -67,7 +67,7 @@ class Window {
 
   std::int32_t edges() const { return edges_; }
   // Ints at the end of the index that its tree left unused (its lists are
-  // sized by a bound: 2 log2 V entries an edge).
+  // sized by a bound: see tree_bound in window.cpp).
   std::int64_t spare_ints() const { return spare_ints_; }
   // An edge that other edges cover an even number of times (itself
   // included) along its whole length: a shared edge between neighbouring
