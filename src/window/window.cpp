@@ -834,19 +834,14 @@ bool Window::contains(double x, double y) const {
     for (std::int32_t r = 0; r < rings_; ++r) parity ^= ring_parity(r, x, y);
     return parity != 0;
   }
-  const std::int32_t c = cx_.cell(x) + cx_.cells * cy_.cell(y);
   if (class_ != nullptr) {
-    // The cell of edges is fetched while the class is: most points the
-    // class does not settle go on there.
-    if (local_ != nullptr) {
-      __builtin_prefetch(local_ + c);
-      __builtin_prefetch(cell_start_ + c);
-    }
     const std::int32_t k = class_[kx_.cell(x) + kx_.cells * ky_.cell(y)];
     if (k != unknown) return k != 0;
   }
-  if (local_ != nullptr && !polygon::outside_box(box_, x, y) && local_[c] >= 0)
-    return cell_parity(c, x, y);
+  if (local_ != nullptr && !polygon::outside_box(box_, x, y)) {
+    const std::int32_t c = cx_.cell(x) + cx_.cells * cy_.cell(y);
+    if (local_[c] >= 0) return cell_parity(c, x, y);
+  }
   return tree_parity(x, y);
 }
 
