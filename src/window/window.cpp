@@ -917,8 +917,9 @@ void Window::localize(std::int32_t *local, std::int32_t *toggle_start, double *t
     if (rules > local_cost && rules > rules_a_step * tree_steps(0.5 * (ylo + yhi))) continue;
     std::int32_t *span_end = std::partition(cell_edge + b, cell_edge + e, spans);
     const double mid = 0.5 * (ylo + yhi);
+    // By the slopes, within the same rounding bound as the rule's crossing.
     std::sort(cell_edge + b, span_end, [&](std::int32_t u, std::int32_t v) {
-      const double xu = polygon::crossing_x(edge(u), mid), xv = polygon::crossing_x(edge(v), mid);
+      const double xu = probe_x(u, mid), xv = probe_x(v, mid);
       return xu < xv || (xu == xv && u < v);
     });
     // The parity of the edges not listed, at the band's foot.
