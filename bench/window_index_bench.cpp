@@ -172,7 +172,7 @@ void measure(const Shape &s, bool per_call) {
   if (index) row.used_mb -= 4.0 * static_cast<double>(index->win.spare_ints()) / 1e6;
 #endif
   time_routines(w, row);
-  std::printf("| %s | %d | %s | %.4f | %.2f (%.2f) | %.0f | %.4f | %.2f |\n", s.name.c_str(),
+  std::printf("| %s | %d | %s | %.4f | %.2f (%.2f) | %.0f | %.4f | %.3f |\n", s.name.c_str(),
               len, per_call ? "per call" : "once", row.build, row.index_mb, row.used_mb,
               row.inside_ns, row.lhat, 1e3 * row.simulate);
   std::fflush(stdout);

@@ -1,6 +1,8 @@
 #include "window/window.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 
 namespace hxpp::window {
@@ -27,6 +29,12 @@ constexpr std::int32_t max_class_cells_per_axis = 4096;
 constexpr std::int64_t class_steps_per_edge = 64;
 // Node lists this short are tested edge by edge.
 constexpr std::int32_t short_list = 8;
+// A cell of edges answers inside tests itself when the rule is applied to
+// at most this many of its edges (those not spanning its band) and its
+// toggles, or to no more than rules_a_step times the steps of the tree's
+// searches at the cell's height; else the tree answers there.
+constexpr std::int64_t local_cost = 16;
+constexpr std::int64_t rules_a_step = 4;
 // Beyond this size coordinates may overflow in differences.
 constexpr double huge_coordinate = 1e300;
 constexpr double eps = 2.220446049250313e-16;
@@ -61,14 +69,20 @@ struct Plan {
   std::int64_t tree_entries = 0, cell_entries = 0;
 
   std::int64_t class_entries() const { return std::int64_t{kx.cells} * ky.cells; }
+  std::int64_t cells() const { return std::int64_t{cx.cells} * cy.cells; }
+  // The cells' toggles: at most one a vertex in all; cells that need more
+  // are left to the tree.
+  std::int64_t toggles() const { return edges; }
   // The tree's lists last: their size is a bound, most of it unused for
   // windows of short edges.
   std::int64_t ints() const {
-    return (rings + 1) + 3 * std::int64_t{edges} + (std::int64_t{cx.cells} * cy.cells + 1) +
-           cell_entries + class_entries() + (2 * std::int64_t{leaves} + 1) + 2 * std::int64_t{leaves} +
+    return (rings + 1) + 3 * std::int64_t{edges} + (cells() + 1) + cell_entries + class_entries() +
+           cells() + (cells() + 1) + (2 * std::int64_t{leaves} + 1) + 2 * std::int64_t{leaves} +
            tree_entries;
   }
-  std::int64_t doubles() const { return 4 * std::int64_t{rings} + 4 * std::int64_t{edges}; }
+  std::int64_t doubles() const {
+    return 4 * std::int64_t{rings} + 4 * std::int64_t{edges} + toggles();
+  }
 };
 
 core::Status check_rings(const Rings &r, std::int64_t &total) {
@@ -106,6 +120,10 @@ void for_each_edge(const Rings &r, F &&f) {
     start = end;
   }
 }
+
+// A crossing as a sort key: a NaN (of coordinates whose products overflow)
+// sorts last, so that the order is strict and weak.
+double sort_key(double x) { return std::isnan(x) ? HUGE_VAL : x; }
 
 // The smaller and larger of two finite values (without fmin's NaN rules).
 double lesser(double a, double b) { return b < a ? b : a; }
@@ -206,6 +224,37 @@ double reach_of(const Box &b) {
   return 1e-9 * ((b.xmax - b.xmin) + (b.ymax - b.ymin)) + 256.0 * eps * magnitude(b) + 1e-300;
 }
 
+// A bound on the tree's entries from the rings alone (the exact count needs
+// the ranks of the heights, so a sort and memory). The nodes that cover L
+// consecutive leaves are at most 2 floor(log2 L) (1 for one leaf), and at
+// most 2 a level; an edge covers the leaves between its two heights, at
+// most as many as there are vertices at heights from its lower end up to
+// its upper one (excluded), fewer than those in the buckets of a histogram
+// of the heights from the lower end's bucket to the upper end's.
+std::int64_t tree_bound(const Rings &r, const Box &box, std::int32_t depth) {
+  constexpr std::int32_t buckets = 4096;
+  // Vertices in the buckets before k, at k.
+  std::array<std::int32_t, buckets + 1> before{};
+  const double h = box.ymax - box.ymin, scale = h > 0.0 ? buckets / h : 0.0;
+  const auto bucket = [&](double y) {
+    const double u = (y - box.ymin) * scale;
+    return u >= buckets ? buckets - 1 : (u > 0.0 ? static_cast<std::int32_t>(u) : 0);
+  };
+  std::int64_t vertices = 0;
+  for (std::int32_t k = 0; k < r.count; ++k) vertices += r.len[k];
+  for (std::int64_t v = 0; v < vertices; ++v) ++before[bucket(r.y[v]) + 1];
+  for (std::int32_t k = 0; k < buckets; ++k) before[k + 1] += before[k];
+  std::int64_t entries = 0;
+  for_each_edge(r, [&](std::int32_t, std::int32_t e, std::int32_t k) {
+    if (r.y[e] == r.y[k]) return;
+    const auto leaves = static_cast<std::uint32_t>(before[bucket(greater(r.y[e], r.y[k])) + 1] -
+                                                   before[bucket(lesser(r.y[e], r.y[k]))]);
+    const std::int32_t nodes = leaves <= 1 ? 1 : 2 * (std::bit_width(leaves) - 1);
+    entries += nodes < 2 * depth ? nodes : 2 * depth;
+  });
+  return entries;
+}
+
 core::Status make_plan(const Rings &r, Plan &p) {
   std::int64_t total = 0;
   if (core::Status s = check_rings(r, total); !s) return s;
@@ -217,11 +266,11 @@ core::Status make_plan(const Rings &r, Plan &p) {
     return core::Status::error("Window too small for its coordinates");
   p.reach = reach_of(p.box);
   // The tree: a leaf for each interval between vertex heights (fewer than
-  // the edges), each edge in at most two nodes a level.
+  // the edges).
   std::int32_t depth = 1;
   p.leaves = 2;
   while (p.leaves < p.edges) p.leaves <<= 1, ++depth;
-  p.tree_entries = 2 * std::int64_t{depth} * p.edges;
+  p.tree_entries = tree_bound(r, p.box, depth);
   const std::int64_t budget = cell_entries_per_edge * total;
   fit_axes(r, p.box, p.reach, total, max_cells_per_axis, budget, p.cx, p.cy);
   const std::int64_t wanted = std::clamp(class_cells_per_edge * total, min_class_cells, max_class_cells);
@@ -341,17 +390,19 @@ core::Status Window::build(const Rings &r, std::int32_t *iwork, double *dwork) {
   margin_ = 8.0 * (32.0 * eps * m + 1e-300);
   test_all_ = !(m < huge_coordinate);
   class_ = nullptr;
+  local_ = nullptr;
   std::int32_t *ring_start = iwork, *next = ring_start + (rings_ + 1), *ring_of = next + edges_;
   std::int32_t *kind = ring_of + edges_;
   std::int32_t *cell_start = kind + edges_;
   const std::int32_t cells = cx_.cells * cy_.cells;
   std::int32_t *cell_edge = cell_start + (cells + 1);
   std::int32_t *cls = cell_edge + p.cell_entries;
-  std::int32_t *tree_start = cls + p.class_entries();
+  std::int32_t *local = cls + p.class_entries(), *toggle_start = local + cells;
+  std::int32_t *tree_start = toggle_start + (cells + 1);
   std::int32_t *linear = tree_start + (2 * std::int64_t{p.leaves} + 1);
   std::int32_t *tree_edge = linear + 2 * std::int64_t{p.leaves};
   double *ring_box = dwork, *heights = dwork + 4 * std::int64_t{rings_};
-  double *probe = heights + edges_;
+  double *probe = heights + edges_, *toggles = probe + 3 * std::int64_t{edges_};
   ring_start[0] = 0;
   for (std::int32_t k = 0; k < rings_; ++k) {
     ring_start[k + 1] = ring_start[k] + r.len[k];
@@ -397,7 +448,7 @@ core::Status Window::build(const Rings &r, std::int32_t *iwork, double *dwork) {
   tree_edge_ = tree_edge;
   order_nodes(tree_edge);
   for (std::int32_t node = 0; node < 2 * leaves_; ++node)
-    linear[node] = test_all_ || (node > 0 && !order_holds(node)) ? 1 : 0;
+    linear[node] = test_all_ || (node > 0 && !node_order_holds(node)) ? 1 : 0;
   linear_ = linear;
   spare_ints_ = p.tree_entries - tree_start[2 * leaves_];
   // The area below (and so every estimate) is that of simple rings: refuse
@@ -424,6 +475,7 @@ core::Status Window::build(const Rings &r, std::int32_t *iwork, double *dwork) {
   }
   if (!(area_ > 0.0)) return core::Status::error("Window has no area: check its rings");
   classify(r, cls);
+  localize(local, toggle_start, toggles, p.toggles(), cell_edge);
   return {};
 }
 
@@ -450,21 +502,28 @@ void Window::order_nodes(std::int32_t *tree_edge) const {
     if (e - b < 2) continue;
     const double y = node_mid(node);
     std::sort(b, e, [&](std::int32_t u, std::int32_t v) {
-      const double xu = polygon::crossing_x(edge(u), y), xv = polygon::crossing_x(edge(v), y);
+      const double xu = sort_key(polygon::crossing_x(edge(u), y));
+      const double xv = sort_key(polygon::crossing_x(edge(v), y));
       return xu < xv || (xu == xv && u < v);
     });
   }
 }
 
-bool Window::order_holds(std::int32_t node) const {
+bool Window::node_order_holds(std::int32_t node) const {
   std::int32_t lo = 0, hi = 0;
   node_leaves(node, lo, hi);
   const std::int32_t top = levels_ - 1;
+  return order_holds(tree_edge_, tree_start_[node], tree_start_[node + 1],
+                     heights_[lo < top ? lo : top], heights_[hi < top ? hi : top]);
+}
+
+bool Window::order_holds(const std::int32_t *list, std::int32_t b, std::int32_t e, double ylo,
+                         double yhi) const {
   const double bound = margin_ / 8.0;
-  for (const double y : {heights_[lo < top ? lo : top], heights_[hi < top ? hi : top]}) {
+  for (const double y : {ylo, yhi}) {
     double rightmost = -HUGE_VAL;
-    for (std::int32_t k = tree_start_[node]; k < tree_start_[node + 1]; ++k) {
-      const std::int32_t e = tree_edge_[k];
+    for (std::int32_t k = b; k < e; ++k) {
+      const std::int32_t e = list[k];
       if (!(std::fabs(y_[next_[e]] - y_[e]) >= min_normal)) return false;
       const double px = probe_x(e, y);
       if (!(std::isfinite(px) && px >= rightmost - 2.0 * bound)) return false;
@@ -487,11 +546,12 @@ double Window::probe_x(std::int32_t e, double y) const {
 // crossing more than 8 bounds right of x are followed by edges crossing
 // right of x, those crossing more than 8 bounds left preceded by edges
 // crossing left, whatever the order of the edges between.
-std::int32_t Window::first_right(std::int32_t b, std::int32_t e, double x, double y) const {
+std::int32_t Window::first_right(const std::int32_t *list, std::int32_t b, std::int32_t e, double x,
+                                double y) const {
   const double bound = x + margin_;
   while (b < e) {
     const std::int32_t mid = b + (e - b) / 2;
-    if (probe_x(tree_edge_[mid], y) > bound)
+    if (probe_x(list[mid], y) > bound)
       e = mid;
     else
       b = mid + 1;
@@ -499,11 +559,12 @@ std::int32_t Window::first_right(std::int32_t b, std::int32_t e, double x, doubl
   return b;
 }
 
-std::int32_t Window::first_not_left(std::int32_t b, std::int32_t e, double x, double y) const {
+std::int32_t Window::first_not_left(const std::int32_t *list, std::int32_t b, std::int32_t e,
+                                   double x, double y) const {
   const double bound = x - margin_;
   while (b < e) {
     const std::int32_t mid = b + (e - b) / 2;
-    if (!(probe_x(tree_edge_[mid], y) < bound))
+    if (!(probe_x(list[mid], y) < bound))
       e = mid;
     else
       b = mid + 1;
@@ -511,17 +572,47 @@ std::int32_t Window::first_not_left(std::int32_t b, std::int32_t e, double x, do
   return b;
 }
 
-std::int32_t Window::node_parity(std::int32_t node, double x, double y) const {
-  const std::int32_t b = tree_start_[node], e = tree_start_[node + 1];
-  // Every edge listed here has y in its range (lower end excluded), so the
-  // rule does not skip it for lying above or below.
-  const auto rule = [&](std::int32_t k) {
-    const std::int32_t ed = tree_edge_[k];
-    return polygon::edge_crossing(edge(ed), x, y, ring_box_[4 * ring_of_[ed]]);
-  };
+std::int32_t Window::first_right_from(const std::int32_t *list, std::int32_t b, std::int32_t e,
+                                     std::int32_t g, double x, double y) const {
+  // The 8 edges about g first (their loads independent of one another), then
+  // doubling steps out from them narrow the bracket [lo, hi] of the first
+  // edge clearly right (hi = e or its edge is clearly right, lo = b or the
+  // edge before it is not).
+  const double bound = x + margin_;
+  const std::int32_t w0 = g - 3 > b ? g - 3 : b, w1 = w0 + 8 < e ? w0 + 8 : e;
+  std::int32_t k = w0;
+  while (k < w1 && !(probe_x(list[k], y) > bound)) ++k;
+  if ((k > w0 || w0 == b) && (k < w1 || w1 == e)) return k;
+  std::int32_t lo = b, hi = e;
+  if (k == w0) {
+    hi = w0;
+    for (std::int32_t step = 1; hi - step >= b; step *= 2) {
+      if (!(probe_x(list[hi - step], y) > bound)) {
+        lo = hi - step + 1;
+        break;
+      }
+      hi -= step;
+    }
+  } else {
+    lo = w1;
+    for (std::int32_t step = 1; lo + step - 1 < e; step *= 2) {
+      if (probe_x(list[lo + step - 1], y) > bound) {
+        hi = lo + step - 1;
+        break;
+      }
+      lo += step;
+    }
+  }
+  return first_right(list, lo, hi, x, y);
+}
+
+std::int32_t Window::ordered_parity(const std::int32_t *list, std::int32_t b, std::int32_t e,
+                                   double x, double y, std::int32_t guess) const {
+  // Every edge listed has y in its range (lower end excluded), so the rule
+  // does not skip it for lying above or below.
   std::int32_t parity = 0;
-  if (e - b <= short_list || linear_[node]) {
-    for (std::int32_t k = b; k < e; ++k) parity ^= rule(k);
+  if (e - b <= short_list || test_all_) {
+    for (std::int32_t k = b; k < e; ++k) parity ^= rule(list[k], x, y);
     return parity;
   }
   // Edges crossing clearly right of the point count 1 each (for a point at
@@ -529,11 +620,34 @@ std::int32_t Window::node_parity(std::int32_t node, double x, double y) const {
   // rest.
   // Back from the first edge clearly right to the first clearly left:
   // usually one step.
-  const std::int32_t hi = first_right(b, e, x, y);
+  const std::int32_t hi = guess < 0 ? first_right(list, b, e, x, y)
+                                     : first_right_from(list, b, e, b + guess, x, y);
   const double left = x - margin_;
   parity = (e - hi) & 1;
-  for (std::int32_t k = hi - 1; k >= b && !(probe_x(tree_edge_[k], y) < left); --k) parity ^= rule(k);
+  for (std::int32_t k = hi - 1; k >= b && !(probe_x(list[k], y) < left); --k)
+    parity ^= rule(list[k], x, y);
   return parity;
+}
+
+std::int32_t Window::node_parity(std::int32_t node, double x, double y) const {
+  const std::int32_t b = tree_start_[node], e = tree_start_[node + 1];
+  if (linear_[node]) {
+    std::int32_t parity = 0;
+    for (std::int32_t k = b; k < e; ++k) parity ^= rule(tree_edge_[k], x, y);
+    return parity;
+  }
+  return ordered_parity(tree_edge_, b, e, x, y, -1);
+}
+
+std::int64_t Window::tree_steps(double y) const {
+  const double *h = std::lower_bound(heights_, heights_ + levels_, y);
+  if (h == heights_ || h == heights_ + levels_) return 0;
+  std::int64_t steps = 0;
+  for (std::int32_t node = static_cast<std::int32_t>(h - heights_) - 1 + leaves_; node >= 1; node >>= 1) {
+    const std::int32_t n = tree_start_[node + 1] - tree_start_[node];
+    steps += n <= short_list ? n : 1 + std::ilogb(n);
+  }
+  return steps;
 }
 
 bool Window::tree_parity(double x, double y) const {
@@ -604,7 +718,8 @@ bool Window::node_edges_cross(std::int32_t node) const {
           if (cross(ed, edge(tree_edge_[m]))) return true;
         continue;
       }
-      const std::int32_t at = first_right(ub, ue, polygon::crossing_x(ed, y) - margin_, y);
+      const std::int32_t at =
+          first_right(tree_edge_, ub, ue, polygon::crossing_x(ed, y) - margin_, y);
       for (std::int32_t m = at - 2 > ub ? at - 2 : ub; m < ue && m <= at + 1; ++m)
         if (cross(ed, edge(tree_edge_[m]))) return true;
     }
@@ -632,8 +747,8 @@ bool Window::level_edge_crosses(std::int32_t h) const {
   if (i + 1 >= levels_) return false;
   for (std::int32_t node = i + leaves_; node >= 1; node >>= 1) {
     const std::int32_t b = tree_start_[node], e = tree_start_[node + 1];
-    const std::int32_t hi = linear_[node] ? e : first_right(b, e, x1, y);
-    const std::int32_t lo = linear_[node] ? b : first_not_left(b, hi, x0, y);
+    const std::int32_t hi = linear_[node] ? e : first_right(tree_edge_, b, e, x1, y);
+    const std::int32_t lo = linear_[node] ? b : first_not_left(tree_edge_, b, hi, x0, y);
     for (std::int32_t k = lo; k < hi; ++k)
       if (cross(he, edge(tree_edge_[k]))) return true;
   }
@@ -773,7 +888,124 @@ bool Window::rule(double x, double y) const {
     for (std::int32_t r = 0; r < rings_; ++r) parity ^= ring_parity(r, x, y);
     return parity != 0;
   }
+  if (class_ != nullptr) {
+    const std::int32_t k = class_[kx_.cell(x) + kx_.cells * ky_.cell(y)];
+    if (k != unknown) return k != 0;
+  }
+  if (local_ != nullptr && !polygon::outside_box(box_, x, y)) {
+    const std::int32_t c = cx_.cell(x) + cx_.cells * cy_.cell(y);
+    if (local_[c] >= 0) return cell_parity(c, x, y);
+  }
   return tree_parity(x, y);
+}
+
+void Window::cell_band(std::int32_t c, double &ylo, double &yhi) const {
+  const std::int32_t cy = c / cx_.cells;
+  ylo = cy_.lo;
+  yhi = cy_.hi;
+  if (cy_.cells > 1) {
+    const double row = 1.0 / cy_.scale;
+    ylo = cy_.lo + cy * row;
+    yhi = cy_.lo + (cy + 1) * row;
+  }
+  ylo -= 0.25 * reach_;
+  yhi += 0.25 * reach_;
+}
+
+bool Window::listed(std::int32_t c, std::int32_t e) const {
+  return std::binary_search(cell_edge_ + cell_start_[c], cell_edge_ + cell_start_[c + 1], e);
+}
+
+// An edge a cell does not list comes no nearer than reach to it, so the
+// rule decides it at any point of the cell's band (within a quarter of
+// reach of the cell) by where it truly lies: it counts 1 when it spans the
+// point's height and lies right of the cell, else 0, the same for every
+// point of the band at that height. Their parity changes at the height h
+// of each end of such an edge that is not horizontal, so at h by the count
+// of ends there of such edges, horizontal ones too (those have two), that
+// is by the count of the band's vertices at h where exactly one of the
+// two edges is such an edge: vertices right of the cell, the other edge
+// listed. Each is found once, from the listed edge.
+bool Window::cell_toggles(std::int32_t c, double *toggles, std::int64_t room,
+                          std::int64_t &count) const {
+  const std::int32_t cx = c % cx_.cells;
+  const double right = cx_.cells > 1 ? cx_.lo + (cx + 1) / cx_.scale : cx_.hi;
+  double ylo, yhi;
+  cell_band(c, ylo, yhi);
+  count = 0;
+  for (std::int32_t m = cell_start_[c]; m < cell_start_[c + 1]; ++m) {
+    const std::int32_t a = cell_edge_[m];
+    for (const bool forward : {false, true}) {
+      // Vertex w of edge a, and the edge o beyond it; an o not listed lies
+      // right or left of the cell by more than half reach at w.
+      const std::int32_t w = forward ? next_[a] : a, o = forward ? next_[a] : previous(a);
+      if (!(y_[w] >= ylo && y_[w] < yhi) || listed(c, o) || !(x_[w] > right)) continue;
+      if (count == room) return false;
+      toggles[count++] = y_[w];
+    }
+  }
+  return true;
+}
+
+void Window::localize(std::int32_t *local, std::int32_t *toggle_start, double *toggles,
+                      std::int64_t budget, std::int32_t *cell_edge) {
+  const std::int32_t cells = cx_.cells * cy_.cells;
+  std::int64_t used = 0;
+  toggle_start[0] = 0;
+  for (std::int32_t c = 0; c < cells; ++c) {
+    const std::int32_t b = cell_start_[c], e = cell_start_[c + 1];
+    std::int64_t count = 0;
+    local[c] = -1;
+    toggle_start[c + 1] = static_cast<std::int32_t>(used);
+    if (test_all_ || !cell_toggles(c, toggles + used, budget - used, count)) continue;
+    double ylo, yhi;
+    cell_band(c, ylo, yhi);
+    // Spanning edges first (the rule never skips them for lying above or
+    // below), ordered as a node's; they do not cross within the band.
+    const auto spans = [&](std::int32_t k) {
+      const double y0 = y_[k], y1 = y_[next_[k]];
+      return lesser(y0, y1) < ylo && greater(y0, y1) >= yhi;
+    };
+    const auto span = static_cast<std::int32_t>(std::count_if(cell_edge + b, cell_edge + e, spans));
+    const std::int64_t rules = (e - b - span) + count;
+    if (rules > local_cost && rules > rules_a_step * tree_steps(0.5 * (ylo + yhi))) continue;
+    std::int32_t *span_end = std::partition(cell_edge + b, cell_edge + e, spans);
+    const double mid = 0.5 * (ylo + yhi);
+    // By the slopes, within the same rounding bound as the rule's crossing.
+    std::sort(cell_edge + b, span_end, [&](std::int32_t u, std::int32_t v) {
+      const double xu = sort_key(probe_x(u, mid)), xv = sort_key(probe_x(v, mid));
+      return xu < xv || (xu == xv && u < v);
+    });
+    if (!order_holds(cell_edge, b, static_cast<std::int32_t>(span_end - cell_edge), ylo, yhi)) continue;
+    // The parity of the edges not listed, at the band's foot.
+    const std::int32_t cx = c % cx_.cells;
+    const double px = cx_.cells > 1 ? cx_.lo + (cx + 0.5) / cx_.scale : 0.5 * (cx_.lo + cx_.hi);
+    std::int32_t parity = tree_parity(px, ylo) ? 1 : 0;
+    for (std::int32_t k = b; k < e; ++k) parity ^= rule(cell_edge[k], px, ylo);
+    local[c] = 2 * span + parity;
+    used += count;
+    toggle_start[c + 1] = static_cast<std::int32_t>(used);
+  }
+  local_ = local;
+  toggle_start_ = toggle_start;
+  toggles_ = toggles;
+}
+
+bool Window::cell_parity(std::int32_t c, double x, double y) const {
+  std::int32_t parity = local_[c] & 1;
+  for (std::int32_t t = toggle_start_[c]; t < toggle_start_[c + 1]; ++t) parity ^= toggles_[t] < y;
+  const std::int32_t b = cell_start_[c], e = cell_start_[c + 1], span = local_[c] >> 1, m = b + span;
+  // The search starts where the point lies between the first and the last
+  // spanning edge: those are often spread evenly.
+  std::int32_t guess = 0;
+  if (span > 1) {
+    const double first = probe_x(cell_edge_[b], y), last = probe_x(cell_edge_[m - 1], y);
+    const double across = (x - first) / (last - first);
+    guess = across > 0.0 ? (across < 1.0 ? static_cast<std::int32_t>(across * (span - 1)) : span - 1) : 0;
+  }
+  parity ^= ordered_parity(cell_edge_, b, m, x, y, guess);
+  for (std::int32_t k = m; k < e; ++k) parity ^= rule(cell_edge_[k], x, y);
+  return parity != 0;
 }
 
 double segment_distance(const Edge &e, double px, double py) {

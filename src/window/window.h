@@ -12,7 +12,12 @@
 // - the edges by cell (each listed in the cells its segment passes through,
 //   with a small margin) for distance and circle queries;
 // - a finer grid of cells that no edge comes near, each wholly inside or
-//   outside, which answers most inside tests at once.
+//   outside, which answers most inside tests at once;
+// - for the cells of edges, the parity that the edges not listed in a cell
+//   add for a point in it (constant along the cell's height but at the
+//   heights of a few vertices), so that the inside test there applies the
+//   rule to the cell's own edges alone: a binary search among those that
+//   span the cell's height, the rule for the rest.
 #ifndef HXPP_WINDOW_WINDOW_H
 #define HXPP_WINDOW_WINDOW_H
 
@@ -70,7 +75,7 @@ class Window {
 
   std::int32_t edges() const { return edges_; }
   // Ints at the end of the index that its tree left unused (its lists are
-  // sized by a bound: 2 log2 V entries an edge).
+  // sized by a bound: see tree_bound in window.cpp).
   std::int64_t spare_ints() const { return spare_ints_; }
   // An edge that other edges cover an even number of times (itself
   // included) along its whole length: a shared edge between neighbouring
@@ -105,6 +110,9 @@ class Window {
   std::int32_t ring_parity(std::int32_t r, double x, double y) const;
   // The inside rule by the tree, for a point that is not a NaN.
   bool tree_parity(double x, double y) const;
+  // The binary search steps (or rules, for short lists) of tree_parity at
+  // height y.
+  std::int64_t tree_steps(double y) const;
   // The parity of what the edges of one node add for (x, y).
   std::int32_t node_parity(std::int32_t node, double x, double y) const;
   // The leaves (intervals between consecutive heights) node covers, lo .. hi - 1.
@@ -113,23 +121,59 @@ class Window {
   double node_mid(std::int32_t node) const;
   // Sorts each node's edges from left to right.
   void order_nodes(std::int32_t *tree_edge) const;
-  // Whether the searches may trust node's order: at its lowest and highest
-  // heights every edge's probe is finite and lies at most two rounding
-  // bounds left of every edge before it, and no edge's slope lost precision
-  // to a height difference below the normal range. The gaps between edges
-  // are linear in the height, so the order then holds within four bounds
-  // all over the node, as the searches assume. Degenerate edges, and edges
-  // crossing by less than the crossing test's tolerance (taken for a
-  // touch), fail it: such a node is searched edge by edge.
-  bool order_holds(std::int32_t node) const;
-  // The first position k in [b, e) of the node list whose edge crosses
-  // height y to the right of x + margin (e when none); every later edge
-  // crosses right of x too.
-  std::int32_t first_right(std::int32_t b, std::int32_t e, double x, double y) const;
+  // Whether the searches may trust the order of list[b, e), edges that
+  // span the heights ylo .. yhi: at both heights every edge's probe is
+  // finite and lies at most two rounding bounds left of every edge before
+  // it, and no edge's slope lost precision to a height difference below the
+  // normal range. The gaps between edges are linear in the height, so the
+  // order then holds within four bounds all over, as the searches assume.
+  // Degenerate edges, and edges crossing by less than the crossing test's
+  // tolerance (taken for a touch), fail it: such a list is tested edge by
+  // edge.
+  bool order_holds(const std::int32_t *list, std::int32_t b, std::int32_t e, double ylo,
+                   double yhi) const;
+  bool node_order_holds(std::int32_t node) const;
+  // The first position k in [b, e) of a list ordered from left to right
+  // (a node's, a cell's spanning edges) whose edge crosses height y to the
+  // right of x + margin (e when none); every later edge crosses right of x
+  // too.
+  std::int32_t first_right(const std::int32_t *list, std::int32_t b, std::int32_t e, double x,
+                           double y) const;
   double probe_x(std::int32_t e, double y) const;
   // The first position in [b, e) whose edge does not cross height y left
   // of x - margin; every earlier edge crosses left of x.
-  std::int32_t first_not_left(std::int32_t b, std::int32_t e, double x, double y) const;
+  std::int32_t first_not_left(const std::int32_t *list, std::int32_t b, std::int32_t e, double x,
+                              double y) const;
+  // first_right, searching out from position g in [b, e).
+  std::int32_t first_right_from(const std::int32_t *list, std::int32_t b, std::int32_t e,
+                                std::int32_t g, double x, double y) const;
+  // The parity the edges of list[b, e), ordered from left to right and all
+  // crossing height y, add for (x, y); the search starts at b + guess
+  // unless guess < 0.
+  std::int32_t ordered_parity(const std::int32_t *list, std::int32_t b, std::int32_t e, double x,
+                              double y, std::int32_t guess) const;
+  // polygon::edge_crossing, the ring's smallest x looked up only for an
+  // edge the rule does not skip.
+  std::int32_t rule(std::int32_t e, double x, double y) const {
+    const polygon::Edge ed = edge(e);
+    if (polygon::skipped(ed, x, y)) return 0;
+    return polygon::unskipped_crossing(ed, x, y, ring_box_[4 * ring_of_[e]]);
+  }
+  // The inside rule by the cell of edges holding (x, y), a point of the box
+  // whose cell has its parity (local_[c] >= 0).
+  bool cell_parity(std::int32_t c, double x, double y) const;
+  // The heights of cell c's row, widened by a quarter of reach either way:
+  // every point the cell maps there lies between.
+  void cell_band(std::int32_t c, double &ylo, double &yhi) const;
+  // Fills local_, the toggles and each cell's order (see cell_parity).
+  void localize(std::int32_t *local, std::int32_t *toggle_start, double *toggles,
+                std::int64_t budget, std::int32_t *cell_edge);
+  // The heights at which the parity of the edges far right of cell c
+  // changes within its band, to toggles[0 ..]; false when there are more
+  // than room.
+  bool cell_toggles(std::int32_t c, double *toggles, std::int64_t room, std::int64_t &count) const;
+  // Whether cell c lists edge e (its list still in increasing order).
+  bool listed(std::int32_t c, std::int32_t e) const;
   // Fills the classification grid: cls[cx + kx cells * cy] is 1 or 0
   // where the whole cell is inside or outside, else unknown.
   void classify(const Rings &r, std::int32_t *cls);
@@ -199,6 +243,13 @@ class Window {
   const std::int32_t *cell_start_ = nullptr, *cell_edge_ = nullptr;
   const double *ring_box_ = nullptr;
   const std::int32_t *class_ = nullptr;
+  // For each cell of edges: -1 where the tree answers, else 2 s + p: its
+  // first s edges span its band, ordered from left to right, and p is the
+  // parity of the edges not listed there at the foot of the band; the
+  // heights toggles_[toggle_start_[c] .. toggle_start_[c + 1]) where that
+  // parity changes.
+  const std::int32_t *local_ = nullptr, *toggle_start_ = nullptr;
+  const double *toggles_ = nullptr;
   std::int64_t spare_ints_ = 0;
 };
 

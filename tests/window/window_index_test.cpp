@@ -185,6 +185,61 @@ TEST(WindowIndex, LargeWindowsOfLongEdgesAnswerAsThePolygonTest) {
   }
 }
 
+// Windows whose cells of edges answer from their own edges: thin wedges
+// with flat tips (vertices right of a cell joined by horizontal edges),
+// stairs, a square with many vertices along its sides about a hole, and a
+// star. Points at random, level with vertices, on and just off edges, at
+// the smallest x, and at heights near the rows of cells.
+TEST(WindowIndex, CellsAnswerAsThePolygonTest) {
+  std::vector<Ring> wedges;
+  for (int k = 0; k < 40; ++k) {
+    const double h = 0.1 + 0.02 * k, d = 0.0075 * (0.2 + 0.07 * ((7 * k) % 10));
+    Ring r = {{0, h - d}, {0.5, h}, {0.6, h}, {0.7, h}, {0.8, h}, {0, h + d}};
+    wedges.push_back(r);
+  }
+  Ring stairs = {{0, 0}};
+  for (int k = 0; k < 500; ++k) {
+    stairs.push_back({(k + 1) / 500.0, k / 500.0});
+    stairs.push_back({(k + 1) / 500.0, (k + 1) / 500.0});
+  }
+  stairs.push_back({0, 1});
+  Ring square;
+  for (int side = 0; side < 4; ++side)
+    for (int k = 0; k < 200; ++k) {
+      const double t = k / 200.0;
+      const Pt p[4] = {{t, 0}, {1, t}, {1 - t, 1}, {0, 1 - t}};
+      square.push_back(p[side]);
+    }
+  const std::vector<std::pair<const char *, std::vector<Ring>>> windows = {
+      {"wedges", wedges},
+      {"stairs", {stairs}},
+      {"square", {square, shapes::rectangle(0.25, 0.5, 0.25, 0.75)}},
+      {"star", {star(2000)}}};
+  for (const auto &[name, rings] : windows) {
+    shapes::Built b;
+    shapes::build(rings, b);
+    const shapes::Reference ref(rings);
+    std::vector<Pt> pts = random_points(b.win, 2000, 17);
+    const hxpp::polygon::Box box = b.win.box();
+    const double w = box.xmax - box.xmin, h = box.ymax - box.ymin;
+    for (const Ring &r : rings)
+      for (std::size_t k = 0; k < r.size(); k += 7) {
+        const Pt a = r[k], c = r[(k + 1) % r.size()], m{0.5 * (a.x + c.x), 0.5 * (a.y + c.y)};
+        for (Pt p : {a, m, Pt{m.x + 1e-9 * w, m.y}, Pt{m.x - 1e-9 * w, m.y}, Pt{box.xmin, m.y},
+                     Pt{box.xmin + 0.37 * w, a.y}})
+          pts.push_back(p);
+      }
+    for (int k = 0; k <= 400; ++k) {
+      const double y = box.ymin + h * k / 400.0;
+      for (double yy : {std::nextafter(y, -HUGE_VAL), y, std::nextafter(y, HUGE_VAL)})
+        pts.push_back({box.xmin + w * ((k * 0.618034) - std::floor(k * 0.618034)), yy});
+    }
+    for (Pt p : pts)
+      ASSERT_EQ(b.win.contains(p.x, p.y), ref.inside(p.x, p.y))
+          << name << " at (" << p.x << ", " << p.y << ")";
+  }
+}
+
 // Coordinates far from 1 either way: the searches' margins scale with them.
 TEST(WindowIndex, LargeAndSmallCoordinatesAnswerAsThePolygonTest) {
   for (const double s : {1e150, 1e-150}) {
