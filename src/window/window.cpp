@@ -362,6 +362,30 @@ bool runs_along(Edge e, Edge o, double &lo, double &hi) {
   return (lo > 0.0 ? lo : 0.0) < (hi < 1.0 ? hi : 1.0);
 }
 
+// f(from, to, odd) for the pieces of an edge between the ends of the
+// stretches of the edges along it (along(g) calls g(lo, hi) for each, as
+// fractions of the way along the edge): a piece covered by an even number
+// of edges (the edge included) has the same side inside and out.
+template <class Along, class F>
+void pieces(Along &&along, F &&f) {
+  auto piece_from = [&](double b) {
+    double to = 1.0;
+    along([&](double lo, double hi) {
+      if (lo > b && lo < to) to = lo;
+      if (hi > b && hi < to) to = hi;
+    });
+    const double mid = 0.5 * (b + to);
+    std::int32_t cover = 1;
+    along([&](double lo, double hi) { cover += lo < mid && mid < hi; });
+    f(b, to, cover % 2 == 1);
+  };
+  piece_from(0.0);
+  along([&](double lo, double hi) {
+    if (lo > 0.0 && lo < 1.0) piece_from(lo);
+    if (hi > 0.0 && hi < 1.0) piece_from(hi);
+  });
+}
+
 }  // namespace
 
 core::Status Window::index_sizes(const Rings &rings, IndexSizes &sizes) {
@@ -785,24 +809,27 @@ void Window::for_each_along(std::int32_t e, F &&f) const {
 
 template <class F>
 void Window::for_each_piece(std::int32_t e, F &&f) const {
-  // Pieces run between consecutive ends of the edges along e; a piece covered
-  // by an even number of edges (e included) has the same side inside and out.
-  auto piece_from = [&](double b) {
-    double to = 1.0;
-    for_each_along(e, [&](double lo, double hi) {
-      if (lo > b && lo < to) to = lo;
-      if (hi > b && hi < to) to = hi;
-    });
-    const double mid = 0.5 * (b + to);
-    std::int32_t cover = 1;
-    for_each_along(e, [&](double lo, double hi) { cover += lo < mid && mid < hi; });
-    f(b, to, cover % 2 == 1);
-  };
-  piece_from(0.0);
+  // The stretches are gathered in one pass where they fit on the stack (each
+  // pass walks the edge's cells), else walked again for each piece.
+  constexpr std::int32_t room = 256;
+  double lows[room], highs[room];
+  std::int32_t count = 0;
+  bool fits = true;
   for_each_along(e, [&](double lo, double hi) {
-    if (lo > 0.0 && lo < 1.0) piece_from(lo);
-    if (hi > 0.0 && hi < 1.0) piece_from(hi);
+    if (count == room) {
+      fits = false;
+      return;
+    }
+    lows[count] = lo;
+    highs[count++] = hi;
   });
+  if (fits) {
+    pieces([&](auto &&g) {
+      for (std::int32_t k = 0; k < count; ++k) g(lows[k], highs[k]);
+    }, f);
+  } else {
+    pieces([&](auto &&g) { for_each_along(e, g); }, f);
+  }
 }
 
 void Window::classify_edges(std::int32_t *kind) const {
@@ -838,11 +865,15 @@ void Window::classify_edges(std::int32_t *kind) const {
   }
 }
 
-double Window::edge_distance(std::int32_t e, double px, double py) const {
+double Window::edge_distance(std::int32_t e, double px, double py, double limit) const {
   if (kind_[e] == edge_boundary) return segment_distance(edge(e), px, py);
   double best = HUGE_VAL;
   if (kind_[e] == edge_interior) return best;
   const Edge ed = edge(e);
+  // Its pieces lie no nearer than the whole edge, up to a rounding far
+  // below reach: an edge clearly beyond limit needs no pieces.
+  const double whole = segment_distance(ed, px, py);
+  if (!(whole - reach_ < limit)) return whole;
   const double gx = ed.xk - ed.xj, gy = ed.yk - ed.yj;
   for_each_piece(e, [&](double b0, double b1, bool odd) {
     if (!odd) return;
@@ -1039,7 +1070,7 @@ double Window::boundary_distance(double x, double y, double limit) const {
         if (cx < 0 || cx >= cx_.cells) continue;
         const std::int32_t c = cx + cx_.cells * cy;
         for (std::int32_t m = cell_start_[c]; m < cell_start_[c + 1]; ++m) {
-          const double d = edge_distance(cell_edge_[m], x, y);
+          const double d = edge_distance(cell_edge_[m], x, y, best);
           if (d < best) best = d;
         }
       }

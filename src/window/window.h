@@ -203,8 +203,9 @@ class Window {
     const std::int32_t r = ring_of_[v];
     return v > ring_start_[r] ? v - 1 : ring_start_[r + 1] - 1;
   }
-  // Distance from (x, y) to the boundary part of edge e.
-  double edge_distance(std::int32_t e, double x, double y) const;
+  // Distance from (x, y) to the boundary part of edge e, or a distance
+  // beyond limit when that is clearly farther.
+  double edge_distance(std::int32_t e, double x, double y, double limit) const;
 
   enum : std::int32_t { edge_boundary = 0, edge_interior = 1, edge_partly = 2 };
   polygon::Box ring_box(std::int32_t r) const {
