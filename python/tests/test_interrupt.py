@@ -12,7 +12,10 @@ import textwrap
 import pytest
 
 CHILD = textwrap.dedent("""
-    import sys, numpy as np, hxpp
+    import signal, sys, numpy as np, hxpp
+    # Python leaves SIGINT ignored when it starts so (a background job of a
+    # shell without job control); the test is of Ctrl-C as a terminal sends it.
+    signal.signal(signal.SIGINT, signal.default_int_handler)
     def small():
         p = hxpp.sim_strauss(300, c=0.3, r=0.03, seed=4)
         return np.concatenate([p.x, hxpp.lhat(p).lhat, [hxpp.strauss_fit(p, r=0.03).c]])
