@@ -547,9 +547,9 @@ bool Window::order_holds(const std::int32_t *list, std::int32_t b, std::int32_t 
   for (const double y : {ylo, yhi}) {
     double rightmost = -HUGE_VAL;
     for (std::int32_t k = b; k < e; ++k) {
-      const std::int32_t e = list[k];
-      if (!(std::fabs(y_[next_[e]] - y_[e]) >= min_normal)) return false;
-      const double px = probe_x(e, y);
+      const std::int32_t ed = list[k];
+      if (!(std::fabs(y_[next_[ed]] - y_[ed]) >= min_normal)) return false;
+      const double px = probe_x(ed, y);
       if (!(std::isfinite(px) && px >= rightmost - 2.0 * bound)) return false;
       rightmost = greater(rightmost, px);
     }
