@@ -62,6 +62,26 @@ Shape comb(std::int32_t vertices, double angle, const char *name) {
   return s;
 }
 
+// The skyline: the comb's teeth at distinct heights between 0.5 and 1, in
+// a shuffled order, so that each upright edge spans a different run of the
+// vertex heights (the segment tree's worst kind of edge list).
+Shape skyline(std::int32_t vertices) {
+  const std::int32_t teeth = std::max(2, vertices / 4);
+  std::vector<double> top(teeth);
+  for (std::int32_t k = 0; k < teeth; ++k) top[k] = 0.5 + 0.5 * (k + 1.0) / teeth;
+  std::shuffle(top.begin(), top.end(), std::mt19937_64(5));
+  const double w = 1.0 / (2.0 * teeth - 1.0);
+  Shape s{"skyline", {0.0, 1.0}, {0.0, 0.0}};
+  for (std::int32_t k = teeth - 1; k >= 0; --k) {
+    const double xr = k == teeth - 1 ? 1.0 : (2.0 * k + 1.0) * w, xl = 2.0 * k * w;
+    if (k < teeth - 1) s.x.push_back(xr), s.y.push_back(0.5);
+    s.x.push_back(xr), s.y.push_back(top[k]);
+    s.x.push_back(xl), s.y.push_back(top[k]);
+    if (k > 0) s.x.push_back(xl), s.y.push_back(0.5);
+  }
+  return s;
+}
+
 // A star of V / 2 spikes: vertices at radius 1 and 0.5 in turn.
 Shape star(std::int32_t vertices) {
   Shape s{"star", {}, {}};
@@ -202,11 +222,13 @@ int main(int argc, char **argv) {
     measure(comb(v, 0.0, "comb"), per_call);
     measure(comb(v, pi / 4, "comb 45"), per_call);
     measure(star(v), per_call);
+    measure(skyline(v), per_call);
   }
   if (!smoke && upto >= 100000) {
     measure(disc(100000), per_call);
     measure(comb(100000, 0.0, "comb"), per_call);
     measure(comb(100000, pi / 4, "comb 45"), per_call);
+    measure(skyline(100000), per_call);
   }
   return 0;
 }
