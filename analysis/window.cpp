@@ -1,7 +1,6 @@
 #include "window.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
 
@@ -16,33 +15,6 @@ namespace hxpp::analysis {
 namespace {
 
 constexpr double circle_pi = 3.14159265358979323846;
-
-constexpr char not_simple[] = "window: Window edges cross: rings must be simple";
-
-// Whether a ring walks some edge twice in the same direction (it goes round
-// twice, or round two loops on either side of the edge): the shoelace area
-// then counts a region twice, or takes one loop's area from the other's,
-// although the even-odd rule counts each once. Walked in opposite
-// directions, as by a keyhole's cut, an edge is no part of the boundary and
-// is allowed; so is an edge two rings share, whatever their orientations
-// (neighbouring parcels, a hole touching its ring), as each ring's area is
-// counted on its own.
-bool edge_walked_twice(const Window &w) {
-  using Edge = std::array<double, 4>;
-  std::vector<Edge> edges;
-  std::size_t from = 0;
-  for (std::int32_t l : w.len) {
-    edges.clear();
-    for (std::size_t i = 0; i < static_cast<std::size_t>(l); ++i) {
-      const std::size_t a = from + i, b = from + (i + 1) % static_cast<std::size_t>(l);
-      if (w.x[a] != w.x[b] || w.y[a] != w.y[b]) edges.push_back({w.x[a], w.y[a], w.x[b], w.y[b]});
-    }
-    from += static_cast<std::size_t>(l);
-    std::sort(edges.begin(), edges.end());
-    if (std::adjacent_find(edges.begin(), edges.end()) != edges.end()) return true;
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -64,9 +36,6 @@ Window make_window(std::vector<double> x, std::vector<double> y, std::vector<std
   const polygon::Box &b = w.index->win.box();
   w.area = w.index->win.area();
   w.box = {b.xmin, b.xmax, b.ymin, b.ymax};
-  // An area beyond the box is a region counted more than once.
-  const double box_area = (w.box.xu - w.box.xl) * (w.box.yu - w.box.yl);
-  if (edge_walked_twice(w) || w.area > box_area * (1 + 1e-9)) throw Error(not_simple, "window");
   return w;
 }
 

@@ -1,8 +1,9 @@
 // hxwin_shape: any window and a workspace of the size asked for or short.
 // Checks: the window's, the workspace's or the area's error before *area
-// and bounds are written; otherwise a positive area and the box of the
-// vertices.
+// and bounds are written; otherwise a positive, finite area within the box
+// of the vertices, and that box.
 #include <algorithm>
+#include <cmath>
 
 #include "hxpp.h"
 #include "support/window.h"
@@ -32,5 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   FUZZ_CHECK(bounds[0] == *std::min_element(x, x + used) && bounds[1] == *std::max_element(x, x + used) &&
                  bounds[2] == *std::min_element(y, y + used) && bounds[3] == *std::max_element(y, y + used),
              "bounds are not the box of the vertices");
+  const double box_area = (bounds[1] - bounds[0]) * (bounds[3] - bounds[2]);
+  FUZZ_CHECK(std::isfinite(area[0]) && area[0] <= box_area * (1 + 1e-9),
+             "accepted an area that overflows or exceeds the box");
   return 0;
 }

@@ -205,9 +205,11 @@ HXPP_API void hxplike_grid(const double *x, const double *y, const int32_t *n,
  * all); the last vertex of a ring joins its first. A point lies inside when
  * the parity of W_point_in_polygon's answers over all rings is odd, so a ring
  * inside a ring is a hole. Rings that cross one another or themselves are
- * reported ("Window edges cross: rings must be simple"); they may touch at
- * vertices or share edges. The area is that of the region the rule encloses. A rectangle is the ring of its four
- * corners.
+ * reported ("Window edges cross: rings must be simple"), and so is a ring
+ * that walks an edge, or part of one, twice the same way round; they may
+ * touch at vertices or share edges. The area is that of the region the rule
+ * encloses; one that overflows a double is reported ("Window area overflows:
+ * rescale coordinates"). A rectangle is the ring of its four corners.
  *
  * Every window routine takes the window and then a workspace from the
  * caller, iwork (liwork ints) and dwork (ldwork doubles), builds the window's

@@ -363,6 +363,8 @@ SEEDS = {
         "star": win_star(2, 2, [255, 40] * 6) + EXACT,
         "short_workspace": L_WIN + SHORT,
         "no_area": win_rect(0, 1, 2, 2) + EXACT,
+        "edge_walked_twice": win_rings([([0, 1, 1, 3, 3, 1, 1, 0], [0, 0, 1, 1, 0, 0, 1, 1])]) + EXACT,
+        "area_overflows": win_rect(0, 1e155, 0, 1e155) + EXACT,
         "ring_count_below_given": win_rings([([0, 1, 1], [0, 0, 1]), ([2, 3, 3], [0, 0, 1])], 0xff) + EXACT,
     },
     "hxwin_inside": {

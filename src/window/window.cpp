@@ -44,6 +44,7 @@ constexpr double min_normal = 2.2250738585072014e-308;
 // grows with the coordinates, then stays within a thousandth of the side.
 // A window far smaller than its coordinates is refused.
 constexpr double min_side_ratio = 0x1p34;
+constexpr char not_simple[] = "Window edges cross: rings must be simple";
 
 // Cells of equal width over [lo, hi]; one cell when there is no width.
 grid::Axis make_axis(double lo, double hi, std::int64_t wanted) {
@@ -348,8 +349,9 @@ bool cross(Edge a, Edge b) {
 }
 
 // Whether edge o runs along edge e over a stretch of positive length; lo < hi
-// are then o's ends as fractions of the way along e.
-bool runs_along(Edge e, Edge o, double &lo, double &hi) {
+// are then o's ends as fractions of the way along e, and same_way tells
+// whether o runs from lo to hi (e's direction).
+bool runs_along(Edge e, Edge o, double &lo, double &hi, bool &same_way) {
   fit_products(e, o);
   const double gx = e.xk - e.xj, gy = e.yk - e.yj, len2 = gx * gx + gy * gy;
   if (!(len2 > 0.0)) return false;
@@ -359,28 +361,36 @@ bool runs_along(Edge e, Edge o, double &lo, double &hi) {
   const double b = ((o.xk - e.xj) * gx + (o.yk - e.yj) * gy) / len2;
   lo = a < b ? a : b;
   hi = a < b ? b : a;
+  same_way = a < b;
   return (lo > 0.0 ? lo : 0.0) < (hi < 1.0 ? hi : 1.0);
 }
 
-// f(from, to, odd) for the pieces of an edge between the ends of the
-// stretches of the edges along it (along(g) calls g(lo, hi) for each, as
-// fractions of the way along the edge): a piece covered by an even number
-// of edges (the edge included) has the same side inside and out.
+// f(from, to, odd, turns) for the pieces of an edge between the ends of the
+// stretches of the edges along it (along(g) calls g(lo, hi, turn) for each,
+// as fractions of the way along the edge, turn +1 or -1 for an edge of the
+// same ring running the same way or back, 0 for another ring's): a piece
+// covered by an even number of edges (the edge included) has the same side
+// inside and out; turns counts the ring's walks along the piece, each the
+// way it runs (the edge's own included).
 template <class Along, class F>
 void pieces(Along &&along, F &&f) {
   auto piece_from = [&](double b) {
     double to = 1.0;
-    along([&](double lo, double hi) {
+    along([&](double lo, double hi, std::int32_t) {
       if (lo > b && lo < to) to = lo;
       if (hi > b && hi < to) to = hi;
     });
     const double mid = 0.5 * (b + to);
-    std::int32_t cover = 1;
-    along([&](double lo, double hi) { cover += lo < mid && mid < hi; });
-    f(b, to, cover % 2 == 1);
+    std::int32_t cover = 1, turns = 1;
+    along([&](double lo, double hi, std::int32_t turn) {
+      if (!(lo < mid && mid < hi)) return;
+      ++cover;
+      turns += turn;
+    });
+    f(b, to, cover % 2 == 1, turns);
   };
   piece_from(0.0);
-  along([&](double lo, double hi) {
+  along([&](double lo, double hi, std::int32_t) {
     if (lo > 0.0 && lo < 1.0) piece_from(lo);
     if (hi > 0.0 && hi < 1.0) piece_from(hi);
   });
@@ -477,9 +487,14 @@ core::Status Window::build(const Rings &r, std::int32_t *iwork, double *dwork) {
   spare_ints_ = p.tree_entries - tree_start[2 * leaves_];
   // The area below (and so every estimate) is that of simple rings: refuse
   // rings that cross one another or themselves.
-  if (edges_cross()) return core::Status::error("Window edges cross: rings must be simple");
-  classify_edges(kind);
+  if (edges_cross()) return core::Status::error(not_simple);
+  // A ring that walks a stretch of an edge twice the same way round goes
+  // round a region twice, or round two loops on either side of it: its
+  // shoelace area counts the region twice, or takes one loop's area from the
+  // other's, where the even-odd rule counts each once.
+  const bool walked_twice = classify_edges(kind);
   kind_ = kind;
+  if (walked_twice) return core::Status::error(not_simple);
   // A ring enclosed by an odd number of others is a hole; nesting is read at
   // a point of each ring's boundary away from its vertices and off the
   // other rings (rings may share edges, as neighbouring polygons do): the
@@ -497,7 +512,12 @@ core::Status Window::build(const Rings &r, std::int32_t *iwork, double *dwork) {
     const bool odd = tree_parity(px, py) != (ring_parity(k, px, py) != 0);
     area_ += odd ? -a : a;
   }
+  if (!std::isfinite(area_)) return core::Status::error("Window area overflows: rescale coordinates");
   if (!(area_ > 0.0)) return core::Status::error("Window has no area: check its rings");
+  // An area beyond the box is a region counted more than once (a ring that
+  // winds twice round it, joined by a cut walked both ways).
+  const double box_area = (box_.xmax - box_.xmin) * (box_.ymax - box_.ymin);
+  if (area_ > box_area * (1 + 1e-9)) return core::Status::error(not_simple);
   classify(r, cls);
   localize(local, toggle_start, toggles, p.toggles(), cell_edge);
   return {};
@@ -797,12 +817,14 @@ void Window::for_each_along(std::int32_t e, F &&f) const {
       const std::int32_t o = cell_edge_[m];
       if (o == e) continue;
       double lo, hi;
-      if (!runs_along(ed, edge(o), lo, hi)) continue;
+      bool same_way = false;
+      if (!runs_along(ed, edge(o), lo, hi, same_way)) continue;
       // Each other edge once: in the cell where the stretch they share
       // begins, which lists both.
       const double t = lo > 0.0 ? lo : 0.0;
       const double px = ed.xj + t * (ed.xk - ed.xj), py = ed.yj + t * (ed.yk - ed.yj);
-      if (cx_.cell(px) + cx_.cells * cy_.cell(py) == c) f(lo, hi);
+      if (cx_.cell(px) + cx_.cells * cy_.cell(py) != c) continue;
+      f(lo, hi, ring_of_[o] != ring_of_[e] ? 0 : same_way ? 1 : -1);
     }
   });
 }
@@ -813,26 +835,28 @@ void Window::for_each_piece(std::int32_t e, F &&f) const {
   // pass walks the edge's cells), else walked again for each piece.
   constexpr std::int32_t room = 256;
   double lows[room], highs[room];
+  std::int32_t turns[room];
   std::int32_t count = 0;
   bool fits = true;
-  for_each_along(e, [&](double lo, double hi) {
+  for_each_along(e, [&](double lo, double hi, std::int32_t turn) {
     if (count == room) {
       fits = false;
       return;
     }
     lows[count] = lo;
-    highs[count++] = hi;
+    highs[count] = hi;
+    turns[count++] = turn;
   });
   if (fits) {
     pieces([&](auto &&g) {
-      for (std::int32_t k = 0; k < count; ++k) g(lows[k], highs[k]);
+      for (std::int32_t k = 0; k < count; ++k) g(lows[k], highs[k], turns[k]);
     }, f);
   } else {
     pieces([&](auto &&g) { for_each_along(e, g); }, f);
   }
 }
 
-void Window::classify_edges(std::int32_t *kind) const {
+bool Window::classify_edges(std::int32_t *kind) const {
   // An edge that runs along another shares a stretch with it, at an end of
   // which lies a vertex of one of them, on the other: the edges listed in
   // the vertex's cell, against the two edges that meet at the vertex, find
@@ -847,22 +871,29 @@ void Window::classify_edges(std::int32_t *kind) const {
       if (!near_box(edge(e), x_[v], y_[v], reach_)) continue;
       for (std::int32_t o : meet) {
         double lo, hi;
-        if (o == e || !(runs_along(edge(e), edge(o), lo, hi) || runs_along(edge(o), edge(e), lo, hi)))
+        bool same_way = false;
+        if (o == e || !(runs_along(edge(e), edge(o), lo, hi, same_way) ||
+                        runs_along(edge(o), edge(e), lo, hi, same_way)))
           continue;
         kind[e] = kind[o] = edge_interior;
       }
     }
   }
+  bool twice = false;
   for (std::int32_t e = 0; e < edges_; ++e) {
     if (kind[e] == edge_boundary) continue;
     bool along = false;
-    for_each_along(e, [&](double, double) { along = true; });
+    for_each_along(e, [&](double, double, std::int32_t) { along = true; });
     kind[e] = edge_boundary;
     if (!along) continue;
     bool odd = false, even = false;
-    for_each_piece(e, [&](double, double, bool o) { (o ? odd : even) = true; });
+    for_each_piece(e, [&](double, double, bool o, std::int32_t turns) {
+      (o ? odd : even) = true;
+      twice = twice || turns > 1 || turns < -1;
+    });
     kind[e] = !even ? edge_boundary : !odd ? edge_interior : edge_partly;
   }
+  return twice;
 }
 
 double Window::edge_distance(std::int32_t e, double px, double py, double limit) const {
@@ -875,7 +906,7 @@ double Window::edge_distance(std::int32_t e, double px, double py, double limit)
   const double whole = segment_distance(ed, px, py);
   if (!(whole - reach_ < limit)) return whole;
   const double gx = ed.xk - ed.xj, gy = ed.yk - ed.yj;
-  for_each_piece(e, [&](double b0, double b1, bool odd) {
+  for_each_piece(e, [&](double b0, double b1, bool odd, std::int32_t) {
     if (!odd) return;
     const Edge piece{ed.xj + b0 * gx, ed.yj + b0 * gy, ed.xj + b1 * gx, ed.yj + b1 * gy};
     const double d = segment_distance(piece, px, py);

@@ -48,8 +48,11 @@ class Window {
   // than 2^26 vertices in all) and gives the size of their index.
   static core::Status index_sizes(const Rings &rings, IndexSizes &sizes);
 
-  // Builds the index in iwork and dwork, at least index_sizes() long; also
-  // reports a window without area. The rings must outlive the window.
+  // Builds the index in iwork and dwork, at least index_sizes() long. The
+  // rings must outlive the window. Refuses rings that cross (see area()),
+  // a ring that walks a stretch of an edge twice the same way round, or
+  // winds twice round a region (an area beyond the box), and a window
+  // without area or whose area overflows a double.
   core::Status build(const Rings &rings, std::int32_t *iwork, double *dwork);
 
   // The even-odd rule over all rings, exactly as W_point_in_polygon decides
@@ -65,7 +68,8 @@ class Window {
 
   // Area of the region the rule encloses. Rings that cross one another or
   // themselves are refused by build(); they may touch at vertices or share
-  // edges.
+  // edges: two rings whatever their ways round, one ring an edge walked
+  // there and back (a keyhole's cut).
   double area() const { return area_; }
   const polygon::Box &box() const { return box_; }
 
@@ -189,15 +193,19 @@ class Window {
   // where the nesting of ring k is read. False when there is none (a ring
   // given twice).
   bool probe_point(std::int32_t k, double &px, double &py) const;
-  // f(lo, hi) for every other edge that runs along edge e, its ends as
-  // fractions of the way along e.
+  // f(lo, hi, turn) for every other edge that runs along edge e, its ends
+  // as fractions of the way along e; turn is +1 for an edge of e's ring
+  // running e's way, -1 for one running back, 0 for another ring's.
   template <class F>
   void for_each_along(std::int32_t e, F &&f) const;
-  // f(from, to, odd) for the pieces of edge e between the ends of the edges
-  // along it; odd: covered an odd number of times, so boundary.
+  // f(from, to, odd, turns) for the pieces of edge e between the ends of the
+  // edges along it; odd: covered an odd number of times, so boundary; turns:
+  // the walks of e's ring along the piece, signed by their way (e's +1).
   template <class F>
   void for_each_piece(std::int32_t e, F &&f) const;
-  void classify_edges(std::int32_t *kind) const;
+  // Fills kind; true when a ring walks some piece of an edge twice the same
+  // way round (more than once, net of its walks back).
+  bool classify_edges(std::int32_t *kind) const;
   // The edge that ends at vertex v (v's predecessor in its ring).
   std::int32_t previous(std::int32_t v) const {
     const std::int32_t r = ring_of_[v];

@@ -37,6 +37,10 @@ TEST(AnalysisWindow, RingsAreClosedAndChecked) {
        {0, 0, 4, 0.4, 0, 1, 4, 0.4, 0, 0, 4, 0.4},
        {12},
        "window: Window edges cross: rings must be simple"},
+      // Loops either side of x = 1 walking it the same way: shoelace 1, region 3.
+      {{0, 1, 1, 3, 3, 1, 1, 0}, {0, 0, 1, 1, 0, 0, 1, 1}, {8},
+       "window: Window edges cross: rings must be simple"},
+      {{0, 1e155, 1e155, 0}, {0, 0, 1e155, 1e155}, {4}, "window: Window area overflows: rescale coordinates"},
   };
   for (const Case &c : cases) {
     try {

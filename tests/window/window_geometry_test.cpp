@@ -132,8 +132,17 @@ TEST(WindowGeometry, AreaOfTheRegionTheRuleEncloses) {
   // Neighbours sharing a side, the second listed from a vertex on it.
   Shape neighbours{"squares sharing a side",
                    {shapes::rectangle(0, 1, 0, 1), {{1, 1}, {1, 0}, {2, 0}, {2, 1}}}, 2};
+  // An edge walked the same way by two rings: parcels turning opposite
+  // ways, a hole on its ring's base. Within one ring, an edge walked there,
+  // back and there again (a hair along it) is walked once, net.
+  Shape opposite_turns{"parcels turning opposite ways",
+                       {shapes::rectangle(0, 1, 0, 1), {{1, 0}, {1, 1}, {2, 1}, {2, 0}}}, 2};
+  Shape hole_on_base{"hole on the base",
+                     {shapes::rectangle(0, 1, 0, 1), {{0, 0}, {1, 0}, {0.75, 0.5}, {0.25, 0.5}}},
+                     0.625};
+  Shape hair{"base walked there, back and there", {{{0, 0}, {1, 0}, {0, 0}, {1, 0}, {1, 1}, {0, 1}}}, 1};
   std::vector<Shape> cases = all_shapes();
-  cases.push_back(neighbours);
+  for (const Shape &s : {neighbours, opposite_turns, hole_on_base, hair}) cases.push_back(s);
   cases.push_back(hole_first);
   cases.push_back(island_in_hole);
   for (const Shape &s : cases) {
@@ -159,6 +168,24 @@ TEST(WindowGeometry, RingsThatMakeNoWindowAreReported) {
       {{{{0, 0}, {1, 1}, {1, 0}, {0, 1}}}, "Window edges cross: rings must be simple"},
       {{{{0, 0}, {2, 0}, {2, 2}, {0, 2}}, {{1, 1}, {3, 1}, {3, 3}, {1, 3}}},
        "Window edges cross: rings must be simple"},
+      // One ring walking an edge, or part of one, twice the same way round:
+      // a square wound twice; loops either side of x = 1, the left one's
+      // area taken from the right one's (shoelace 1 for a region of 3, and
+      // 0.5 for 2.5 with the loops sharing only the top half of the edge).
+      {{{{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}, {1, 0}, {1, 1}, {0, 1}}},
+       "Window edges cross: rings must be simple"},
+      {{{{0, 0}, {1, 0}, {1, 1}, {3, 1}, {3, 0}, {1, 0}, {1, 1}, {0, 1}}},
+       "Window edges cross: rings must be simple"},
+      {{{{0, 0}, {1, 0}, {1, 1}, {4, 1}, {4, 0.5}, {1, 0.5}, {1, 1}, {0, 1}}},
+       "Window edges cross: rings must be simple"},
+      // A square wound twice through a cut walked both ways, the inner turn
+      // the same way round: shoelace 1.04 in a box of 1, a region of 0.96.
+      {{{{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0.5}, {0.4, 0.5},
+         {0.4, 0.4}, {0.6, 0.4}, {0.6, 0.6}, {0.4, 0.6}, {0.4, 0.5}, {0, 0.5}}},
+       "Window edges cross: rings must be simple"},
+      // Sides of 1e155: the area overflows a double.
+      {{shapes::rectangle(0, 1e155, 0, 1e155)}, "Window area overflows: rescale coordinates"},
+      {{shapes::rectangle(-1e154, 1e154, -1e160, 1e160)}, "Window area overflows: rescale coordinates"},
   };
   for (const Case &c : cases) {
     std::vector<double> x, y;

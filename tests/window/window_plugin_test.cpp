@@ -144,4 +144,55 @@ TEST(WindowPlugin, ErrorsComeBeforeAnythingIsWrittenOrDrawn) {
   }
 }
 
+// Shapes whose area would be wrong (a ring walking an edge twice the same
+// way round, an area that overflows) are refused by the exported routines
+// as by the core, before anything is drawn or written.
+TEST(WindowPlugin, ShapesWithoutASoundAreaAreRefused) {
+  using shapes::Ring;
+  struct Case {
+    const char *what;
+    std::vector<Ring> rings;
+    const char *error;
+  } cases[] = {
+      {"loops either side of an edge walked the same way",
+       {{{0, 0}, {1, 0}, {1, 1}, {3, 1}, {3, 0}, {1, 0}, {1, 1}, {0, 1}}},
+       "Window edges cross: rings must be simple"},
+      {"sides of 1e155", {shapes::rectangle(0, 1e155, 0, 1e155)},
+       "Window area overflows: rescale coordinates"},
+  };
+  constexpr std::int32_t n = 4;
+  for (const Case &c : cases) {
+    std::vector<double> wx, wy;
+    std::vector<std::int32_t> wlen;
+    for (const Ring &r : c.rings) {
+      for (const shapes::Pt p : r) wx.push_back(p.x), wy.push_back(p.y);
+      wlen.push_back(static_cast<std::int32_t>(r.size()));
+    }
+    std::int32_t nrings = static_cast<std::int32_t>(wlen.size()), m = n, li = 0, ld = 0;
+    ASSERT_EQ(scripted::call([&] { hxwin_work(wx.data(), wy.data(), wlen.data(), &nrings, &m, &li, &ld); }),
+              std::nullopt)
+        << c.what;
+    std::vector<std::int32_t> iwork(static_cast<std::size_t>(li));
+    std::vector<double> dwork(static_cast<std::size_t>(ld));
+    std::vector<double> x(n, 7.0), y(n, 7.0);
+    double area = 7.0, bounds[4] = {7, 7, 7, 7};
+    scripted::seed(1);
+    EXPECT_EQ(scripted::call([&] {
+                hxwin_pdata(&m, x.data(), y.data(), wx.data(), wy.data(), wlen.data(), &nrings,
+                            iwork.data(), &li, dwork.data(), &ld);
+              }),
+              std::optional<std::string>(c.error))
+        << c.what;
+    EXPECT_EQ(scripted::call([&] {
+                hxwin_shape(wx.data(), wy.data(), wlen.data(), &nrings, &area, bounds, iwork.data(),
+                            &li, dwork.data(), &ld);
+              }),
+              std::optional<std::string>(c.error))
+        << c.what;
+    EXPECT_EQ(scripted::draws(), 0u) << c.what;
+    EXPECT_EQ(x, std::vector<double>(n, 7.0)) << c.what;
+    EXPECT_EQ(area, 7.0) << c.what;
+  }
+}
+
 }  // namespace
