@@ -94,13 +94,13 @@ test_that("an owin given again takes the window it gave, a changed one its own",
   shifted <- function(dx) {
     spatstat.geom::owin(poly = lapply(holed, function(r) list(x = r$x + dx, y = r$y)))
   }
-  # More owins than are kept, each twice, one also as a ppp's window; -0 is
-  # not 0 (a bit for bit match only).
+  # More owins than are kept, each given twice in a row, twice over; -0
+  # after 0 is not 0 (a bit for bit match only).
   negative_zero <- shifted(0)
   negative_zero$bdry[[1L]]$x[negative_zero$bdry[[1L]]$x == 0] <- -0
-  owins <- c(list(negative_zero), lapply(c(0, 0.25, 0.5, 1, 2), shifted))
+  owins <- c(list(shifted(0), negative_zero), lapply(c(0.25, 0.5, 1, 2), shifted))
   for (pass in 1:2) {
-    for (w in owins) {
+    for (w in c(owins, owins)[order(rep(seq_along(owins), 2))]) {
       got <- hxpp:::as_window(w)
       fresh <- hxpp:::window_of(w, "window")
       expect_identical(got, fresh)
