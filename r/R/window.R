@@ -28,6 +28,26 @@ window_rings <- function(w, name) {
 # and the bounding box rect; attribute "crs" the CRS of an sf region.
 as_window <- function(w, name = "window") {
   if (inherits(w, "hxpp_window")) return(w)
+  if (inherits(w, "ppp")) w <- w$window
+  if (!inherits(w, "owin")) return(window_of(w, name))
+  for (seen in recent_owins$list) {
+    if (identical(seen$owin, w, num.eq = FALSE)) return(seen$window)
+  }
+  window <- window_of(w, name)
+  recent_owins$list <- c(list(list(owin = w, window = window)),
+                         recent_owins$list)[seq_len(min(length(recent_owins$list) + 1L, 4L))]
+  window
+}
+
+# The owins converted last, newest first, each with its window: an owin
+# given again (as at every call in a loop) takes its window without its rings
+# being checked and converted again. Bit for bit the same owin only
+# (num.eq = FALSE tells -0 from 0); a failed conversion is not kept.
+recent_owins <- new.env(parent = emptyenv())
+recent_owins$list <- list()
+
+# as_window without the owins kept.
+window_of <- function(w, name) {
   crs <- NULL
   if (is_sf(w)) {
     region <- sf_rings(w, name)

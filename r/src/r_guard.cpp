@@ -1,6 +1,14 @@
 #include "r_guard.h"
 
+#include <R.h>
 #include <R_ext/Utils.h>
+#include <R_ext/libextern.h>
+
+// R's flag of a Ctrl-C not yet acted on (declared for graphics devices in
+// R_ext/GraphicsDevice.h, which needs the graphics engine's headers).
+extern "C" {
+LibExtern int R_interrupts_pending;
+}
 
 namespace hxpp_r {
 
@@ -14,6 +22,7 @@ SEXP on_interrupt(SEXP, void *seen) {
   return R_NilValue;
 }
 void no_finally(void *) {}
+void process_events(void *) { R_ProcessEvents(); }
 void check_interrupt(void *seen) {
   SEXP classes = PROTECT(Rf_mkString("interrupt"));
   R_tryCatch(check_body, nullptr, classes, on_interrupt, seen, no_finally, nullptr);
@@ -21,10 +30,16 @@ void check_interrupt(void *seen) {
 }
 }  // namespace
 
-// A pending interrupt is caught as the condition it raises, so R goes no
-// further with it (no options(error = ) handler, no jump to the top level);
-// R_ToplevelExec ends any other jump there (FALSE).
+// R_CheckUserInterrupt's work in two steps: R's events (which may raise an
+// error, a time limit's, that R_ToplevelExec ends there: FALSE), then, only
+// when an interrupt is pending, the check that raises it, caught as the
+// condition it is, so R goes no further with it (no options(error = )
+// handler, no jump to the top level). The catch evaluates R code, so most
+// checks, which find nothing pending, skip it: long work checks often, and
+// every call's first check is part of its fixed cost.
 bool interrupt_pending() {
+  if (R_ToplevelExec(process_events, nullptr) == FALSE) return true;
+  if (R_interrupts_pending == 0) return false;
   bool seen = false;
   return R_ToplevelExec(check_interrupt, &seen) == FALSE || seen;
 }

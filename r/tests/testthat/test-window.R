@@ -88,3 +88,28 @@ test_that("a ppp with a polygonal window round trips", {
   expect_identical(c(back$x, back$y), c(q$x, q$y))
   expect_equal(lhat(back)$lhat, lhat(p)$lhat, tolerance = 1e-12)
 })
+
+test_that("an owin given again takes the window it gave, a changed one its own", {
+  skip_if_not_installed("spatstat.geom")
+  shifted <- function(dx) {
+    spatstat.geom::owin(poly = lapply(holed, function(r) list(x = r$x + dx, y = r$y)))
+  }
+  # More owins than are kept, each given twice in a row, twice over; -0
+  # after 0 is not 0 (a bit for bit match only).
+  negative_zero <- shifted(0)
+  negative_zero$bdry[[1L]]$x[negative_zero$bdry[[1L]]$x == 0] <- -0
+  owins <- c(list(shifted(0), negative_zero), lapply(c(0.25, 0.5, 1, 2), shifted))
+  for (pass in 1:2) {
+    for (w in c(owins, owins)[order(rep(seq_along(owins), 2))]) {
+      got <- hxpp:::as_window(w)
+      fresh <- hxpp:::window_of(w, "window")
+      expect_identical(got, fresh)
+      expect_identical(1 / got$x, 1 / fresh$x)
+    }
+  }
+  p <- spatstat.geom::ppp(1.5, 0.5, window = owins[[4L]])
+  expect_identical(hxpp:::as_window(p), hxpp:::window_of(owins[[4L]], "window"))
+  mask <- spatstat.geom::as.mask(owins[[1L]], dimyx = 8)
+  expect_error(hxpp:::as_window(mask), "not a mask")
+  expect_error(hxpp:::as_window(mask), "not a mask")
+})
