@@ -72,6 +72,23 @@ TEST_F(Identity, ThreadedKFunctionOnLargerPatterns) {
   }
 }
 
+// More blocks than two threads have buffers (64 of 2^16 pairs): buffers
+// and their places are taken again while blocks are still being added.
+TEST_F(Identity, ThreadedKFunctionReusesBuffers) {
+  const Box unit{0, 1, 0, 1};
+  set(unit);
+  const Points p = pattern(gen, unit, 3000);
+  int c = 0;
+  for (const double rmax : {0.3, 2.0}) {
+    const Khat want = khat(false, p, 50, rmax);
+    for (const Form form : {Form::threaded_plain, Form::threaded_grid}) {
+      SCOPED_TRACE(form == Form::threaded_grid ? "grid" : "plain");
+      expect_same(core_khat(form, core_region(unit), p, 50, rmax, 2), want, c);
+    }
+    ++c;
+  }
+}
+
 // Errors come before anything is written, in the order of the plain routine.
 TEST(ThreadedKFunction, ErrorsWriteNothing) {
   const std::vector<double> x = {0.1, 0.2}, y = {0.3, 0.4};
