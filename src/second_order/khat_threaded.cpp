@@ -14,9 +14,9 @@
 // it, which adds it between two runs of candidates of the block it is on
 // (it is told by a flag it polls), the shares still in its cache rather
 // than carried to another core; then the group goes on to the next block's
-// filler. A group whose filler has not come to it while every worker could
-// fill a block, or that has fallen far behind the filling, is added by
-// whoever finds it (a busy machine, workers held up by the system). Each
+// filler. A group whose filler has not come to it within 50 microseconds,
+// or that has fallen far behind the filling, is added by whoever finds it
+// (a busy machine, workers held up by the system). Each
 // group sums into an array of its own (no two adders write one cache
 // line); the sums go into lhat at the end.
 //
@@ -38,6 +38,7 @@
 // whole rows.
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
@@ -79,11 +80,22 @@ constexpr std::int64_t pairs_per_block = 61;
 // the adding (on a busy machine 8 a thread took twice as long as 32 with
 // one adder at a time).
 constexpr std::int64_t buffers_per_thread = 32;
+// A group left to a block's filler is taken by whoever finds it once the
+// filler has not come to it for this long: a running worker polls every few
+// microseconds, so it has been held up by the system.
+constexpr std::int64_t stale_ns = 50000;
 // A group whose adding is more than this many blocks a worker behind the
-// filling is added by whoever finds it free, each block's filler or not:
-// on a busy machine, where workers are often held up, waiting for the
-// filler would let the adding fall ever further behind.
-constexpr std::int64_t behind_per_worker = 2;
+// filling is added by whoever finds it, each block's filler or not, so that
+// the adding catches up and the buffers do not run out.
+constexpr std::int64_t behind_per_worker = 8;
+
+// A steady clock in nanoseconds.
+std::int64_t clock_ns() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 // The memory bound: all buffers together hold at most ring_shares shares
 // (12 bytes each: 384 MiB, touched only as far as used), unless a single
 // block needs more than half of that; there are at least two buffers.
@@ -224,8 +236,11 @@ class Pipeline {
     for (auto &f : free_) f.reserve(slots);
     for (unsigned k = slots; k-- > 0;) free_[k % workers].push_back(static_cast<std::int32_t>(k));
     const std::size_t per_group = (static_cast<std::size_t>(used_) + groups_ - 1) / groups_;
-    for (unsigned r = 0; r < groups_; ++r)
+    const std::int64_t now = clock_ns();
+    for (unsigned r = 0; r < groups_; ++r) {
       group_[r].sums.sums.assign(per_group + 2 * GroupSums::pad, 0.0);
+      group_[r].since = now;
+    }
   }
 
   // Worker w: adds what is its to add (see add_some), or else takes the
@@ -280,7 +295,7 @@ class Pipeline {
     std::atomic<bool> done{false};
   };
   // A group's sums and progress: blocks added, whether being added, and
-  // filled_ when it last added.
+  // the time (clock_ns) it last added.
   struct alignas(64) Group {
     std::mutex mutex;
     std::int64_t added = 0;
@@ -352,12 +367,12 @@ class Pipeline {
     }
   }
 
-  // The run group r can add now (first == last when none): its next
-  // block and those filled right after it by the same worker. Unless
+  // The run group r can add at time now (first == last when none): its
+  // next block and those filled right after it by the same worker. Unless
   // any, only blocks w filled (their shares still in its cache), or those
-  // of a worker that has not come to add them while every worker could
-  // fill a block (held up by the system). Group r's lock held.
-  Run run_of(unsigned r, unsigned w, bool any) const {
+  // of a worker that has not come to add them for stale_ns, unless the
+  // group is far behind. Group r's lock held.
+  Run run_of(unsigned r, unsigned w, bool any, std::int64_t now) const {
     const Group &g = group_[r];
     Run run{r, g.added, g.added};
     if (g.busy || g.added == blocks_) return run;
@@ -367,7 +382,7 @@ class Pipeline {
     const std::int64_t count = filled_.load(std::memory_order_relaxed);
     // Far behind the filling, the group is anyone's.
     if (count - g.added > behind_per_worker * workers_) any = true;
-    if (!any && filler != w && count - g.since < workers_) return run;
+    if (!any && filler != w && now - g.since < stale_ns) return run;
     run.last = g.added + 1;
     for (const Held *h; run.last < blocks_ && (h = filled(run.last)) != nullptr; ++run.last)
       if (!any && h->filler != filler) break;
@@ -378,7 +393,7 @@ class Pipeline {
   bool addable() {
     for (unsigned r = 0; r < groups_; ++r) {
       std::lock_guard<std::mutex> g(group_[r].mutex);
-      const Run run = run_of(r, 0, true);
+      const Run run = run_of(r, 0, true, 0);
       if (run.first < run.last) return true;
     }
     return false;
@@ -389,12 +404,13 @@ class Pipeline {
   // block can go on with it; false if there was none.
   bool add_some(unsigned w, bool any) {
     wanted_[w].on.store(false, std::memory_order_relaxed);
+    const std::int64_t now = clock_ns();
     Run runs[max_groups];
     unsigned taken = 0;
     for (unsigned k = 0; k < groups_; ++k) {
       const unsigned r = (w + k) & (groups_ - 1);
       std::lock_guard<std::mutex> g(group_[r].mutex);
-      const Run run = run_of(r, w, any);
+      const Run run = run_of(r, w, any, now);
       if (run.first == run.last) continue;
       group_[r].busy = true;
       runs[taken++] = run;
@@ -420,7 +436,7 @@ class Pipeline {
       std::lock_guard<std::mutex> lock(g.mutex);
       g.busy = false;
       g.added = run.last;
-      g.since = filled_.load(std::memory_order_relaxed);
+      g.since = clock_ns();
       const Held *next = run.last < blocks_ ? filled(run.last) : nullptr;
       if (next != nullptr && next->filler != w)
         wanted_[next->filler].on.store(true, std::memory_order_relaxed);
