@@ -71,7 +71,8 @@ struct PairShares {
 };
 
 // Shares added straight into the bin sums, and the running minimum, which
-// starts at rmax.
+// starts at rmax. checkpoint(), called between runs of candidates, has
+// nothing to do.
 struct DirectSums {
   double *lhat;
   double smallest;
@@ -79,6 +80,7 @@ struct DirectSums {
     if (d < smallest) smallest = d;
   }
   void bin(int32_t b, double share) { lhat[b] = lhat[b] + share; }
+  static void checkpoint() {}
 };
 
 }  // namespace hxpp::khat

@@ -1,20 +1,35 @@
 // The K-function estimate on several threads, bit for bit khat_rect.
 //
 // The pairs are cut into blocks in the order of the plain double loop (rows
-// i, then j < i). Worker threads form the shares of a block (distances and
-// half weights, the costly part) into the block's buffer, by group of
-// bins: group r holds the bins b with b mod G = r, and its shares go in pair
-// order into chunks of the buffer that it alone fills. The
-// groups are added independently: each group's bin sums take the group's
-// part of one block after another, in block order, by whichever worker
-// finds the group free and its next block done. Every bin thus receives the
-// same additions in the same order as in the plain loop, while up to G
-// workers add at once. Each group sums into an array of its own (no two
-// adders write one cache line); the sums go into lhat at the end. A few
-// buffers per thread bound the memory: a worker waits while the block it
-// would start is that far ahead of the slowest group. A block takes the
-// buffer freed last, so that the few in use stay in cache. On one thread
-// the shares go straight into the bins.
+// i, then j < i). Worker threads take the blocks in order and form the
+// shares of each (distances and half weights, the costly part) into a
+// buffer, by group of bins: group r holds the bins b with b mod G = r, and
+// its shares go in pair order into chunks of the buffer that it alone
+// fills. The groups are added independently: each group's bin sums take
+// the group's part of one block after another, in block order. Every bin
+// thus receives the same additions in the same order as in the plain loop,
+// while up to G adders work at once, each group under a lock of its own.
+//
+// Who adds: a group that comes to a block is left to the worker that filled
+// it, which adds it between two runs of candidates of the block it is on
+// (it is told by a flag it polls), the shares still in its cache rather
+// than carried to another core; then the group goes on to the next block's
+// filler. A group whose filler has not come to it within 50 microseconds,
+// or that has fallen far behind the filling, is added by whoever finds it
+// (a busy machine, workers held up by the system). Each
+// group sums into an array of its own (no two adders write one cache
+// line); the sums go into lhat at the end.
+//
+// Memory: at most min(blocks, 32 T, max(2, 2^25 / C)) buffers of C shares
+// (C: the most candidates a block holds, 2^16 in the plain form, and a
+// chunk of 256 for each group; 12 bytes a share), so all together at most
+// 2^25 shares (384 MiB), unless a single block needs more than half of
+// that, touched only as far as used;
+// plus a few words per buffer, group and thread. A worker waits while that
+// many blocks are held, the slowest group's next block first. Freed
+// buffers go back to the worker that filled them, which takes its own
+// freed last first, so that the few it uses stay in its cache. On one
+// thread the shares go straight into the bins.
 //
 // Plain form: a block is a run of consecutive pairs of the double loop,
 // rows cut anywhere. Grid form: the cell lists of second_order/block_lists.h,
@@ -22,6 +37,8 @@
 // prefix of its cell's list that holds the points j < i; a block is a run of
 // whole rows.
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
@@ -58,11 +75,27 @@ constexpr std::int64_t pairs_per_block = std::int64_t{1} << 16;
 // The fuzz build only: small patterns cut into many blocks, rows split.
 constexpr std::int64_t pairs_per_block = 61;
 #endif
-// Buffers per thread in the ring: deep enough that a worker held up, by the
-// system or by a slow block, rarely stops the others, which may run that
-// far ahead of the adding (on a busy machine 8 a thread took twice as long
-// as 32 with one adder at a time).
+// Buffers per thread: deep enough that a worker held up, by the system or
+// by a slow block, rarely stops the others, which may run that far ahead of
+// the adding (on a busy machine 8 a thread took twice as long as 32 with
+// one adder at a time).
 constexpr std::int64_t buffers_per_thread = 32;
+// A group left to a block's filler is taken by whoever finds it once the
+// filler has not come to it for this long: a running worker polls every few
+// microseconds, so it has been held up by the system.
+constexpr std::int64_t stale_ns = 50000;
+// A group whose adding is more than this many blocks a worker behind the
+// filling is added by whoever finds it, each block's filler or not, so that
+// the adding catches up and the buffers do not run out.
+constexpr std::int64_t behind_per_worker = 8;
+
+// A steady clock in nanoseconds.
+std::int64_t clock_ns() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 // The memory bound: all buffers together hold at most ring_shares shares
 // (12 bytes each: 384 MiB, touched only as far as used), unless a single
 // block needs more than half of that; there are at least two buffers.
@@ -97,15 +130,17 @@ struct alignas(64) Buffer {
   std::int32_t *next = nullptr;
   std::int32_t first[max_groups];
   std::int64_t tail[max_groups];
-  unsigned left = 0;  // groups that have still to add the block
-  bool ready = false;
+  std::atomic<unsigned> left{0};  // groups that have still to add the block
 };
 
 // What a worker writes a block's shares through, in pair order: each
 // group's into its current chunk, a new one taken when that is full; and
 // the block's smallest pair distance.
+class Pipeline;
 struct Shares {
   Buffer &buf;
+  Pipeline &pipe;
+  const unsigned worker;
   std::int32_t *const place;
   double *const shares;
   const unsigned shift, groups;
@@ -114,8 +149,8 @@ struct Shares {
   std::int32_t current[max_groups];
   std::int64_t at[max_groups], end[max_groups];
 
-  Shares(Buffer &b, unsigned s)
-      : buf(b), place(b.place), shares(b.shares), shift(s), groups(1u << s) {
+  Shares(Buffer &b, Pipeline &p, unsigned w, unsigned s)
+      : buf(b), pipe(p), worker(w), place(b.place), shares(b.shares), shift(s), groups(1u << s) {
     for (unsigned r = 0; r < groups; ++r) {
       buf.first[r] = current[r] = -1;
       at[r] = end[r] = 0;
@@ -147,6 +182,9 @@ struct Shares {
   void finish() {
     for (unsigned r = 0; r < groups; ++r) buf.tail[r] = at[r];
   }
+  // Between two runs of candidates: adds the worker's blocks the adding
+  // has reached meanwhile (defined after Pipeline).
+  void checkpoint();
 };
 
 // The bin sums of one group, bin b at b / G, kept a cache line apart from
@@ -163,21 +201,26 @@ std::int64_t chunks_per_buffer(std::int64_t capacity, unsigned groups) {
   return (capacity + chunk_shares - 1) / chunk_shares + groups;
 }
 
-// The buffers and the order of the adding.
-class alignas(64) Pipeline {
+// The buffers and the order of the adding. The blocks taken, the buffers
+// and the freeing are the pipeline's lock's; each group's progress is its
+// own lock's, so that adders of different groups do not wait on each other.
+class Pipeline {
  public:
-  // chunks: a buffer's, from chunks_per_buffer.
-  Pipeline(std::int64_t blocks, unsigned slots, unsigned shift, std::int64_t chunks,
-           std::int32_t used, double smallest)
+  // workers threads, slots buffers of chunks chunks each (from
+  // chunks_per_buffer).
+  Pipeline(std::int64_t blocks, unsigned workers, unsigned slots, unsigned shift,
+           std::int64_t chunks, std::int32_t used, double smallest)
       : blocks_(blocks),
+        workers_(workers),
+        slots_(slots),
         shift_(shift),
         groups_(1u << shift_),
         used_(used > 0 ? used : 0),
         pool_(slots),
-        held_(slots, -1),
-        sums_(groups_),
-        added_(groups_, 0),
-        busy_(groups_, false),
+        free_(workers),
+        held_(new Held[slots]),
+        group_(new Group[groups_]),
+        wanted_(new Flag[workers]),
         smallest_(smallest) {
     // One allocation each for all buffers (pages touched only as used).
     const std::size_t shares = static_cast<std::size_t>(chunks) * chunk_shares;
@@ -189,45 +232,40 @@ class alignas(64) Pipeline {
       pool_[k].shares = shares_.get() + k * shares;
       pool_[k].next = nexts_.get() + k * static_cast<std::size_t>(chunks);
     }
-    free_.reserve(slots);
-    for (unsigned k = slots; k-- > 0;) free_.push_back(static_cast<std::int32_t>(k));
+    // The buffers dealt out in turn, each worker's stack holding its share.
+    for (auto &f : free_) f.reserve(slots);
+    for (unsigned k = slots; k-- > 0;) free_[k % workers].push_back(static_cast<std::int32_t>(k));
     const std::size_t per_group = (static_cast<std::size_t>(used_) + groups_ - 1) / groups_;
-    for (GroupSums &g : sums_) g.sums.assign(per_group + 2 * GroupSums::pad, 0.0);
+    const std::int64_t now = clock_ns();
+    for (unsigned r = 0; r < groups_; ++r) {
+      group_[r].sums.sums.assign(per_group + 2 * GroupSums::pad, 0.0);
+      group_[r].since = now;
+    }
   }
 
-  // Worker w: adds whatever group has its next block done, or else takes
-  // the next block and fills it with fill(block, shares, w), until no
-  // block is left to take or add or the watch (when given) is stopped;
-  // each block filled ticks it once.
+  // Worker w: adds what is its to add (see add_some), or else takes the
+  // next block and fills it with fill(block, shares, w), or else adds
+  // anyone's blocks, until no block is left to take or add or the watch
+  // (when given) is stopped; each block filled ticks it once.
   template <class Fill>
   void work(Fill &fill, unsigned w, hxpp::core::Watch *watch) {
     hxpp::core::Ticker ticker(watch, 1);
-    std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-      if (add_some(lock, w)) continue;
-      if (next_ == blocks_ || ticker.stopped()) return;
-      if (next_ < freed_ + static_cast<std::int64_t>(pool_.size())) {
-        const std::int64_t block = next_++;
-        held_[place_of(block)] = free_.back();
-        free_.pop_back();
-        Buffer &buffer = slot(block);
-        lock.unlock();
-        Shares out(buffer, shift_);
-        fill(block, out, w);
-        out.finish();
-        lock.lock();
-        if (out.smallest < smallest_) smallest_ = out.smallest;
-        buffer.left = groups_;
-        buffer.ready = true;
-        if (waiting_ > 0) changed_.notify_all();
-        lock.unlock();
+      if (add_some(w, false)) continue;
+      if (ticker.stopped()) return;
+      if (fill_next(fill, w)) {
         ticker.add(1);
-        lock.lock();
         continue;
       }
-      ++waiting_;
-      changed_.wait(lock);
-      --waiting_;
+      if (add_some(w, true)) continue;
+      std::unique_lock<std::mutex> lock(mutex_);
+      if (next_ == blocks_) return;
+      if (next_ - freed_ < slots_) continue;
+      // Every buffer is held: wait for the adding to free one, unless
+      // there is something to add.
+      waiting_.fetch_add(1);
+      if (!addable()) changed_.wait(lock);
+      waiting_.fetch_sub(1);
     }
   }
 
@@ -235,17 +273,88 @@ class alignas(64) Pipeline {
   void write_sums(double *lhat) {
     for (std::int32_t b = 0; b < used_; ++b) {
       const auto u = static_cast<std::uint32_t>(b);
-      lhat[b] = sums_[u & (groups_ - 1)].at()[u >> shift_];
+      lhat[b] = group_[u & (groups_ - 1)].sums.at()[u >> shift_];
     }
   }
 
   double smallest() const { return smallest_; }
 
+  // Whether a group has come to a block that worker w filled.
+  bool wanted(unsigned w) const { return wanted_[w].on.load(std::memory_order_relaxed); }
+  // Worker w adds what is its to add.
+  void serve(unsigned w) { add_some(w, false); }
+
  private:
-  std::size_t place_of(std::int64_t block) const {
-    return static_cast<std::size_t>(block % static_cast<std::int64_t>(held_.size()));
+  // A filled block not yet freed: its buffer and the worker that filled it
+  // (set before the block is, read after it), and whether every group has
+  // added it.
+  struct Held {
+    std::atomic<std::int64_t> block{-1};
+    std::int32_t buffer = -1;
+    unsigned filler = 0;
+    std::atomic<bool> done{false};
+  };
+  // A group's sums and progress: blocks added, whether being added, and
+  // the time (clock_ns) it last added.
+  struct alignas(64) Group {
+    std::mutex mutex;
+    std::int64_t added = 0;
+    std::int64_t since = 0;
+    bool busy = false;
+    GroupSums sums;
+  };
+  // Blocks [first, last) of one group to add.
+  struct Run {
+    unsigned group;
+    std::int64_t first, last;
+  };
+  struct alignas(64) Flag {
+    std::atomic<bool> on{false};
+  };
+
+  Held &held(std::int64_t block) const { return held_[static_cast<std::size_t>(block % slots_)]; }
+  // The entry of a filled block not yet freed, else null.
+  const Held *filled(std::int64_t block) const {
+    const Held &h = held(block);
+    return h.block.load(std::memory_order_acquire) == block ? &h : nullptr;
   }
-  Buffer &slot(std::int64_t block) { return pool_[held_[place_of(block)]]; }
+
+  // Takes the next block, when a buffer is free, and fills it; false if
+  // there was none to take.
+  template <class Fill>
+  bool fill_next(Fill &fill, unsigned w) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (next_ == blocks_ || next_ - freed_ >= slots_) return false;
+    const std::int64_t block = next_++;
+    const std::int32_t id = take_buffer(w);
+    Buffer &buffer = pool_[id];
+    lock.unlock();
+    Shares out(buffer, *this, w, shift_);
+    fill(block, out, w);
+    out.finish();
+    lock.lock();
+    if (out.smallest < smallest_) smallest_ = out.smallest;
+    buffer.left.store(groups_, std::memory_order_relaxed);
+    Held &h = held(block);
+    h.buffer = id;
+    h.filler = w;
+    h.block.store(block);
+    filled_.fetch_add(1, std::memory_order_relaxed);
+    if (waiting_.load() > 0) changed_.notify_all();
+    return true;
+  }
+
+  // A free buffer: w's freed last, else another worker's. There is one,
+  // as fewer blocks than buffers are held.
+  std::int32_t take_buffer(unsigned w) {
+    for (unsigned k = 0;; ++k) {
+      std::vector<std::int32_t> &f = free_[(w + k) % workers_];
+      if (f.empty()) continue;
+      const std::int32_t id = f.back();
+      f.pop_back();
+      return id;
+    }
+  }
 
   // Group r's shares of one block into its sums, in pair order.
   static void add_group(const Buffer &b, unsigned r, double *sums) {
@@ -258,60 +367,132 @@ class alignas(64) Pipeline {
     }
   }
 
-  // Takes a free group whose next block is done and adds its part of that
-  // block and of the done blocks right after it; false if there is none.
-  bool add_some(std::unique_lock<std::mutex> &lock, unsigned w) {
-    for (unsigned k = 0; k < groups_; ++k) {
-      const unsigned r = (w + k) & (groups_ - 1);
-      const std::int64_t first = added_[r];
-      if (busy_[r] || first == next_ || !slot(first).ready) continue;
-      std::int64_t last = first + 1;
-      while (last < next_ && slot(last).ready) ++last;
-      busy_[r] = true;
-      lock.unlock();
-      double *sums = sums_[r].at();
-      for (std::int64_t block = first; block < last; ++block) add_group(slot(block), r, sums);
-      lock.lock();
-      busy_[r] = false;
-      added_[r] = last;
-      for (std::int64_t block = first; block < last; ++block) {
-        Buffer &b = slot(block);
-        if (--b.left == 0) {
-          b.ready = false;
-          freed_ = block + 1;
-          free_.push_back(held_[place_of(block)]);
-        }
-      }
-      // Waiting workers may now fill a freed buffer or add a group this
-      // one leaves.
-      if (waiting_ > 0) changed_.notify_all();
-      return true;
+  // The run group r can add at time now (first == last when none): its
+  // next block and those filled right after it by the same worker. Unless
+  // any, only blocks w filled (their shares still in its cache), or those
+  // of a worker that has not come to add them for stale_ns, unless the
+  // group is far behind. Group r's lock held.
+  Run run_of(unsigned r, unsigned w, bool any, std::int64_t now) const {
+    const Group &g = group_[r];
+    Run run{r, g.added, g.added};
+    if (g.busy || g.added == blocks_) return run;
+    const Held *head = filled(g.added);
+    if (head == nullptr) return run;
+    const unsigned filler = head->filler;
+    const std::int64_t count = filled_.load(std::memory_order_relaxed);
+    // Far behind the filling, the group is anyone's.
+    if (count - g.added > behind_per_worker * workers_) any = true;
+    if (!any && filler != w && now - g.since < stale_ns) return run;
+    run.last = g.added + 1;
+    for (const Held *h; run.last < blocks_ && (h = filled(run.last)) != nullptr; ++run.last)
+      if (!any && h->filler != filler) break;
+    return run;
+  }
+
+  // Whether some group has a run to add.
+  bool addable() {
+    for (unsigned r = 0; r < groups_; ++r) {
+      std::lock_guard<std::mutex> g(group_[r].mutex);
+      const Run run = run_of(r, 0, true, 0);
+      if (run.first < run.last) return true;
     }
     return false;
   }
 
-  const std::int64_t blocks_;
+  // Takes every group that has a run for w (see run_of) and adds them, each
+  // given back as soon as it is added, so that the filler of its next
+  // block can go on with it; false if there was none.
+  bool add_some(unsigned w, bool any) {
+    wanted_[w].on.store(false, std::memory_order_relaxed);
+    const std::int64_t now = clock_ns();
+    Run runs[max_groups];
+    unsigned taken = 0;
+    for (unsigned k = 0; k < groups_; ++k) {
+      const unsigned r = (w + k) & (groups_ - 1);
+      std::lock_guard<std::mutex> g(group_[r].mutex);
+      const Run run = run_of(r, w, any, now);
+      if (run.first == run.last) continue;
+      group_[r].busy = true;
+      runs[taken++] = run;
+    }
+    for (unsigned k = 0; k < taken; ++k) {
+      const Run &run = runs[k];
+      double *sums = group_[run.group].sums.at();
+      // The blocks of a run stay held until their group has added them.
+      for (std::int64_t block = run.first; block < run.last; ++block)
+        add_group(pool_[filled(block)->buffer], run.group, sums);
+      finish_run(run, w);
+    }
+    return taken > 0;
+  }
+
+  // After w has added a run: the group is free again and its next block,
+  // when another worker filled it, wanted by that worker; the blocks every
+  // group has now added are freed.
+  void finish_run(const Run &run, unsigned w) {
+    bool freeing = false;
+    Group &g = group_[run.group];
+    {
+      std::lock_guard<std::mutex> lock(g.mutex);
+      g.busy = false;
+      g.added = run.last;
+      g.since = clock_ns();
+      const Held *next = run.last < blocks_ ? filled(run.last) : nullptr;
+      if (next != nullptr && next->filler != w)
+        wanted_[next->filler].on.store(true, std::memory_order_relaxed);
+      // Counted down within the group's lock, so that each group's
+      // additions of one block follow those of the block before.
+      for (std::int64_t block = run.first; block < run.last; ++block) {
+        Held &h = held(block);
+        if (pool_[h.buffer].left.fetch_sub(1, std::memory_order_acq_rel) != 1) continue;
+        h.done.store(true, std::memory_order_release);
+        freeing = true;
+      }
+    }
+    if (freeing || waiting_.load() > 0) free_done();
+  }
+
+  // Frees, in block order, the blocks every group has added all of whose
+  // predecessors are freed, each buffer onto its filler's stack; wakes
+  // waiting workers: they may fill a freed buffer or add a group given
+  // back.
+  void free_done() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (Held *h; freed_ < next_ && (h = &held(freed_))->done.load(std::memory_order_acquire);
+         ++freed_) {
+      free_[h->filler].push_back(h->buffer);
+      h->done.store(false, std::memory_order_relaxed);
+      h->block.store(-1, std::memory_order_relaxed);
+    }
+    if (waiting_.load() > 0) changed_.notify_all();
+  }
+
+  const std::int64_t blocks_, workers_, slots_;
   const unsigned shift_, groups_;
   const std::int32_t used_;
-  // The buffers, and those free, the last freed on top: taken again
-  // first, it is the likeliest still in cache.
+  // The buffers, and a stack of free ones for each worker, the last freed
+  // on top: taken again first, it is the likeliest still in cache.
   std::unique_ptr<std::int32_t[]> places_, nexts_;
   std::unique_ptr<double[]> shares_;
   std::vector<Buffer> pool_;
-  std::vector<std::int32_t> free_;
-  // The buffer of each block from freed_ to next_, block k at k mod slots.
-  std::vector<std::int32_t> held_;
-  std::vector<GroupSums> sums_;
-  std::vector<std::int64_t> added_;  // blocks each group has added
-  std::vector<bool> busy_;           // groups being added
+  std::vector<std::vector<std::int32_t>> free_;
+  // The blocks from freed_ to next_, block k at k mod slots.
+  std::unique_ptr<Held[]> held_;
+  std::unique_ptr<Group[]> group_;
+  std::unique_ptr<Flag[]> wanted_;  // set: a group has come to the worker's block
   // What the workers change, on lines of its own.
+  alignas(64) std::atomic<std::int64_t> filled_{0};  // blocks filled
+  alignas(64) std::atomic<unsigned> waiting_{0};      // workers waiting for a buffer
   alignas(64) double smallest_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::int64_t next_ = 0;   // the next block to take
-  std::int64_t freed_ = 0;  // blocks every group has added
-  unsigned waiting_ = 0;
+  std::int64_t freed_ = 0;  // blocks freed
 };
+
+void Shares::checkpoint() {
+  if (pipe.wanted(worker)) pipe.serve(worker);
+}
 
 // Row i of the plain double loop starts at pair i (i - 1) / 2.
 std::int64_t row_start(std::int64_t i) { return i * (i - 1) / 2; }
@@ -502,6 +683,7 @@ struct GridBlocks {
                                     lists.prefix[i + hxpp::khat::ahead]);
       if (lists.cell[i] >= 0)
         hxpp::khat::list_row(l, lists.cell[i], lists.prefix[i], shares, x[i], y[i], out);
+      out.checkpoint();
     }
   }
 };
@@ -551,7 +733,7 @@ Status estimate(Blocks &blocks, std::int64_t capacity, unsigned threads,
   const std::int64_t chunks = chunks_per_buffer(capacity, 1u << shift);
   const std::int64_t slots = std::min(
       {count, t * buffers_per_thread, std::max<std::int64_t>(2, ring_shares / (chunks * chunk_shares))});
-  Pipeline pipeline(count, static_cast<unsigned>(slots), shift, chunks, bins.used, rmax);
+  Pipeline pipeline(count, t, static_cast<unsigned>(slots), shift, chunks, bins.used, rmax);
   hxpp::khat::start_output(bins, requested, nbins, lhat);
   if (watch != nullptr) watch->begin(count);
   hxpp::core::run_threads(t, [&](unsigned w) { pipeline.work(blocks, w, watch); }, watch);

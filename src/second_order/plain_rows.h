@@ -1,6 +1,8 @@
 // The pair pass of the plain K-function estimate, a piece of one row at a
 // time: the pairs (i, j) for j in [j0, j1), j < i, closer than the limit, in
 // increasing j. The whole pass is rows i = 1 .. n-1 with j over [0, i).
+// out.checkpoint() follows every kernel call, so that the output can do
+// other work a few microseconds apart.
 #ifndef HXPP_SECOND_ORDER_PLAIN_ROWS_H
 #define HXPP_SECOND_ORDER_PLAIN_ROWS_H
 
@@ -28,6 +30,7 @@ void plain_row(const simd::Kernels &kern, const PairShares &shares, const double
     const int32_t b1 = j1 - b0 < plain_block ? j1 : b0 + plain_block;
     const int32_t found = kern.collect_close(x, y, b0, b1, x[i], y[i], limit_sq, idx, q);
     for (int32_t f = 0; f < found; ++f) shares.add(si, x[idx[f]], y[idx[f]], q[f], out);
+    out.checkpoint();
   }
 }
 
