@@ -250,7 +250,11 @@ HXPP_API void hxwin_inside(const double *x, const double *y, const int32_t *n, i
  * diagonal of the window's bounding box in place of the region's; a
  * rectangle window gives hxkhat_rect's result up to rounding (1e-12
  * relative). Points with a coordinate that is not finite are left out;
- * points are expected inside the window. */
+ * points are expected inside the window. After rmax's error, a window whose
+ * bounding box has a squared diagonal beyond the normal doubles is reported
+ * ("Window too large for L-hat: rescale it", "Window too small for L-hat:
+ * rescale it"); within them, scaling the window, the points and rmax by a
+ * power of two scales the result by it exactly. */
 HXPP_API void hxwin_khat(const double *x, const double *y, const int32_t *n, int32_t *nbins,
                          double *lhat, double *dmin, double *maxdev, const double *rmax,
                          const double *wx, const double *wy, const int32_t *wlen,

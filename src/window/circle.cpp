@@ -40,13 +40,31 @@ void add_root(const polygon::Edge &e, double t, bool transversal, double px, dou
   angles[found++] = is_clean ? a : a + unclean_shift;
 }
 
+// Windows whose bounding box spans more than this, or less than its
+// inverse, have their crossings solved in units of a power of two near the
+// box's size: the solution's products reach the fourth power of the box,
+// which overflows or underflows a double from about 1e77 or 1e-77 on.
+constexpr double unscaled_span = 0x1p100;
+
+// The power of two by which differences are multiplied before the
+// crossings' products: 1 (no change) for boxes of a span within
+// unscaled_span of 1, else the inverse of the span's binary exponent. Exact,
+// so the roots are those of the unscaled equation wherever it is in range.
+double crossing_unit(const polygon::Box &b) {
+  const double span = std::fmax(b.xmax - b.xmin, b.ymax - b.ymin);
+  if (!(span > 1.0 / unscaled_span && span < unscaled_span)) return std::ldexp(1.0, -std::ilogb(span));
+  return 1.0;
+}
+
 // Crossings of the circle with edge e: |f + t g| = d for f = start - centre,
-// g = end - start, solved stably. An edge only partly boundary may be
-// crossed where it is interior: its crossings are never clean.
+// g = end - start, solved stably, all three multiplied by unit. An edge only
+// partly boundary may be crossed where it is interior: its crossings are
+// never clean.
 void add_crossings(const polygon::Edge &e, bool boundary, double px, double py, double d,
-                   double *angles, std::int32_t &found) {
-  const double gx = e.xk - e.xj, gy = e.yk - e.yj;
-  const double fx = e.xj - px, fy = e.yj - py;
+                   double unit, double *angles, std::int32_t &found) {
+  const double gx = (e.xk - e.xj) * unit, gy = (e.yk - e.yj) * unit;
+  const double fx = (e.xj - px) * unit, fy = (e.yj - py) * unit;
+  d *= unit;
   const double a = gx * gx + gy * gy;
   if (!(a > 0.0)) return;
   const double b = fx * gx + fy * gy;
@@ -68,10 +86,10 @@ void add_crossings(const polygon::Edge &e, bool boundary, double px, double py, 
 
 // Edge e's crossings, none for an interior edge (shared by two rings, or
 // run along twice), across which the inside rule does not change.
-void add_edge(const Window &w, std::int32_t e, double px, double py, double d, double *angles,
-              std::int32_t &found) {
+void add_edge(const Window &w, std::int32_t e, double px, double py, double d, double unit,
+              double *angles, std::int32_t &found) {
   if (w.interior(e)) return;
-  add_crossings(w.edge(e), !w.partly_interior(e), px, py, d, angles, found);
+  add_crossings(w.edge(e), !w.partly_interior(e), px, py, d, unit, angles, found);
 }
 
 // Crossings this close in angle are one point found on two edges (a vertex
@@ -149,13 +167,15 @@ double outside_arcs(const Window &w, double px, double py, double d, double *ang
 double outside_angle(const Window &w, double px, double py, double d, const std::int32_t *edges,
                      std::int32_t count, double *angles) {
   std::int32_t found = 0;
-  for (std::int32_t k = 0; k < count; ++k) add_edge(w, edges[k], px, py, d, angles, found);
+  const double unit = crossing_unit(w.box());
+  for (std::int32_t k = 0; k < count; ++k) add_edge(w, edges[k], px, py, d, unit, angles, found);
   return outside_arcs(w, px, py, d, angles, found);
 }
 
 double outside_angle(const Window &w, double px, double py, double d, double *angles) {
   std::int32_t found = 0;
-  for (std::int32_t e = 0; e < w.edges(); ++e) add_edge(w, e, px, py, d, angles, found);
+  const double unit = crossing_unit(w.box());
+  for (std::int32_t e = 0; e < w.edges(); ++e) add_edge(w, e, px, py, d, unit, angles, found);
   return outside_arcs(w, px, py, d, angles, found);
 }
 

@@ -16,7 +16,7 @@ IndexSizes khat_sizes(std::int32_t n, std::int32_t edges) {
 core::Status khat(const Window &win, const double *x, const double *y, std::int32_t n,
                   std::int32_t &nbins, double *lhat, double &dmin, double &maxdev, double rmax,
                   std::int32_t *iwork, double *dwork, core::Watch *watch) {
-  if (!(rmax > 0.0)) return core::Status::error(khat::rmax_not_positive);
+  if (core::Status s = lhat_pass::check_call(win, rmax); !s) return s;
   const std::int32_t requested = nbins;
   const khat::Binning bins = lhat_pass::binning(win, n, requested, rmax);
   khat::start_output(bins, requested, nbins, lhat);

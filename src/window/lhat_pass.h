@@ -15,6 +15,7 @@
 #define HXPP_WINDOW_LHAT_PASS_H
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -182,6 +183,21 @@ struct Pass {
     if (pending > 0) circles(i, pending, farthest);
   }
 };
+
+// The errors of a call, before anything is written: rmax, then a bounding
+// box whose squared diagonal is not a normal double (the distances to the
+// boundary that select the pairs to correct are then rounded away).
+inline core::Status check_call(const Window &win, double rmax) {
+  if (!(rmax > 0.0)) return core::Status::error(khat::rmax_not_positive);
+  const polygon::Box &box = win.box();
+  const double bw = box.xmax - box.xmin, bh = box.ymax - box.ymin;
+  const double diagonal2 = bw * bw + bh * bh;
+  if (!std::isfinite(diagonal2))
+    return core::Status::error("Window too large for L-hat: rescale it");
+  if (!(diagonal2 >= DBL_MIN))
+    return core::Status::error("Window too small for L-hat: rescale it");
+  return {};
+}
 
 // The binning of a call: hxkhat_rect's, with the window's area and the half
 // diagonal of its bounding box.

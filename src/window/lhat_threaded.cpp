@@ -38,7 +38,7 @@ struct ThreadWork {
 core::Status khat_threaded(const Window &win, const double *x, const double *y, std::int32_t n,
                            std::int32_t &nbins, double *lhat, double &dmin, double &maxdev,
                            double rmax, unsigned threads, core::Watch *watch) {
-  if (!(rmax > 0.0)) return core::Status::error(khat::rmax_not_positive);
+  if (core::Status s = lhat_pass::check_call(win, rmax); !s) return s;
   const std::int32_t requested = nbins;
   const khat::Binning bins = lhat_pass::binning(win, n, requested, rmax);
   const std::int32_t count = n > 0 ? n : 0;

@@ -101,6 +101,62 @@ TEST(WindowLhat, NonPositiveRmaxIsReportedBeforeAnythingIsWritten) {
   }
 }
 
+// Scaling window, points and rmax by a power of two scales the estimate by
+// it exactly, far beyond the range where the circles' crossings would
+// overflow or underflow (their products reach the fourth power of the
+// window's size).
+TEST(WindowLhat, EstimateScalesExactlyWithTheWindow) {
+  constexpr std::int32_t n = 200, k = 40;
+  constexpr double rmax = 0.4;
+  for (const shapes::Shape &s : {shapes::l_shape(), shapes::holed(), shapes::star_and_island()}) {
+    shapes::Built b;
+    shapes::build(s.rings, b, n);
+    std::vector<double> x(n), y(n);
+    hxpp::core::MtStream stream(41);
+    ASSERT_TRUE(hxpp::core::window_pdata(b.rings(), stream, n, x.data(), y.data(), b.buffers.work()).ok());
+    const Estimate one = window_khat(b, x, y, k, rmax);
+    for (int e : {-480, -300, -200, 200, 300, 480}) {
+      std::vector<shapes::Ring> rings = s.rings;
+      for (shapes::Ring &r : rings)
+        for (shapes::Pt &p : r) p = {std::ldexp(p.x, e), std::ldexp(p.y, e)};
+      std::vector<double> xs(n), ys(n);
+      for (std::int32_t i = 0; i < n; ++i) xs[i] = std::ldexp(x[i], e), ys[i] = std::ldexp(y[i], e);
+      shapes::Built bs;
+      shapes::build(rings, bs, n);
+      const Estimate scaled = window_khat(bs, xs, ys, k, std::ldexp(rmax, e));
+      ASSERT_EQ(scaled.nbins, one.nbins) << s.name << " 2^" << e;
+      for (std::int32_t j = 0; j < one.nbins; ++j)
+        ASSERT_EQ(scaled.lhat[j], std::ldexp(one.lhat[j], e)) << s.name << " 2^" << e << " bin " << j;
+      EXPECT_EQ(scaled.dmin, std::ldexp(one.dmin, e));
+      EXPECT_EQ(scaled.maxdev, std::ldexp(one.maxdev, e));
+    }
+  }
+}
+
+// Boxes whose squared diagonal is not a normal double: the distances to the
+// boundary are rounded away, so the estimate is refused before any write.
+TEST(WindowLhat, WindowsBeyondTheRangeOfSquaredDistancesAreReported) {
+  struct Case {
+    double w, h;
+    const char *message;
+  } cases[] = {
+      {1.4e154, 1e153, "Window too large for L-hat: rescale it"},
+      {0x1p-515, 0x1p-516, "Window too small for L-hat: rescale it"},
+  };
+  for (const Case &c : cases) {
+    shapes::Built b;
+    shapes::build({shapes::rectangle(0, c.w, 0, c.h)}, b, 2);
+    const std::vector<double> x{0.25 * c.w, 0.5 * c.w}, y{0.5 * c.h, 0.5 * c.h};
+    Estimate e{5, std::vector<double>(5, 7.0), 7.0, 7.0};
+    const hxpp::core::Status st = hxpp::core::window_khat(b.rings(), x.data(), y.data(), 2, e.nbins,
+                                                          e.lhat.data(), e.dmin, e.maxdev, 0.5 * c.w,
+                                                          b.buffers.work());
+    EXPECT_STREQ(st.message(), c.message);
+    EXPECT_EQ(e.lhat, std::vector<double>(5, 7.0));
+    EXPECT_EQ(e.dmin, 7.0);
+  }
+}
+
 TEST(WindowLhat, ShortWorkspaceIsReported) {
   shapes::Built b;
   shapes::build(shapes::l_shape().rings, b, 2);
