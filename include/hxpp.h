@@ -209,7 +209,8 @@ HXPP_API void hxplike_grid(const double *x, const double *y, const int32_t *n,
  * that walks an edge, or part of one, twice the same way round; they may
  * touch at vertices or share edges. The area is that of the region the rule
  * encloses; one that overflows a double is reported ("Window area overflows:
- * rescale coordinates"). A rectangle is the ring of its four corners.
+ * rescale coordinates"), and so is one below the normal doubles ("Window area
+ * too small: rescale coordinates"), where squared distances lose their digits. A rectangle is the ring of its four corners.
  *
  * Every window routine takes the window and then a workspace from the
  * caller, iwork (liwork ints) and dwork (ldwork doubles), builds the window's
@@ -251,10 +252,10 @@ HXPP_API void hxwin_inside(const double *x, const double *y, const int32_t *n, i
  * rectangle window gives hxkhat_rect's result up to rounding (1e-12
  * relative). Points with a coordinate that is not finite are left out;
  * points are expected inside the window. After rmax's error, a window whose
- * bounding box has a squared diagonal beyond the normal doubles is reported
- * ("Window too large for L-hat: rescale it", "Window too small for L-hat:
- * rescale it"); within them, scaling the window, the points and rmax by a
- * power of two scales the result by it exactly. */
+ * bounding box has a squared diagonal that overflows a double is reported
+ * ("Window too large for L-hat: rescale it"); short of that, scaling the
+ * window, the points and rmax by a power of two scales the result by it
+ * exactly. */
 HXPP_API void hxwin_khat(const double *x, const double *y, const int32_t *n, int32_t *nbins,
                          double *lhat, double *dmin, double *maxdev, const double *rmax,
                          const double *wx, const double *wy, const int32_t *wlen,

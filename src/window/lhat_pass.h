@@ -15,7 +15,6 @@
 #define HXPP_WINDOW_LHAT_PASS_H
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -185,8 +184,9 @@ struct Pass {
 };
 
 // The errors of a call, before anything is written: rmax, then a bounding
-// box whose squared diagonal is not a normal double (the distances to the
-// boundary that select the pairs to correct are then rounded away).
+// box whose squared diagonal overflows (the distances to the boundary that
+// select the pairs to correct are then lost; one that underflows has an
+// area the window's build refuses).
 inline core::Status check_call(const Window &win, double rmax) {
   if (!(rmax > 0.0)) return core::Status::error(khat::rmax_not_positive);
   const polygon::Box &box = win.box();
@@ -194,8 +194,6 @@ inline core::Status check_call(const Window &win, double rmax) {
   const double diagonal2 = bw * bw + bh * bh;
   if (!std::isfinite(diagonal2))
     return core::Status::error("Window too large for L-hat: rescale it");
-  if (!(diagonal2 >= DBL_MIN))
-    return core::Status::error("Window too small for L-hat: rescale it");
   return {};
 }
 

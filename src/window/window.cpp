@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cfloat>
 #include <cmath>
 
 namespace hxpp::window {
@@ -514,6 +515,8 @@ core::Status Window::build(const Rings &r, std::int32_t *iwork, double *dwork) {
   }
   if (!std::isfinite(area_)) return core::Status::error("Window area overflows: rescale coordinates");
   if (!(area_ > 0.0)) return core::Status::error("Window has no area: check its rings");
+  // Below the normal doubles the squares of its distances lose their digits.
+  if (area_ < DBL_MIN) return core::Status::error("Window area too small: rescale coordinates");
   // An area beyond the box is a region counted more than once (a ring that
   // winds twice round it, joined by a cut walked both ways).
   const double box_area = (box_.xmax - box_.xmin) * (box_.ymax - box_.ymin);

@@ -52,7 +52,8 @@ class Window {
   // rings must outlive the window. Refuses rings that cross (see area()),
   // a ring that walks a stretch of an edge twice the same way round, or
   // winds twice round a region (an area beyond the box), and a window
-  // without area or whose area overflows a double.
+  // without area or whose area overflows a double or is below the normal
+  // doubles.
   core::Status build(const Rings &rings, std::int32_t *iwork, double *dwork);
 
   // The even-odd rule over all rings, exactly as W_point_in_polygon decides

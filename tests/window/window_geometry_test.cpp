@@ -186,6 +186,8 @@ TEST(WindowGeometry, RingsThatMakeNoWindowAreReported) {
       // Sides of 1e155: the area overflows a double.
       {{shapes::rectangle(0, 1e155, 0, 1e155)}, "Window area overflows: rescale coordinates"},
       {{shapes::rectangle(-1e154, 1e154, -1e160, 1e160)}, "Window area overflows: rescale coordinates"},
+      // Sides of 2^-530: the area is a subnormal double.
+      {{shapes::rectangle(0, 0x1p-530, 0, 0x1p-530)}, "Window area too small: rescale coordinates"},
   };
   for (const Case &c : cases) {
     std::vector<double> x, y;

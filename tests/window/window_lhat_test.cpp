@@ -133,15 +133,14 @@ TEST(WindowLhat, EstimateScalesExactlyWithTheWindow) {
   }
 }
 
-// Boxes whose squared diagonal is not a normal double: the distances to the
-// boundary are rounded away, so the estimate is refused before any write.
+// A box whose squared diagonal overflows: the distances to the boundary are
+// lost, so the estimate is refused before any write.
 TEST(WindowLhat, WindowsBeyondTheRangeOfSquaredDistancesAreReported) {
   struct Case {
     double w, h;
     const char *message;
   } cases[] = {
       {1.4e154, 1e153, "Window too large for L-hat: rescale it"},
-      {0x1p-515, 0x1p-516, "Window too small for L-hat: rescale it"},
   };
   for (const Case &c : cases) {
     shapes::Built b;
