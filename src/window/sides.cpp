@@ -46,7 +46,7 @@ bool Window::edge_sides_sound(std::int32_t e) const {
     else
       fits = false;
   };
-  for_each_along_edge(e, keep);
+  if (shared_[e] != 0) for_each_along_edge(e, keep);
   const auto along = [&](auto &&g) {
     if (fits) {
       for (std::int32_t k = 0; k < count; ++k) g(kept[k]);

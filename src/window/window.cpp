@@ -79,7 +79,7 @@ struct Plan {
   // The tree's lists last: their size is a bound, most of it unused for
   // windows of short edges.
   std::int64_t ints() const {
-    return (rings + 1) + 3 * std::int64_t{edges} + rings + (cells() + 1) + cell_entries + class_entries() +
+    return (rings + 1) + 4 * std::int64_t{edges} + rings + (cells() + 1) + cell_entries + class_entries() +
            cells() + (cells() + 1) + (2 * std::int64_t{leaves} + 1) + 2 * std::int64_t{leaves} +
            tree_entries;
   }
@@ -398,7 +398,8 @@ core::Status Window::build(const Rings &r, std::int32_t *iwork, double *dwork) {
   local_ = nullptr;
   std::int32_t *ring_start = iwork, *next = ring_start + (rings_ + 1), *ring_of = next + edges_;
   std::int32_t *kind = ring_of + edges_;
-  std::int32_t *ring_sign = kind + edges_, *cell_start = ring_sign + rings_;
+  std::int32_t *shared = kind + edges_, *ring_sign = shared + edges_;
+  std::int32_t *cell_start = ring_sign + rings_;
   const std::int32_t cells = cx_.cells * cy_.cells;
   std::int32_t *cell_edge = cell_start + (cells + 1);
   std::int32_t *cls = cell_edge + p.cell_entries;
@@ -463,8 +464,9 @@ core::Status Window::build(const Rings &r, std::int32_t *iwork, double *dwork) {
   // round a region twice, or round two loops on either side of it: its
   // shoelace area counts the region twice, or takes one loop's area from the
   // other's, where the even-odd rule counts each once.
-  const bool walked_twice = classify_edges(kind);
+  const bool walked_twice = classify_edges(kind, shared);
   kind_ = kind;
+  shared_ = shared;
   if (walked_twice) return core::Status::error(not_simple);
   // A ring enclosed by an odd number of others is a hole; nesting is read at
   // a point of each ring's boundary away from its vertices and off the
@@ -841,12 +843,13 @@ void Window::for_each_piece(std::int32_t e, F &&f) const {
   }
 }
 
-bool Window::classify_edges(std::int32_t *kind) const {
+bool Window::classify_edges(std::int32_t *kind, std::int32_t *shared) const {
   // An edge that runs along another shares a stretch with it, at an end of
   // which lies a vertex of one of them, on the other: the edges listed in
   // the vertex's cell, against the two edges that meet at the vertex, find
   // them all. Only those edges are cut into pieces.
   std::fill(kind, kind + edges_, edge_boundary);
+  std::fill(shared, shared + edges_, 0);
   for (std::int32_t v = 0; v < edges_; ++v) {
     const std::int32_t c = cx_.cell(x_[v]) + cx_.cells * cy_.cell(y_[v]);
     const std::int32_t meet[2] = {v, previous(v)};
@@ -870,6 +873,7 @@ bool Window::classify_edges(std::int32_t *kind) const {
     bool along = false;
     for_each_along(e, [&](double, double, std::int32_t) { along = true; });
     kind[e] = edge_boundary;
+    shared[e] = along ? 1 : 0;
     if (!along) continue;
     bool odd = false, even = false;
     for_each_piece(e, [&](double, double, bool o, std::int32_t turns) {

@@ -218,9 +218,10 @@ class Window {
   // the walks of e's ring along the piece, signed by their way (e's +1).
   template <class F>
   void for_each_piece(std::int32_t e, F &&f) const;
-  // Fills kind; true when a ring walks some piece of an edge twice the same
-  // way round (more than once, net of its walks back).
-  bool classify_edges(std::int32_t *kind) const;
+  // Fills kind, and shared with 1 for each edge that others run along;
+  // true when a ring walks some piece of an edge twice the same way round
+  // (more than once, net of its walks back).
+  bool classify_edges(std::int32_t *kind, std::int32_t *shared) const;
   // The edge that ends at vertex v (v's predecessor in its ring).
   std::int32_t previous(std::int32_t v) const {
     const std::int32_t r = ring_of_[v];
@@ -267,7 +268,7 @@ class Window {
   // node is tested by the rule.
   bool test_all_ = false;
   const std::int32_t *ring_start_ = nullptr, *next_ = nullptr, *ring_of_ = nullptr;
-  const std::int32_t *kind_ = nullptr;
+  const std::int32_t *kind_ = nullptr, *shared_ = nullptr;
   // Each ring's sign in the area: that of its shoelace area, turned for a
   // hole (a ring inside an odd number of others); 0 for a ring without area.
   const std::int32_t *ring_sign_ = nullptr;
