@@ -72,13 +72,14 @@ bool Window::edge_sides_sound(std::int32_t e) const {
       return;
     }
     double px, py;
-    if (!piece_probe(e, from, to, px, py) || crowded(e, px, py, along)) return;
+    if (!piece_probe(e, from, to, px, py)) return;
     // The rule's parity of the edges not along the piece at a point of it:
     // the inside just right of the piece (its ray runs to the right); the
-    // inside just left of it is the other.
+    // inside just left of it is the other. Where other edges come near the
+    // point the rule may not tell the sides: no verdict.
     std::int32_t right = (rule(px, py) ? 1 : 0) ^ rule(e, px, py);
     along([&](const Stretch &s) { right ^= rule(s.o, px, py); });
-    sound = steps == (up ? 1 - 2 * right : 2 * right - 1);
+    sound = steps == (up ? 1 - 2 * right : 2 * right - 1) || crowded(e, px, py, along);
   }, ring_sign_[ring_of_[e]]);
   return sound;
 }
