@@ -256,6 +256,17 @@ TEST(WindowGeometry, RingsWoundTwiceRoundARegionAreRefused) {
   // each ring's area then the area of its loop less or more the triangle's.
   const Ring round_c = {{2, 0}, {0, 0}, {0, 2}, {2, 0}, {3, -1}, {6, -1}, {6, 1}, {3, -1}};
   const Ring square = shapes::rectangle(0, 10, 0, 10);
+  // The right side of [0, 1] x [0, 100] walked as 100 edges: by the
+  // rectangle's neighbour, or by a second ring round it with a loop of 1
+  // (the rectangle given a loop of 1 too, so that it is not all on it).
+  Ring neighbour = {{1, 0}, {2, 0}, {2, 100}}, round_again = {{0, 0}};
+  for (int k = 100; k >= 1; --k) neighbour.push_back({1, static_cast<double>(k)});
+  for (int k = 0; k <= 100; ++k) round_again.push_back({1, static_cast<double>(k)});
+  for (Pt p : Ring{{0, 100}, {-1, 101}, {-1, 102}, {-2, 102}, {-2, 101}, {-1, 101}, {0, 100}})
+    round_again.push_back(p);
+  const Ring tall = shapes::rectangle(0, 1, 0, 100);
+  const Ring tall_looped = {{0, 0}, {1, 0},  {2, -1}, {3, -1},  {3, 0},
+                            {2, 0}, {2, -1}, {1, 0},  {1, 100}, {0, 100}};
   struct Case {
     const char *what;
     std::vector<Ring> rings;
@@ -282,7 +293,9 @@ TEST(WindowGeometry, RingsWoundTwiceRoundARegionAreRefused) {
        {reversed(square), reversed(shapes::rectangle(2, 8, 2, 8)), shapes::rectangle(4, 6, 4, 6)}, 68},
       {"keyhole in a hole", {square, reversed(shifted(keyhole_slanting, 3, 3))}, 92.5},
       {"region inside two rings, one turned round", {round_a, reversed(round_b)}, 0},
+      {"region inside two rings, an edge in 100", {tall_looped, round_again}, 0},
       {"region inside two rings either way", {round_a, round_c}, 3.5},
+      {"edge shared with 100 edges of a neighbour", {tall, neighbour}, 200},
       {"rings touching at a vertex",
        {shapes::rectangle(0, 1, 0, 1), shapes::rectangle(1, 2, 1, 2)}, 2},
       {"ring touching itself at a vertex", {{{0, 0}, {2, 0}, {1, 1}, {2, 2}, {0, 2}, {1, 1}}}, 2},
