@@ -79,9 +79,9 @@ struct Plan {
   // The tree's lists last: their size is a bound, most of it unused for
   // windows of short edges.
   std::int64_t ints() const {
-    return (rings + 1) + 4 * std::int64_t{edges} + rings + (cells() + 1) + cell_entries + class_entries() +
-           cells() + (cells() + 1) + (2 * std::int64_t{leaves} + 1) + 2 * std::int64_t{leaves} +
-           tree_entries;
+    return (2 * std::int64_t{rings} + 1) + 4 * std::int64_t{edges} + (cells() + 1) + cell_entries +
+           class_entries() + cells() + (cells() + 1) + (2 * std::int64_t{leaves} + 1) +
+           2 * std::int64_t{leaves} + tree_entries;
   }
   std::int64_t doubles() const {
     return 4 * std::int64_t{rings} + 4 * std::int64_t{edges} + toggles();
