@@ -365,6 +365,7 @@ SEEDS = {
         "no_area": win_rect(0, 1, 2, 2) + EXACT,
         "edge_walked_twice": win_rings([([0, 1, 1, 3, 3, 1, 1, 0], [0, 0, 1, 1, 0, 0, 1, 1])]) + EXACT,
         "area_overflows": win_rect(0, 1e155, 0, 1e155) + EXACT,
+        "loop_wound_twice": win_rings([([0, 4, 0, 0, 1, 2, 1, 1], [0, 0, 4, 0, 1, 1, 2, 1])]) + EXACT,
         "ring_count_below_given": win_rings([([0, 1, 1], [0, 0, 1]), ([2, 3, 3], [0, 0, 1])], 0xff) + EXACT,
     },
     "hxwin_inside": {

@@ -34,6 +34,9 @@ def test_rings_area_box_and_the_inside_rule():
     ([(0, 0), (1, np.nan), (1, 1)], ValueError, "NaN or Inf"),
     ([], ValueError, "window"),
     ([[(0, 0), (1, 0), (2, 0)]], ValueError, "area"),
+    # A loop wound twice, reached by a cut walked both ways.
+    ([[(0, 0), (4, 0), (0, 4), (0, 0), (1, 1), (2, 1), (1, 2), (1, 1)]], ValueError,
+     "rings must be simple"),
     ([["a", "b"]] * 3, TypeError, "numeric"),
 ])
 def test_bad_windows_raise(rings, error, words):

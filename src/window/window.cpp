@@ -6,6 +6,8 @@
 #include <cfloat>
 #include <cmath>
 
+#include "window/pieces.h"
+
 namespace hxpp::window {
 
 namespace {
@@ -78,9 +80,9 @@ struct Plan {
   // The tree's lists last: their size is a bound, most of it unused for
   // windows of short edges.
   std::int64_t ints() const {
-    return (rings + 1) + 3 * std::int64_t{edges} + (cells() + 1) + cell_entries + class_entries() +
-           cells() + (cells() + 1) + (2 * std::int64_t{leaves} + 1) + 2 * std::int64_t{leaves} +
-           tree_entries;
+    return (2 * std::int64_t{rings} + 1) + 4 * std::int64_t{edges} + (cells() + 1) + cell_entries +
+           class_entries() + cells() + (cells() + 1) + (2 * std::int64_t{leaves} + 1) +
+           2 * std::int64_t{leaves} + tree_entries;
   }
   std::int64_t doubles() const {
     return 4 * std::int64_t{rings} + 4 * std::int64_t{edges} + toggles();
@@ -366,37 +368,6 @@ bool runs_along(Edge e, Edge o, double &lo, double &hi, bool &same_way) {
   return (lo > 0.0 ? lo : 0.0) < (hi < 1.0 ? hi : 1.0);
 }
 
-// f(from, to, odd, turns) for the pieces of an edge between the ends of the
-// stretches of the edges along it (along(g) calls g(lo, hi, turn) for each,
-// as fractions of the way along the edge, turn +1 or -1 for an edge of the
-// same ring running the same way or back, 0 for another ring's): a piece
-// covered by an even number of edges (the edge included) has the same side
-// inside and out; turns counts the ring's walks along the piece, each the
-// way it runs (the edge's own included).
-template <class Along, class F>
-void pieces(Along &&along, F &&f) {
-  auto piece_from = [&](double b) {
-    double to = 1.0;
-    along([&](double lo, double hi, std::int32_t) {
-      if (lo > b && lo < to) to = lo;
-      if (hi > b && hi < to) to = hi;
-    });
-    const double mid = 0.5 * (b + to);
-    std::int32_t cover = 1, turns = 1;
-    along([&](double lo, double hi, std::int32_t turn) {
-      if (!(lo < mid && mid < hi)) return;
-      ++cover;
-      turns += turn;
-    });
-    f(b, to, cover % 2 == 1, turns);
-  };
-  piece_from(0.0);
-  along([&](double lo, double hi, std::int32_t) {
-    if (lo > 0.0 && lo < 1.0) piece_from(lo);
-    if (hi > 0.0 && hi < 1.0) piece_from(hi);
-  });
-}
-
 }  // namespace
 
 core::Status Window::index_sizes(const Rings &rings, IndexSizes &sizes) {
@@ -428,7 +399,8 @@ core::Status Window::build(const Rings &r, std::int32_t *iwork, double *dwork) {
   local_ = nullptr;
   std::int32_t *ring_start = iwork, *next = ring_start + (rings_ + 1), *ring_of = next + edges_;
   std::int32_t *kind = ring_of + edges_;
-  std::int32_t *cell_start = kind + edges_;
+  std::int32_t *shared = kind + edges_, *ring_sign = shared + edges_;
+  std::int32_t *cell_start = ring_sign + rings_;
   const std::int32_t cells = cx_.cells * cy_.cells;
   std::int32_t *cell_edge = cell_start + (cells + 1);
   std::int32_t *cls = cell_edge + p.cell_entries;
@@ -493,8 +465,9 @@ core::Status Window::build(const Rings &r, std::int32_t *iwork, double *dwork) {
   // round a region twice, or round two loops on either side of it: its
   // shoelace area counts the region twice, or takes one loop's area from the
   // other's, where the even-odd rule counts each once.
-  const bool walked_twice = classify_edges(kind);
+  const bool walked_twice = classify_edges(kind, shared);
   kind_ = kind;
+  shared_ = shared;
   if (walked_twice) return core::Status::error(not_simple);
   // A ring enclosed by an odd number of others is a hole; nesting is read at
   // a point of each ring's boundary away from its vertices and off the
@@ -502,7 +475,8 @@ core::Status Window::build(const Rings &r, std::int32_t *iwork, double *dwork) {
   // parity over all rings but ring k.
   area_ = 0.0;
   for (std::int32_t k = 0; k < rings_; ++k) {
-    const double a = std::fabs(ring_area(r, ring_start[k], r.len[k]));
+    const double signed_area = ring_area(r, ring_start[k], r.len[k]), a = std::fabs(signed_area);
+    ring_sign[k] = 0;
     double px, py;
     if (!probe_point(k, px, py)) {
       // A ring without area adds nothing; one with area all along other
@@ -512,7 +486,9 @@ core::Status Window::build(const Rings &r, std::int32_t *iwork, double *dwork) {
     }
     const bool odd = tree_parity(px, py) != (ring_parity(k, px, py) != 0);
     area_ += odd ? -a : a;
+    if (a != 0.0) ring_sign[k] = (signed_area > 0.0) != odd ? 1 : -1;
   }
+  ring_sign_ = ring_sign;
   if (!std::isfinite(area_)) return core::Status::error("Window area overflows: rescale coordinates");
   if (!(area_ > 0.0)) return core::Status::error("Window has no area: check its rings");
   // Below the normal doubles the squares of its distances lose their digits.
@@ -523,6 +499,10 @@ core::Status Window::build(const Rings &r, std::int32_t *iwork, double *dwork) {
   if (area_ > box_area * (1 + 1e-9)) return core::Status::error(not_simple);
   classify(r, cls);
   localize(local, toggle_start, toggles, p.toggles(), cell_edge);
+  // Rings that are simple but for edges they share, walked along, give
+  // the area of the region the rule encloses; other rings may not (a loop
+  // wound twice, joined to the rest by a cut walked both ways).
+  if (!sides_sound()) return core::Status::error(not_simple);
   return {};
 }
 
@@ -812,8 +792,7 @@ bool Window::edges_cross() const {
   return false;
 }
 
-template <class F>
-void Window::for_each_along(std::int32_t e, F &&f) const {
+void Window::along_edges(std::int32_t e, AlongFn f, void *context) const {
   const Edge ed = edge(e);
   for_each_cell(cx_, cy_, reach_, ed, [&](std::int32_t c) {
     for (std::int32_t m = cell_start_[c]; m < cell_start_[c + 1]; ++m) {
@@ -827,9 +806,17 @@ void Window::for_each_along(std::int32_t e, F &&f) const {
       const double t = lo > 0.0 ? lo : 0.0;
       const double px = ed.xj + t * (ed.xk - ed.xj), py = ed.yj + t * (ed.yk - ed.yj);
       if (cx_.cell(px) + cx_.cells * cy_.cell(py) != c) continue;
-      f(lo, hi, ring_of_[o] != ring_of_[e] ? 0 : same_way ? 1 : -1);
+      f(context, lo, hi, o, same_way);
     }
   });
+}
+
+template <class F>
+void Window::for_each_along(std::int32_t e, F &&f) const {
+  auto turned = [&](double lo, double hi, std::int32_t o, bool same_way) {
+    f(lo, hi, ring_of_[o] != ring_of_[e] ? 0 : same_way ? 1 : -1);
+  };
+  for_each_along_edge(e, turned);
 }
 
 template <class F>
@@ -859,12 +846,13 @@ void Window::for_each_piece(std::int32_t e, F &&f) const {
   }
 }
 
-bool Window::classify_edges(std::int32_t *kind) const {
+bool Window::classify_edges(std::int32_t *kind, std::int32_t *shared) const {
   // An edge that runs along another shares a stretch with it, at an end of
   // which lies a vertex of one of them, on the other: the edges listed in
   // the vertex's cell, against the two edges that meet at the vertex, find
   // them all. Only those edges are cut into pieces.
   std::fill(kind, kind + edges_, edge_boundary);
+  std::fill(shared, shared + edges_, 0);
   for (std::int32_t v = 0; v < edges_; ++v) {
     const std::int32_t c = cx_.cell(x_[v]) + cx_.cells * cy_.cell(y_[v]);
     const std::int32_t meet[2] = {v, previous(v)};
@@ -888,6 +876,7 @@ bool Window::classify_edges(std::int32_t *kind) const {
     bool along = false;
     for_each_along(e, [&](double, double, std::int32_t) { along = true; });
     kind[e] = edge_boundary;
+    shared[e] = along ? 1 : 0;
     if (!along) continue;
     bool odd = false, even = false;
     for_each_piece(e, [&](double, double, bool o, std::int32_t turns) {

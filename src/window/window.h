@@ -50,10 +50,12 @@ class Window {
 
   // Builds the index in iwork and dwork, at least index_sizes() long. The
   // rings must outlive the window. Refuses rings that cross (see area()),
-  // a ring that walks a stretch of an edge twice the same way round, or
-  // winds twice round a region (an area beyond the box), and a window
-  // without area or whose area overflows a double or is below the normal
-  // doubles.
+  // a ring that walks a stretch of an edge twice the same way round, rings
+  // whose nesting-signed shoelace areas do not add up to the area the rule
+  // encloses (a ring winding twice round a region, a loop turning the
+  // other way outside the rest of its ring, a region inside two rings both
+  // the same way round: see sides_sound()), and a window without area or
+  // whose area overflows a double or is below the normal doubles.
   core::Status build(const Rings &rings, std::int32_t *iwork, double *dwork);
 
   // The even-odd rule over all rings, exactly as W_point_in_polygon decides
@@ -194,6 +196,18 @@ class Window {
   // where the nesting of ring k is read. False when there is none (a ring
   // given twice).
   bool probe_point(std::int32_t k, double &px, double &py) const;
+  // f(context, lo, hi, o, same_way) for every other edge o that runs along
+  // edge e, its ends as fractions of the way along e; same_way when it runs
+  // from lo to hi.
+  using AlongFn = void (*)(void *context, double lo, double hi, std::int32_t o, bool same_way);
+  void along_edges(std::int32_t e, AlongFn f, void *context) const;
+  // along_edges with f(lo, hi, o, same_way).
+  template <class F>
+  void for_each_along_edge(std::int32_t e, F &f) const {
+    along_edges(e, [](void *c, double lo, double hi, std::int32_t o, bool same_way) {
+      (*static_cast<F *>(c))(lo, hi, o, same_way);
+    }, &f);
+  }
   // f(lo, hi, turn) for every other edge that runs along edge e, its ends
   // as fractions of the way along e; turn is +1 for an edge of e's ring
   // running e's way, -1 for one running back, 0 for another ring's.
@@ -204,14 +218,31 @@ class Window {
   // the walks of e's ring along the piece, signed by their way (e's +1).
   template <class F>
   void for_each_piece(std::int32_t e, F &&f) const;
-  // Fills kind; true when a ring walks some piece of an edge twice the same
-  // way round (more than once, net of its walks back).
-  bool classify_edges(std::int32_t *kind) const;
+  // Fills kind, and shared with 1 for each edge that others run along;
+  // true when a ring walks some piece of an edge twice the same way round
+  // (more than once, net of its walks back).
+  bool classify_edges(std::int32_t *kind, std::int32_t *shared) const;
   // The edge that ends at vertex v (v's predecessor in its ring).
   std::int32_t previous(std::int32_t v) const {
     const std::int32_t r = ring_of_[v];
     return v > ring_start_[r] ? v - 1 : ring_start_[r + 1] - 1;
   }
+  // Whether the area, each ring's shoelace area signed by ring_sign_, is
+  // that of the region the rule encloses, judged edge by edge (sides.cpp).
+  bool sides_sound() const;
+  bool edge_sides_sound(std::int32_t e) const;
+  // A point (px, py) of the piece from .. to of edge e (fractions of the way
+  // along it) at a height between two consecutive vertex heights, where
+  // no edge but those along the piece comes near it; false when the piece
+  // is too short to hold one.
+  bool piece_probe(std::int32_t e, double from, double to, double &px, double &py) const;
+  // Whether an edge other than e and those along it (along(g) calls g for
+  // each) comes within a quarter of reach of (px, py): the rule's answers
+  // there may not be those of the piece's sides (degenerate edges the
+  // classification does not take for along e, edges meeting it at a
+  // narrow angle).
+  template <class Along>
+  bool crowded(std::int32_t e, double px, double py, const Along &along) const;
   // Distance from (x, y) to the boundary part of edge e, or a distance
   // beyond limit when that is clearly farther.
   double edge_distance(std::int32_t e, double x, double y, double limit) const;
@@ -237,7 +268,10 @@ class Window {
   // node is tested by the rule.
   bool test_all_ = false;
   const std::int32_t *ring_start_ = nullptr, *next_ = nullptr, *ring_of_ = nullptr;
-  const std::int32_t *kind_ = nullptr;
+  const std::int32_t *kind_ = nullptr, *shared_ = nullptr;
+  // Each ring's sign in the area: that of its shoelace area, turned for a
+  // hole (a ring inside an odd number of others); 0 for a ring without area.
+  const std::int32_t *ring_sign_ = nullptr;
   // The distinct vertex heights, increasing; leaf i of the tree is the
   // range (heights_[i], heights_[i + 1]]. Node k's edges are
   // tree_edge_[tree_start_[k] .. tree_start_[k + 1]), nodes 1 .. 2 leaves_ - 1,

@@ -208,6 +208,122 @@ TEST(WindowGeometry, RingsThatMakeNoWindowAreReported) {
   }
 }
 
+Ring reversed(Ring r) {
+  std::reverse(r.begin(), r.end());
+  return r;
+}
+
+Ring shifted(Ring r, double dx, double dy) {
+  for (Pt &p : r) p = {p.x + dx, p.y + dy};
+  return r;
+}
+
+// Rings whose cuts, walked both ways, join loops to the rest: a loop inside
+// turning the other way is a hole, one turning the same way is wound twice
+// (outside by the rule, yet its shoelace area adds); a loop outside must
+// turn the same way. Each refused case has an area within its box, and
+// rings that do not cross, so only the sides of its edges give it away.
+TEST(WindowGeometry, RingsWoundTwiceRoundARegionAreRefused) {
+  // The triangle (0, 0), (4, 0), (0, 4) of area 8 and the square
+  // [0.5, 1.5]^2 in it, reached by a level cut from (0, 1) or an upright
+  // one from (1, 0), or the triangle (1, 1), (2, 1), (1, 2) reached by a
+  // slanting cut from (0, 0).
+  const Ring twice_level = {{0, 0},     {4, 0},     {0, 4},     {0, 1},     {0.5, 1}, {0.5, 0.5},
+                            {1.5, 0.5}, {1.5, 1.5}, {0.5, 1.5}, {0.5, 1},   {0, 1}};
+  const Ring keyhole_level = {{0, 0},     {4, 0},     {0, 4},     {0, 1},     {0.5, 1}, {0.5, 1.5},
+                              {1.5, 1.5}, {1.5, 0.5}, {0.5, 0.5}, {0.5, 1},   {0, 1}};
+  const Ring twice_upright = {{0, 0},     {1, 0},     {1, 0.5},   {1.5, 0.5}, {1.5, 1.5}, {0.5, 1.5},
+                              {0.5, 0.5}, {1, 0.5},   {1, 0},     {4, 0},     {0, 4}};
+  const Ring twice_slanting = {{0, 0}, {4, 0}, {0, 4}, {0, 0}, {1, 1}, {2, 1}, {1, 2}, {1, 1}};
+  const Ring keyhole_slanting = {{0, 0}, {4, 0}, {0, 4}, {0, 0}, {1, 1}, {1, 2}, {2, 1}, {1, 1}};
+  // The ring from the loop on: the cut at its start and its end.
+  const Ring twice_from_loop = {{0.5, 1}, {0.5, 0.5}, {1.5, 0.5}, {1.5, 1.5}, {0.5, 1.5}, {0.5, 1},
+                                {0, 1},   {0, 0},     {4, 0},     {0, 4},     {0, 1}};
+  // The unit square and a square of side 0.5 left of it, joined by a cut
+  // along y = 0.5.
+  const Ring lobe_same_way = {{0, 0},      {1, 0},     {1, 1},       {0, 1},
+                              {0, 0.5},    {-1, 0.5},  {-1, 0.75},   {-1.5, 0.75},
+                              {-1.5, 0.25}, {-1, 0.25}, {-1, 0.5},   {0, 0.5}};
+  const Ring lobe_other_way = {{0, 0},      {1, 0},      {1, 1},      {0, 1},
+                               {0, 0.5},    {-1, 0.5},   {-1, 0.25},  {-1.5, 0.25},
+                               {-1.5, 0.75}, {-1, 0.75}, {-1, 0.5},   {0, 0.5}};
+  // A hole (area 8) with a loop (0.5) inside it that turns its way: inside
+  // the hole by the rule, an island.
+  const Ring hole_twice = {{1, 1}, {1, 5}, {5, 1}, {1, 1}, {2, 2}, {2, 3}, {3, 2}, {2, 2}};
+  // Two rings round the triangle (0, 0), (2, 0), (0, 2) the same way, each
+  // with a loop of 0.5 outside it: by the rule the triangle is outside.
+  const Ring round_a = {{0, 0}, {2, 0}, {0, 2}, {0, 0}, {-1, -1}, {-2, -1}, {-1, -2}, {-1, -1}};
+  const Ring round_b = {{2, 0}, {0, 2}, {0, 0}, {2, 0}, {3, -1}, {4, -1}, {4, 0}, {3, -1}};
+  // Round it the other way, with a loop of 3 outside: a shoelace area of 1,
+  // each ring's area then the area of its loop less or more the triangle's.
+  const Ring round_c = {{2, 0}, {0, 0}, {0, 2}, {2, 0}, {3, -1}, {6, -1}, {6, 1}, {3, -1}};
+  const Ring square = shapes::rectangle(0, 10, 0, 10);
+  // The right side of [0, 1] x [0, 100] walked as 100 edges: by the
+  // rectangle's neighbour, or by a second ring round it with a loop of 1
+  // (the rectangle given a loop of 1 too, so that it is not all on it).
+  Ring neighbour = {{1, 0}, {2, 0}, {2, 100}}, round_again = {{0, 0}};
+  for (int k = 100; k >= 1; --k) neighbour.push_back({1, static_cast<double>(k)});
+  for (int k = 0; k <= 100; ++k) round_again.push_back({1, static_cast<double>(k)});
+  for (Pt p : Ring{{0, 100}, {-1, 101}, {-1, 102}, {-2, 102}, {-2, 101}, {-1, 101}, {0, 100}})
+    round_again.push_back(p);
+  const Ring tall = shapes::rectangle(0, 1, 0, 100);
+  const Ring tall_looped = {{0, 0}, {1, 0},  {2, -1}, {3, -1},  {3, 0},
+                            {2, 0}, {2, -1}, {1, 0},  {1, 100}, {0, 100}};
+  struct Case {
+    const char *what;
+    std::vector<Ring> rings;
+    double area;  // of the region; 0: refused
+  } cases[] = {
+      {"loop wound twice, level cut", {twice_level}, 0},
+      {"loop wound twice, upright cut", {twice_upright}, 0},
+      {"loop wound twice, slanting cut", {twice_slanting}, 0},
+      {"loop wound twice, turned round", {reversed(twice_slanting)}, 0},
+      {"loop wound twice, cut at the ring's ends", {twice_from_loop}, 0},
+      {"loop wound twice in a second ring", {shapes::rectangle(10, 11, 0, 1), twice_slanting}, 0},
+      {"loop outside turning the other way", {lobe_other_way}, 0},
+      {"island wound twice in a hole", {square, hole_twice}, 0},
+      {"hole's loop, the hole turned round", {reversed(square), reversed(hole_twice)}, 0},
+      {"region inside two rings the same way", {round_a, round_b}, 0},
+      {"keyhole, level cut", {keyhole_level}, 7},
+      {"keyhole, slanting cut", {keyhole_slanting}, 7.5},
+      {"keyhole turned round", {reversed(keyhole_slanting)}, 7.5},
+      {"keyhole in a second ring", {shapes::rectangle(10, 11, 0, 1), keyhole_slanting}, 8.5},
+      {"loop outside turning the same way", {lobe_same_way}, 1.25},
+      {"hole and island, each either way",
+       {square, shapes::rectangle(2, 8, 2, 8), reversed(shapes::rectangle(4, 6, 4, 6))}, 68},
+      {"hole and island, turned round",
+       {reversed(square), reversed(shapes::rectangle(2, 8, 2, 8)), shapes::rectangle(4, 6, 4, 6)}, 68},
+      {"keyhole in a hole", {square, reversed(shifted(keyhole_slanting, 3, 3))}, 92.5},
+      {"region inside two rings, one turned round", {round_a, reversed(round_b)}, 0},
+      {"region inside two rings, an edge in 100", {tall_looped, round_again}, 0},
+      {"region inside two rings either way", {round_a, round_c}, 3.5},
+      {"edge shared with 100 edges of a neighbour", {tall, neighbour}, 200},
+      {"rings touching at a vertex",
+       {shapes::rectangle(0, 1, 0, 1), shapes::rectangle(1, 2, 1, 2)}, 2},
+      {"ring touching itself at a vertex", {{{0, 0}, {2, 0}, {1, 1}, {2, 2}, {0, 2}, {1, 1}}}, 2},
+  };
+  for (const Case &c : cases) {
+    std::vector<double> x, y;
+    std::vector<std::int32_t> len;
+    for (const Ring &r : c.rings) {
+      for (Pt p : r) x.push_back(p.x), y.push_back(p.y);
+      len.push_back(static_cast<std::int32_t>(r.size()));
+    }
+    const hxpp::core::WindowRings rings{x.data(), y.data(), len.data(),
+                                        static_cast<std::int32_t>(len.size())};
+    hxpp::core::WindowBuffers buf;
+    ASSERT_TRUE(buf.reserve(rings, 0).ok()) << c.what;
+    double area = 0, box[4];
+    const hxpp::core::Status s = hxpp::core::window_shape(rings, area, box, buf.work());
+    if (c.area == 0) {
+      EXPECT_STREQ(s.message(), "Window edges cross: rings must be simple") << c.what;
+    } else {
+      EXPECT_TRUE(s.ok()) << c.what << ": " << s.message();
+      EXPECT_NEAR(area, c.area, 1e-12) << c.what;
+    }
+  }
+}
+
 TEST(WindowGeometry, BoundaryDistanceIsTheNearestEdge) {
   std::mt19937_64 rng(5);
   for (const Shape &s : all_shapes()) {

@@ -271,7 +271,8 @@ TEST(WindowIndex, CrossingEdgesAreFoundAtAnyScale) {
 }
 
 // A fuzzer's ring: edges rising by less than the normal range (their slopes
-// overflow), runs of repeated and collinear vertices.
+// overflow), runs of repeated and collinear vertices, two loops that turn
+// the same way round (so that its area is the rule's).
 // Its nodes' orders cannot be searched; the answers stay the rule's.
 TEST(WindowIndex, DegenerateEdgesAnswerAsThePolygonTest) {
   const double t = 4.9406564584124654e-324, e = 2.2204460492503131e-16;
@@ -279,7 +280,7 @@ TEST(WindowIndex, DegenerateEdgesAnswerAsThePolygonTest) {
                      {0.99609661102294922, -0.0}, {0, 0}, {0, 5.4323440063564065e-312},
                      {0, 0}, {0, 0}, {10, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0.99610894918441772},
                      {0, 0}, {0, -1}, {-1, e}, {e, e}, {e, e}, {e, e}, {e, e}, {e, e},
-                     {5.4931639988353707e-05, 0}, {8, 11},
+                     {5.4931639988353707e-05, 0}, {8, -11},
                      {2.3155496979962665e-152, t}, {t, t}, {t, t}, {t, t}, {t, t}, {t, t},
                      {t, t}, {t, t}, {t, t}};
   shapes::Built b;

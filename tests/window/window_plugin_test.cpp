@@ -157,6 +157,9 @@ TEST(WindowPlugin, ShapesWithoutASoundAreaAreRefused) {
       {"loops either side of an edge walked the same way",
        {{{0, 0}, {1, 0}, {1, 1}, {3, 1}, {3, 0}, {1, 0}, {1, 1}, {0, 1}}},
        "Window edges cross: rings must be simple"},
+      {"a loop wound twice, joined by a cut walked both ways",
+       {{{0, 0}, {4, 0}, {0, 4}, {0, 0}, {1, 1}, {2, 1}, {1, 2}, {1, 1}}},
+       "Window edges cross: rings must be simple"},
       {"sides of 1e155", {shapes::rectangle(0, 1e155, 0, 1e155)},
        "Window area overflows: rescale coordinates"},
   };
