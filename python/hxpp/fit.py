@@ -9,6 +9,7 @@ import numpy as np
 
 from hxpp import _hxpp
 from hxpp._checks import arg_error, as_int32, as_optional_real, as_real
+from hxpp._docs import POINTS, RECT, fill_doc
 from hxpp._options import use_grid
 from hxpp._progress import ProgressLike, progress_arg
 from hxpp.pattern import RectLike, as_pattern, native_window
@@ -69,6 +70,7 @@ def _score_args(r: Any, ng: Any) -> tuple[float, int]:
     return as_real(r, "r"), as_int32(ng, "ng")
 
 
+@fill_doc(points=POINTS, rect=RECT)
 def strauss_score(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
                   window: Optional[Window] = None, c: Any, r: float, ng: int = _hxpp.default_ng,
                   target: Optional[float] = None,
@@ -77,10 +79,8 @@ def strauss_score(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
 
     Parameters
     ----------
-    x, y : array_like or Pattern
-        The points: a `Pattern`, x and y vectors, or an ``(n, 2)`` array.
-    rect : tuple of 4 floats, optional
-        ``(xl, xu, yl, yu)``; taken from a `Pattern` when not given.
+    {points}
+    {rect}
     window : Window, optional
         Instead of `rect`, a window of any shape: the target counts the
         points at least r from its boundary, the score the grid locations
@@ -128,6 +128,7 @@ def strauss_score(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
     return float(scores[0]) if cs.ndim == 0 else scores.reshape(cs.shape)
 
 
+@fill_doc(points=POINTS, rect=RECT)
 def strauss_fit(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
                 window: Optional[Window] = None, r: float, ng: int = _hxpp.default_ng,
                 progress: ProgressLike = None) -> StraussFit:
@@ -135,10 +136,8 @@ def strauss_fit(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
 
     Parameters
     ----------
-    x, y : array_like or Pattern
-        The points: a `Pattern`, x and y vectors, or an ``(n, 2)`` array.
-    rect : tuple of 4 floats, optional
-        ``(xl, xu, yl, yu)``; taken from a `Pattern` when not given.
+    {points}
+    {rect}
     window : Window, optional
         Instead of `rect`, a window of any shape: the target counts the
         points at least r from its boundary, the score the grid locations
