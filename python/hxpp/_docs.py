@@ -32,6 +32,12 @@ def fill_doc(**texts: str) -> Callable[[F], F]:
         f.__doc__ = doc
         return f
     return fill
+# The start of the parameters of a plot method of an ax and a title, up to
+# the title's description.
+AX_TITLE = f"""Parameters
+----------
+{AX}
+title : str, optional"""
 PROGRESS_POINTS = """progress : bool or callable, optional
     True: a tqdm bar; a callable: ``progress(done, total)`` in points;
     False from it stops the call, as Ctrl-C does."""

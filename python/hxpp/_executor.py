@@ -8,6 +8,16 @@ import concurrent.futures as cf
 import math
 from typing import Any, Callable, List, Optional
 
+from hxpp._checks import check_count, check_executor
+
+
+def checked_chunk_size(executor: Any, chunk_size: Any) -> Optional[int]:
+    """Checks an executor and chunk size before any work; returns the size."""
+    if chunk_size is not None:
+        chunk_size = check_count(chunk_size, "chunk_size", lower=1, upper=10_000_000)
+    check_executor(executor)
+    return chunk_size
+
 
 def chunks(count: int, chunk_size: Optional[int], executor: cf.Executor) -> List[range]:
     """count tasks in chunks of chunk_size; by default about a quarter of the

@@ -13,14 +13,14 @@ from __future__ import annotations
 
 import concurrent.futures as cf
 from dataclasses import dataclass, field
-from typing import Any, Callable, Dict, List, NamedTuple, Optional
+from typing import Any, Dict, List, NamedTuple, Optional
 
 import numpy as np
 
 from hxpp import _hxpp
-from hxpp._checks import as_real, check_choice, check_count, check_executor
+from hxpp._checks import as_real, check_choice, check_count
 from hxpp._docs import AX, RECT, fill_doc
-from hxpp._executor import on_executor
+from hxpp._executor import checked_chunk_size, on_executor
 from hxpp._options import threads_arg, use_grid
 from hxpp._progress import ProgressLike, progress_arg
 from hxpp._seeds import SeedLike, seed_of
@@ -295,6 +295,15 @@ def _alternative(value: Any) -> str:
     return "two.sided" if name == "two-sided" else name
 
 
+def _test_options(test: Any, alternative: Any, alpha: Any, rmin: Any,
+                 deviation: Any) -> Dict[str, Any]:
+    """The tests' settings as the compiled layer takes them."""
+    return {"test": check_choice(test, "test", TESTS), "alternative": _alternative(alternative),
+            "alpha": as_real(alpha, "alpha"), "rmin": as_real(rmin, "rmin"),
+            "deviation": None if deviation is None else
+            check_choice(deviation, "deviation", DEVIATIONS)}
+
+
 @fill_doc(rect=RECT)
 def lhat_envelope(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
                   window: Optional[Window] = None, rmax: Optional[float] = None, nbins: int = DEFAULT_NBINS, nsim: int = DEFAULT_NSIM,
@@ -429,13 +438,8 @@ def lhat_envelope(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
     nsim_ = check_count(nsim, "nsim", lower=1, upper=NSIM_MAX)
     spec = model_spec(check_choice(model, "model", MODELS), r=r, c=c, mean=mean, radius=radius,
                       longrun=longrun)
-    options = {"test": check_choice(test, "test", TESTS), "alternative": _alternative(alternative),
-               "alpha": as_real(alpha, "alpha"), "rmin": as_real(rmin, "rmin"),
-               "deviation": None if deviation is None else
-               check_choice(deviation, "deviation", DEVIATIONS)}
-    if chunk_size is not None:
-        chunk_size = check_count(chunk_size, "chunk_size", lower=1, upper=NSIM_MAX)
-    check_executor(executor)
+    options = _test_options(test, alternative, alpha, rmin, deviation)
+    chunk_size = checked_chunk_size(executor, chunk_size)
     report = progress_arg(progress, "simulations")
     grid = use_grid()
     native = native_window(p)

@@ -66,11 +66,20 @@ class StraussFit:
                 f"grid {self.ng} x {self.ng}); {self.note}")
 
 
+# The pattern's parameters, as the score and the fit take them.
+_PATTERN = f"""{POINTS}
+{RECT}
+window : Window, optional
+    Instead of `rect`, a window of any shape: the target counts the
+    points at least r from its boundary, the score the grid locations
+    inside it and at least r from its boundary."""
+
+
 def _score_args(r: Any, ng: Any) -> tuple[float, int]:
     return as_real(r, "r"), as_int32(ng, "ng")
 
 
-@fill_doc(points=POINTS, rect=RECT)
+@fill_doc(pattern=_PATTERN)
 def strauss_score(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
                   window: Optional[Window] = None, c: Any, r: float, ng: int = _hxpp.default_ng,
                   target: Optional[float] = None,
@@ -79,12 +88,7 @@ def strauss_score(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
 
     Parameters
     ----------
-    {points}
-    {rect}
-    window : Window, optional
-        Instead of `rect`, a window of any shape: the target counts the
-        points at least r from its boundary, the score the grid locations
-        inside it and at least r from its boundary.
+    {pattern}
     c : float or array_like
         Trial interaction parameters, each >= 0.
     r : float
@@ -128,7 +132,7 @@ def strauss_score(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
     return float(scores[0]) if cs.ndim == 0 else scores.reshape(cs.shape)
 
 
-@fill_doc(points=POINTS, rect=RECT)
+@fill_doc(pattern=_PATTERN)
 def strauss_fit(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
                 window: Optional[Window] = None, r: float, ng: int = _hxpp.default_ng,
                 progress: ProgressLike = None) -> StraussFit:
@@ -136,12 +140,7 @@ def strauss_fit(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
 
     Parameters
     ----------
-    {points}
-    {rect}
-    window : Window, optional
-        Instead of `rect`, a window of any shape: the target counts the
-        points at least r from its boundary, the score the grid locations
-        inside it and at least r from its boundary.
+    {pattern}
     r : float
         The interaction radius (fixed, not estimated), > 0 and below half the
         shorter side.

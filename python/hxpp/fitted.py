@@ -16,13 +16,13 @@ from typing import Any, Callable, List, NamedTuple, Optional, Union
 import numpy as np
 
 from hxpp import _hxpp
-from hxpp._checks import as_real, check_choice, check_count, check_executor
-from hxpp._docs import AX, fill_doc
-from hxpp._executor import on_executor
+from hxpp._checks import as_real, check_count
+from hxpp._docs import AX_TITLE, fill_doc
+from hxpp._executor import checked_chunk_size, on_executor
 from hxpp._progress import progress_arg
 from hxpp._options import threads_arg, use_grid
 from hxpp._seeds import SeedLike, seed_of
-from hxpp.envelope import ALTERNATIVES, DEVIATIONS, TESTS, _alternative, _curves_on
+from hxpp.envelope import _curves_on, _test_options
 from hxpp.fit import StraussFit
 from hxpp.lhat import DEFAULT_NBINS, estimate, lhat_settings
 from hxpp.pattern import Pattern, Rect, RectLike, as_pattern, native_window
@@ -93,14 +93,11 @@ class ClusterFit:
     window: Optional[Window]
     pattern: Pattern = field(repr=False)
 
-    @fill_doc(ax=AX)
+    @fill_doc(ax_title=AX_TITLE)
     def plot(self, ax: Optional[Any] = None, title: Optional[str] = None) -> Any:
         """Draw K-hat and the fitted K-function against t (matplotlib); returns the Axes.
 
-        Parameters
-        ----------
-        {ax}
-        title : str, optional
+        {ax_title}
             The title; "Cluster model fitted by minimum contrast" by default.
         """
         import matplotlib.pyplot as plt
@@ -339,9 +336,7 @@ def bootstrap(fit: Fit, nsim: int = 199, *, level: float = 0.95, longrun: bool =
     lvl = as_real(level, "level")
     if not 0 < lvl < 1:
         raise ValueError("`level` must lie in (0, 1)")
-    if chunk_size is not None:
-        chunk_size = check_count(chunk_size, "chunk_size", lower=1, upper=NSIM_MAX)
-    check_executor(executor)
+    chunk_size = checked_chunk_size(executor, chunk_size)
     progress = progress_arg(progress, "replicates")
     pat = job["pattern"]
     native = native_window(pat)
@@ -424,14 +419,11 @@ class FittedTest:
     nsim2: int
     seed: int
 
-    @fill_doc(ax=AX)
+    @fill_doc(ax_title=AX_TITLE)
     def plot(self, ax: Optional[Any] = None, title: Optional[str] = None) -> Any:
         """Draw L-hat with the adjusted global envelope (matplotlib); returns the Axes.
 
-        Parameters
-        ----------
-        {ax}
-        title : str, optional
+        {ax_title}
             The title; "Two-stage test of the fitted model" over the model by default.
         """
         import matplotlib.pyplot as plt
@@ -504,14 +496,9 @@ def fitted_test(fit: Fit, nsim: int = 99, nsim2: Optional[int] = None, *,
     s1 = check_count(nsim, "nsim", lower=1, upper=100_000)
     s2 = s1 if nsim2 is None else check_count(nsim2, "nsim2", lower=1, upper=100_000)
     rmax_, nbins_ = lhat_settings(pat, rmax, nbins)
-    testspec = {"nbins": nbins_, "rmax": rmax_, "test": check_choice(test, "test", TESTS),
-                "alternative": _alternative(alternative), "alpha": as_real(alpha, "alpha"),
-                "rmin": as_real(rmin, "rmin"),
-                "deviation": None if deviation is None else
-                check_choice(deviation, "deviation", DEVIATIONS)}
-    if chunk_size is not None:
-        chunk_size = check_count(chunk_size, "chunk_size", lower=1, upper=NSIM_MAX)
-    check_executor(executor)
+    testspec = {"nbins": nbins_, "rmax": rmax_,
+                **_test_options(test, alternative, alpha, rmin, deviation)}
+    chunk_size = checked_chunk_size(executor, chunk_size)
     progress = progress_arg(progress, "simulations")
     native = native_window(pat)
     fitted, note = _hxpp.fit_estimate(job["spec"], pat.x, pat.y, native)

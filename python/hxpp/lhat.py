@@ -10,7 +10,7 @@ import numpy as np
 
 from hxpp import _hxpp
 from hxpp._checks import as_int32, as_real
-from hxpp._docs import AX, POINTS, fill_doc
+from hxpp._docs import AX_TITLE, POINTS, fill_doc
 from hxpp._options import threads_arg, use_grid
 from hxpp._progress import ProgressLike, progress_arg
 from hxpp.pattern import Pattern, Rect, RectLike, as_pattern, native_window
@@ -61,14 +61,11 @@ class LHat:
         """False when no pair is closer than `rmax` (`dmin` is then `rmax`)."""
         return self.dmin < self.rmax
 
-    @fill_doc(ax=AX)
+    @fill_doc(ax_title=AX_TITLE)
     def plot(self, ax: Optional[Any] = None, title: Optional[str] = None) -> Any:
         """Draw L-hat against t with the line L = t (matplotlib); returns the Axes.
 
-        Parameters
-        ----------
-        {ax}
-        title : str, optional
+        {ax_title}
             The title; "L-hat" by default.
 
         >>> import hxpp, matplotlib

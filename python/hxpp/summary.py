@@ -16,9 +16,9 @@ from typing import Any, Callable, Dict, List, Optional, Sequence
 import numpy as np
 
 from hxpp import _hxpp
-from hxpp._checks import as_int32, as_real, check_choice, check_count, check_executor
-from hxpp._docs import AX, POINTS, RECT, fill_doc
-from hxpp._executor import on_executor
+from hxpp._checks import as_int32, as_real, check_choice, check_count
+from hxpp._docs import AX_TITLE, POINTS, RECT, fill_doc
+from hxpp._executor import checked_chunk_size, on_executor
 from hxpp._options import threads_arg, use_grid
 from hxpp._progress import progress_arg
 from hxpp._seeds import SeedLike, seed_of
@@ -85,14 +85,11 @@ class SummaryFunction:
         """The estimate the tests use: km for G, F and J, iso for g."""
         return self.estimates["km" if self.name in ("G", "F", "J") else "iso"]
 
-    @fill_doc(ax=AX)
+    @fill_doc(ax_title=AX_TITLE)
     def plot(self, ax: Optional[Any] = None, title: Optional[str] = None) -> Any:
         """Draw the estimate and the uniform model's curve (matplotlib); returns the Axes.
 
-        Parameters
-        ----------
-        {ax}
-        title : str, optional
+        {ax_title}
             The title; the function's name by default.
         """
         from hxpp._plot import _axes
@@ -389,9 +386,7 @@ def summary_envelope(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
         raise ValueError("`alternative` must be one of two-sided, less, greater")
     options = {"test": check_choice(test, "test", _TESTS), "alternative": alt,
                "alpha": as_real(alpha, "alpha"), "rmin": as_real(rmin, "rmin")}
-    if chunk_size is not None:
-        chunk_size = check_count(chunk_size, "chunk_size", lower=1, upper=10_000_000)
-    check_executor(executor)
+    chunk_size = checked_chunk_size(executor, chunk_size)
     progress = progress_arg(progress, "simulations")
     native = native_window(p)
     nthreads = threads_arg(threads)
