@@ -1,15 +1,11 @@
 #include "envelope.h"
 
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <exception>
-#include <mutex>
+#include <algorithm>
 #include <new>
-#include <thread>
 
 #include "error.h"
 #include "memory.h"
+#include "parallel.h"
 #include "seeds.h"
 #include "simulate.h"
 #include "text.h"
@@ -19,114 +15,38 @@ namespace hxpp::analysis {
 
 namespace {
 
-unsigned worker_count(unsigned threads, std::int64_t count) {
-  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
-  return static_cast<unsigned>(std::max<std::int64_t>(1, std::min<std::int64_t>(threads, count)));
-}
-
-// Simulations taken from a shared counter by worker threads; the calling
-// thread waits, reports progress and collects the first failure. A stop
-// (cancelled, or a failure) also stops the simulations under way, through
-// the watch their core routines tick.
-class Run {
- public:
-  Run(const EnvelopeSpec &spec, const std::vector<std::int32_t> &seeds, std::int64_t k0,
-      Curves &out)
-      : spec_(spec), seeds_(seeds), k0_(k0), out_(out) {}
-
-  void work() {
-    const auto n = static_cast<std::size_t>(spec_.n);
-    std::vector<double> x(n), y(n), lhat(static_cast<std::size_t>(spec_.lhat.nbins));
-    Workspace work;
-    WindowWork wwork;
-    for (std::int64_t i = next_++; i < out_.count && !stop_; i = next_++) {
-      std::int64_t k = k0_ + i;
-      try {
-        const std::int32_t seed = seeds_[static_cast<std::size_t>(k)];
-        std::int32_t used = 0;
-        if (spec_.window) {
-          simulate_seeded(spec_.model, *spec_.window, seed, spec_.n, x.data(), y.data(), wwork,
-                          &watch_);
-          used = estimate_lhat_into(*spec_.window, x.data(), y.data(), spec_.n, spec_.lhat,
-                                    lhat.data(), wwork, nullptr, nullptr, &watch_);
-        } else {
-          simulate_seeded(spec_.model, spec_.region, seed, spec_.n, x.data(), y.data(), work,
-                          spec_.lhat.grid, &watch_);
-          used = estimate_lhat_into(spec_.region, x.data(), y.data(), spec_.n, spec_.lhat,
-                                    lhat.data(), work, nullptr, nullptr, &watch_);
-        }
-        if (used != out_.bins) throw Error("the estimate used an unexpected number of bins");
-        std::copy(lhat.begin(), lhat.begin() + used,
-                  out_.values.begin() + static_cast<std::ptrdiff_t>(i * out_.bins));
-      } catch (const Cancelled &) {
-        return;  // stopped by the calling thread
-      } catch (const std::exception &e) {
-        const bool memory = dynamic_cast<const std::bad_alloc *>(&e) != nullptr;
-        fail("simulation " + std::to_string(k + 1) + " (seed " +
-             std::to_string(seeds_[static_cast<std::size_t>(k)]) +
-             "): " + (memory ? "out of memory" : e.what()));
-        return;
-      }
-      std::lock_guard<std::mutex> lock(mutex_);
-      ++done_;
-      changed_.notify_one();
-    }
-  }
-
-  // On the calling thread until every worker has stopped.
-  void supervise(std::vector<std::thread> &pool, const Progress &progress) {
-    bool cancelled = false;
-    std::int64_t reported = -1;
-    std::unique_lock<std::mutex> lock(mutex_);
-    while (done_ < out_.count && !stop_) {
-      changed_.wait_for(lock, std::chrono::milliseconds(100));
-      if (!progress || done_ == reported) continue;
-      reported = done_;
-      lock.unlock();
-      bool go_on = false;
-      try {
-        go_on = progress(reported, out_.count);
-      } catch (...) {
-        stop_ = true;
-        watch_.stop();
-        for (auto &t : pool) t.join();
-        throw;
-      }
-      lock.lock();
-      if (!go_on) {
-        cancelled = true;
-        stop_ = true;
-        watch_.stop();
-      }
-    }
-    lock.unlock();
-    for (auto &t : pool) t.join();
-    if (!error_.empty()) throw Error(error_);
-    if (cancelled) throw Cancelled();
-    if (progress && reported != out_.count && !progress(out_.count, out_.count)) throw Cancelled();
-  }
-
- private:
-  void fail(const std::string &message) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (error_.empty()) error_ = message;
-    stop_ = true;
-    watch_.stop();
-    changed_.notify_one();
-  }
-
-  const EnvelopeSpec &spec_;
-  const std::vector<std::int32_t> &seeds_;
-  std::int64_t k0_;
-  Curves &out_;
-  std::atomic<std::int64_t> next_{0};
-  std::atomic<bool> stop_{false};
-  core::Watch watch_;  // made on the calling thread: workers only see it stopped
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::int64_t done_ = 0;
-  std::string error_;
+// A worker's buffers and workspaces.
+struct Simulator {
+  std::vector<double> x, y, lhat;
+  Workspace work;
+  WindowWork wwork;
 };
+
+// Simulation i into its row of out; stopped through the watch.
+void simulate_into(const EnvelopeSpec &spec, std::int32_t seed, Simulator &sim, Curves &out,
+                   std::int64_t i, core::Watch *watch) {
+  const auto n = static_cast<std::size_t>(spec.n);
+  if (sim.x.size() != n) {
+    sim.x.resize(n);
+    sim.y.resize(n);
+    sim.lhat.resize(static_cast<std::size_t>(spec.lhat.nbins));
+  }
+  std::int32_t used = 0;
+  if (spec.window) {
+    simulate_seeded(spec.model, *spec.window, seed, spec.n, sim.x.data(), sim.y.data(), sim.wwork,
+                    watch);
+    used = estimate_lhat_into(*spec.window, sim.x.data(), sim.y.data(), spec.n, spec.lhat,
+                              sim.lhat.data(), sim.wwork, nullptr, nullptr, watch);
+  } else {
+    simulate_seeded(spec.model, spec.region, seed, spec.n, sim.x.data(), sim.y.data(), sim.work,
+                    spec.lhat.grid, watch);
+    used = estimate_lhat_into(spec.region, sim.x.data(), sim.y.data(), spec.n, spec.lhat,
+                              sim.lhat.data(), sim.work, nullptr, nullptr, watch);
+  }
+  if (used != out.bins) throw Error("the estimate used an unexpected number of bins");
+  std::copy(sim.lhat.begin(), sim.lhat.begin() + used,
+            out.values.begin() + static_cast<std::ptrdiff_t>(i * out.bins));
+}
 
 }  // namespace
 
@@ -193,15 +113,22 @@ Curves simulate_curves(const EnvelopeSpec &asked, const std::vector<std::int32_t
   check_curve_memory(spec, out.count, out.bins, threads);
   out.values.assign(static_cast<std::size_t>(out.count) * static_cast<std::size_t>(out.bins), 0);
   if (out.count == 0) return out;
-  Run run(spec, seeds, k0, out);
-  std::vector<std::thread> pool;
-  unsigned workers = worker_count(threads, out.count);
-  try {
-    for (unsigned i = 0; i < workers; ++i) pool.emplace_back([&run] { run.work(); });
-  } catch (const std::system_error &) {
-    if (pool.empty()) throw Error("could not start a worker thread");
-  }
-  run.supervise(pool, progress);
+  std::vector<Simulator> sims(worker_count(threads, out.count));
+  core::Watch watch;  // made on the calling thread: workers only see it stopped
+  parallel_tasks(
+      out.count, threads,
+      [&](std::int64_t i, unsigned w) {
+        try {
+          simulate_into(spec, seeds[static_cast<std::size_t>(k0 + i)], sims[w], out, i, &watch);
+        } catch (const std::bad_alloc &) {
+          throw Error("out of memory");
+        }
+      },
+      [&](std::int64_t i) {
+        return "simulation " + std::to_string(k0 + i + 1) + " (seed " +
+               std::to_string(seeds[static_cast<std::size_t>(k0 + i)]) + ")";
+      },
+      progress, &watch);
   return out;
 }
 

@@ -133,29 +133,36 @@ void check_lhat_memory(std::int64_t n, const LhatSettings &s, unsigned threads) 
                "L-hat of " + std::to_string(n) + " points in " + std::to_string(s.nbins) + " bins");
 }
 
-Lhat estimate_lhat(const Region &region, const double *x, const double *y, std::int32_t n,
-                   const LhatSettings &asked, unsigned threads, const Progress &progress) {
-  const LhatSettings s = routine_settings(region, asked);
+Lhat lhat_result(const Region &box, std::int32_t n, const LhatSettings &asked, unsigned threads,
+                 const Progress &progress, const LhatFill &fill) {
+  const LhatSettings s = routine_settings(box, asked);
   if (n < 0) argument_error("n", "must not be negative");
   check_lhat_memory(n, s, threads);
   Lhat out;
   out.rmax = s.rmax;
   out.lhat.assign(static_cast<std::size_t>(s.nbins), 0.0);
-  std::int32_t used = s.nbins;
   const std::unique_ptr<core::Watch> watch = watch_for(progress);
-  if (threads == 1) {
-    Workspace work;
-    used = estimate_lhat_into(region, x, y, n, s, out.lhat.data(), work, &out.dmin, &out.maxdev,
-                              watch.get());
-  } else {
-    core::Status st =
-        core::khat_rect_threaded(region, x, y, n, used, out.lhat.data(), out.dmin, out.maxdev,
-                                 s.rmax, grid_for(region, n, s), threads, watch.get());
-    check_routine("L-hat", st);
-  }
+  const std::int32_t used = fill(s, out, watch.get());
   out.lhat.resize(static_cast<std::size_t>(used));
   out.t = bin_ends(s.nbins, s.rmax, used);
   return out;
+}
+
+Lhat estimate_lhat(const Region &region, const double *x, const double *y, std::int32_t n,
+                   const LhatSettings &asked, unsigned threads, const Progress &progress) {
+  return lhat_result(region, n, asked, threads, progress,
+                     [&](const LhatSettings &s, Lhat &out, core::Watch *watch) {
+    if (threads == 1) {
+      Workspace work;
+      return estimate_lhat_into(region, x, y, n, s, out.lhat.data(), work, &out.dmin,
+                                &out.maxdev, watch);
+    }
+    std::int32_t used = s.nbins;
+    check_routine("L-hat", core::khat_rect_threaded(region, x, y, n, used, out.lhat.data(),
+                                                    out.dmin, out.maxdev, s.rmax,
+                                                    grid_for(region, n, s), threads, watch));
+    return used;
+  });
 }
 
 }  // namespace hxpp::analysis

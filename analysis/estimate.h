@@ -5,6 +5,7 @@
 #define HXPP_ANALYSIS_ESTIMATE_H
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/core.h"
@@ -83,6 +84,14 @@ void check_lhat_memory(std::int64_t n, const LhatSettings &settings, unsigned th
 Lhat estimate_lhat(const Region &region, const double *x, const double *y, std::int32_t n,
                    const LhatSettings &settings, unsigned threads = 1,
                    const Progress &progress = {});
+
+// What estimate_lhat does for any kind of region: settles the settings for
+// the region's box, checks n and the memory, and trims the result to the
+// bins that fill (which writes them on the watch) reports used.
+using LhatFill = std::function<std::int32_t(const LhatSettings &settings, Lhat &out,
+                                            core::Watch *watch)>;
+Lhat lhat_result(const Region &box, std::int32_t n, const LhatSettings &asked, unsigned threads,
+                 const Progress &progress, const LhatFill &fill);
 
 // The same on the calling thread with a caller-kept workspace, writing the
 // used bins' values into lhat (nbins entries) and, when given, dmin and

@@ -24,8 +24,8 @@ namespace {
 class Tasks {
  public:
   Tasks(std::int64_t count, const std::function<void(std::int64_t, unsigned)> &task,
-        const std::function<std::string(std::int64_t)> &label)
-      : count_(count), task_(task), label_(label) {}
+        const std::function<std::string(std::int64_t)> &label, core::Watch *watch)
+      : count_(count), task_(task), label_(label), watch_(watch) {}
 
   void work(unsigned worker) {
     for (std::int64_t i = next_++; i < count_ && !stop_; i = next_++) {
@@ -56,14 +56,14 @@ class Tasks {
       try {
         go_on = progress(reported, count_);
       } catch (...) {
-        stop_ = true;
+        stop();
         for (auto &t : pool) t.join();
         throw;
       }
       lock.lock();
       if (!go_on) {
         cancelled_ = true;
-        stop_ = true;
+        stop();
       }
     }
     lock.unlock();
@@ -78,13 +78,19 @@ class Tasks {
     std::lock_guard<std::mutex> lock(mutex_);
     if (cancelled) cancelled_ = true;
     else if (error_.empty()) error_ = message;
-    stop_ = true;
+    stop();
     changed_.notify_one();
+  }
+
+  void stop() {
+    stop_ = true;
+    if (watch_) watch_->stop();
   }
 
   std::int64_t count_;
   const std::function<void(std::int64_t, unsigned)> &task_;
   const std::function<std::string(std::int64_t)> &label_;
+  core::Watch *watch_;
   std::atomic<std::int64_t> next_{0};
   std::atomic<bool> stop_{false};
   std::mutex mutex_;
@@ -99,9 +105,9 @@ class Tasks {
 void parallel_tasks(std::int64_t count, unsigned threads,
                     const std::function<void(std::int64_t, unsigned)> &task,
                     const std::function<std::string(std::int64_t)> &label,
-                    const Progress &progress) {
+                    const Progress &progress, core::Watch *watch) {
   if (count <= 0) return;
-  Tasks tasks(count, task, label);
+  Tasks tasks(count, task, label, watch);
   std::vector<std::thread> pool;
   const unsigned workers = worker_count(threads, count);
   try {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "core/watch.h"
 #include "progress.h"
 
 namespace hxpp::analysis {
@@ -20,11 +21,13 @@ unsigned worker_count(unsigned threads, std::int64_t count);
 // per-worker workspaces). The first task that throws stops the run; its
 // error is thrown as Error("<label(i)>: <message>"). progress (on the calling
 // thread, about every 0.1 s) sees the tasks done; false stops the run with
-// Cancelled.
+// Cancelled. With a watch (made on the calling thread), every stop also
+// stops it, so that tasks whose routines tick it end early; their Cancelled
+// is then the stop's, not a failure of their own.
 void parallel_tasks(std::int64_t count, unsigned threads,
                     const std::function<void(std::int64_t i, unsigned worker)> &task,
                     const std::function<std::string(std::int64_t i)> &label,
-                    const Progress &progress = {});
+                    const Progress &progress = {}, core::Watch *watch = nullptr);
 
 }  // namespace hxpp::analysis
 

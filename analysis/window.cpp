@@ -102,26 +102,19 @@ std::int32_t estimate_lhat_into(const Window &w, const double *x, const double *
 
 Lhat estimate_lhat(const Window &w, const double *x, const double *y, std::int32_t n,
                    const LhatSettings &asked, unsigned threads, const Progress &progress) {
-  const LhatSettings s = routine_settings(w.box, asked);
-  if (n < 0) argument_error("n", "must not be negative");
-  check_lhat_memory(n, s, threads);
-  Lhat out;
-  out.rmax = s.rmax;
-  out.lhat.assign(static_cast<std::size_t>(s.nbins), 0.0);
-  std::int32_t used = s.nbins;
-  const std::unique_ptr<core::Watch> watch = watch_for(progress);
-  if (threads == 1) {
-    WindowWork work;
-    used = estimate_lhat_into(w, x, y, n, s, out.lhat.data(), work, &out.dmin, &out.maxdev,
-                              watch.get());
-  } else {
-    check_routine("L-hat",
-          core::window_khat_threaded(w.rings(), x, y, n, used, out.lhat.data(), out.dmin,
-                                     out.maxdev, s.rmax, threads, watch.get()));
-  }
-  out.lhat.resize(static_cast<std::size_t>(used));
-  out.t = bin_ends(s.nbins, s.rmax, used);
-  return out;
+  return lhat_result(w.box, n, asked, threads, progress,
+                     [&](const LhatSettings &s, Lhat &out, core::Watch *watch) {
+    if (threads == 1) {
+      WindowWork work;
+      return estimate_lhat_into(w, x, y, n, s, out.lhat.data(), work, &out.dmin, &out.maxdev,
+                                watch);
+    }
+    std::int32_t used = s.nbins;
+    check_routine("L-hat", core::window_khat_threaded(w.rings(), x, y, n, used, out.lhat.data(),
+                                                      out.dmin, out.maxdev, s.rmax, threads,
+                                                      watch));
+    return used;
+  });
 }
 
 double perimeter(const Window &w) {

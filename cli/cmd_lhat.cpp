@@ -9,6 +9,7 @@
 #include "analysis/estimate.h"
 #include "atomic_file.h"
 #include "commands.h"
+#include "envelope_command.h"
 #include "failure.h"
 #include "lhat_analysis.h"
 #include "options.h"
@@ -19,41 +20,15 @@ namespace hxcli {
 
 namespace {
 
-struct LhatOptions {
-  std::string pattern, region, model = "uniform";
-  std::optional<std::string> window;
-  LayerChoice layer, window_layer;
-  std::int32_t nbins = hxpp::analysis::default_nbins;
-  std::optional<double> rmax;
-  std::int32_t runs = 0;
-  ModelParams params;
-  TestOptionText tests;
-  bool pointwise = false;
-  std::optional<std::int32_t> seed;
-  unsigned threads = 1;
-  std::optional<std::string> plot;
-  bool clip = false;
-  OutputOptions out;
-};
+using LhatOptions = EnvelopeCommandOptions;
 
 void run(const LhatOptions &o, const CLI::App &cmd) {
   LhatRequest req;
-  req.name = o.pattern;
-  const StudyArea area = resolve_study_area(o.region, o.window, o.window_layer);
-  req.region = area.box;
-  req.window = area.window;
-  req.window_file = area.window_file;
+  const StudyArea area = resolve_request_area(o, req);
   req.lhat.nbins = o.nbins;
-  req.lhat.rmax = o.rmax ? positive(*o.rmax, "--rmax") : hxpp::analysis::default_rmax(req.region.core());
+  req.lhat.rmax = request_rmax(o, req);
   req.lhat.grid = grid_enabled();
-  req.runs = o.runs;
-  req.threads = o.threads;
-  req.pointwise = o.pointwise;
-  require_envelope_for(cmd, o.runs, o.model, o.seed.has_value(), o.params, o.pointwise);
-  req.tests = o.tests.resolve();
-  check_plot_option(o.plot, o.out);
-  o.out.check();
-  Pattern pattern = read_pattern_in(o.pattern, area, o.clip, o.layer, req.crs);
+  Pattern pattern = read_request_pattern(o, cmd, area, req);
   if (pattern.size() < 2)
     fail("{}: L-hat needs at least 2 points, found {}", o.pattern, pattern.size());
   req.model = make_model(o.model, o.params, req.region, static_cast<std::int64_t>(pattern.size()));
@@ -84,14 +59,8 @@ void add_lhat_command(CLI::App &app) {
       "with how to make it faster.");
   add_pattern_input(*cmd, o->pattern, o->layer);
   add_study_area_options(*cmd, o->region, o->window, o->window_layer);
-  cmd->add_option("--nbins", o->nbins, "Number of distance bins (default 100)")
-      ->check(CLI::Range(1, 1000000));
-  cmd->add_option("--rmax", o->rmax, "Largest distance (default: a quarter of the shorter side)");
-  add_envelope_option(*cmd, o->runs);
-  cmd->add_option("--model", o->model,
-                  "Model of the simulations: uniform (default), inhibition, strauss or cluster");
-  add_model_options(*cmd, o->params);
-  add_test_options(*cmd, o->tests);
+  add_bins_options(*cmd, *o);
+  add_simulation_options(*cmd, *o);
   cmd->add_flag("--pointwise", o->pointwise, "Draw the pointwise band (lighter) in the plot too");
   add_seed_option(*cmd, o->seed);
   add_threads_option(*cmd, o->threads);

@@ -9,6 +9,7 @@
 
 #include "analysis/summary.h"
 #include "commands.h"
+#include "envelope_command.h"
 #include "failure.h"
 #include "options.h"
 #include "plot.h"
@@ -21,35 +22,19 @@ namespace {
 
 namespace a = hxpp::analysis;
 
-struct SummaryOptions {
-  std::string pattern, region, model = "uniform", functions;
-  std::optional<std::string> window, dimxy, estimator;
-  LayerChoice layer, window_layer;
-  std::int32_t nbins = a::default_nbins;
-  std::optional<double> rmax;
+struct SummaryOptions : EnvelopeCommandOptions {
+  std::string functions;
+  std::optional<std::string> dimxy, estimator;
   double eps = 0, bandwidth = 0, stoyan = 0.15;
-  std::int32_t runs = 0;
-  ModelParams params;
-  TestOptionText tests;
-  bool pointwise = false;
-  std::optional<std::int32_t> seed;
-  unsigned threads = 1;
-  std::optional<std::string> plot;
-  bool clip = false;
-  OutputOptions out;
 };
 
 void run(const SummaryOptions &o, const CLI::App &cmd, std::vector<a::SummaryKind> fixed) {
   SummaryRequest req;
-  req.name = o.pattern;
-  const StudyArea area = resolve_study_area(o.region, o.window, o.window_layer);
-  req.region = area.box;
-  req.window = area.window;
-  req.window_file = area.window_file;
+  const StudyArea area = resolve_request_area(o, req);
   req.functions = fixed.empty() ? a::parse_summaries(o.functions) : fixed;
   auto &s = req.settings;
   s.bins.nbins = o.nbins;
-  s.bins.rmax = o.rmax ? positive(*o.rmax, "--rmax") : a::default_rmax(req.region.core());
+  s.bins.rmax = request_rmax(o, req);
   s.bins.grid = grid_enabled();
   s.eps = o.eps;
   s.bandwidth = o.bandwidth;
@@ -70,14 +55,7 @@ void run(const SummaryOptions &o, const CLI::App &cmd, std::vector<a::SummaryKin
   }
   a::check_summary_settings(s);
   if (fixed.empty() && o.runs == 0) usage_error("envelope needs --envelope N");
-  req.runs = o.runs;
-  req.threads = o.threads;
-  req.pointwise = o.pointwise;
-  require_envelope_for(cmd, o.runs, o.model, o.seed.has_value(), o.params, o.pointwise);
-  req.tests = o.tests.resolve();
-  check_plot_option(o.plot, o.out);
-  o.out.check();
-  Pattern pattern = read_pattern_in(o.pattern, area, o.clip, o.layer, req.crs);
+  Pattern pattern = read_request_pattern(o, cmd, area, req);
   if (req.runs > 0 && pattern.size() < 2)
     fail("{}: an envelope test needs at least 2 points, found {}", o.pattern, pattern.size());
   if (req.runs > 0)
@@ -108,8 +86,7 @@ CLI::App *add_summary_command(CLI::App &app, const char *name, const char *help,
     cmd->add_option("--functions", o->functions,
                     "Comma-separated summary functions to test together: L, G, F, J, g")
         ->required();
-  cmd->add_option("--nbins", o->nbins, "Number of distance bins (default 100)")->check(CLI::Range(1, 1000000));
-  cmd->add_option("--rmax", o->rmax, "Largest distance (default: a quarter of the shorter side)");
+  add_bins_options(*cmd, *o);
   const bool has_f = fixed.empty() || fixed[0] == a::SummaryKind::F || fixed[0] == a::SummaryKind::J;
   const bool has_g = fixed.empty() || fixed[0] == a::SummaryKind::g;
   if (has_f) {
@@ -125,10 +102,7 @@ CLI::App *add_summary_command(CLI::App &app, const char *name, const char *help,
     cmd->add_option("--estimator", o->estimator,
                     fixed[0] == a::SummaryKind::G ? "What the tests use: rs, km (default) or han"
                                                   : "What the tests use: rs or km (default)");
-  add_envelope_option(*cmd, o->runs);
-  cmd->add_option("--model", o->model, "Model of the simulations: uniform (default), inhibition, strauss or cluster");
-  add_model_options(*cmd, o->params);
-  add_test_options(*cmd, o->tests);
+  add_simulation_options(*cmd, *o);
   if (!fixed.empty()) {
     cmd->add_flag("--pointwise", o->pointwise, "Draw the pointwise band (lighter) in the plot too");
     cmd->add_option("--plot", o->plot, "Draw the function into FILE (.svg, .png or .pdf)");

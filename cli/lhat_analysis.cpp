@@ -39,14 +39,7 @@ nlohmann::ordered_json envelope_summary(const a::EnvelopeResult &e, const LhatRe
   j["alternative"] = a::alternative_name(r.alternative);
   j["alpha"] = r.alpha;
   j["rmin"] = r.rmin;
-  j["tested_t"] = {r.t[static_cast<std::size_t>(r.first_bin)], r.t.back()};
-  j["deviation_from"] = a::deviation_name(r.deviation);
-  j["mad"] = r.mad;
-  j["p_mad"] = r.p_mad;
-  j["dclf"] = r.dclf;
-  j["p_dclf"] = r.p_dclf;
-  j["p_erl"] = r.p_erl;
-  j["p_value"] = r.p();
+  add_test_figures(j, r);
   // Whose envelope lo_global and hi_global are: MAD's own with --test mad,
   // ERL's otherwise (DCLF has none of its own).
   j["global_envelope"] = a::test_name(r.envelope);

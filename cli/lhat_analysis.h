@@ -10,28 +10,15 @@
 #include <vector>
 
 #include "analysis/envelope.h"
-#include "crs.h"
 #include "csv_input.h"
+#include "envelope_request.h"
 #include "output.h"
 #include "plot.h"
-#include "region.h"
 
 namespace hxcli {
 
-struct LhatRequest {
-  std::string name;  // shown in the summary and the plot title
-  Region region;     // the window's bounding box when there is a window
-  std::shared_ptr<const hxpp::analysis::Window> window;
-  std::string window_file;
-  Crs crs;  // of the pattern and window; its unit is the unit of t
+struct LhatRequest : EnvelopeRequest {
   hxpp::analysis::LhatSettings lhat;
-  std::int32_t runs = 0;  // 0: no envelope
-  hxpp::analysis::Model model;
-  hxpp::analysis::TestOptions tests;
-  std::int32_t seed = 0;  // of the master stream of the simulations' seeds
-  unsigned threads = 1;
-  bool pointwise = false;  // draw the pointwise band too
-  bool progress = true;    // a progress bar while simulating
 };
 
 struct LhatResult {

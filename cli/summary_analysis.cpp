@@ -36,17 +36,9 @@ const char *long_name(a::SummaryKind k) {
 }
 
 nlohmann::ordered_json test_json(const a::FunctionTest &f) {
-  const auto &r = f.tests;
   nlohmann::ordered_json j;
   j["function"] = a::summary_name(f.kind);
-  j["tested_t"] = {r.t[static_cast<std::size_t>(r.first_bin)], r.t.back()};
-  j["deviation_from"] = a::deviation_name(r.deviation);
-  j["mad"] = r.mad;
-  j["p_mad"] = r.p_mad;
-  j["dclf"] = r.dclf;
-  j["p_dclf"] = r.p_dclf;
-  j["p_erl"] = r.p_erl;
-  j["p_value"] = r.p();
+  add_test_figures(j, f.tests);
   return j;
 }
 

@@ -11,29 +11,16 @@
 #include <vector>
 
 #include "analysis/summary_envelope.h"
-#include "crs.h"
 #include "csv_input.h"
+#include "envelope_request.h"
 #include "output.h"
 #include "plot.h"
-#include "region.h"
 
 namespace hxcli {
 
-struct SummaryRequest {
-  std::string name;
-  Region region;
-  std::shared_ptr<const hxpp::analysis::Window> window;
-  std::string window_file;
-  Crs crs;  // of the pattern and window; its unit is the unit of t
+struct SummaryRequest : EnvelopeRequest {
   std::vector<hxpp::analysis::SummaryKind> functions;
   hxpp::analysis::SummarySettings settings;
-  std::int32_t runs = 0;
-  hxpp::analysis::Model model;
-  hxpp::analysis::TestOptions tests;
-  std::int32_t seed = 0;
-  unsigned threads = 1;
-  bool pointwise = false;
-  bool progress = true;
 };
 
 struct SummaryResult {

@@ -13,7 +13,7 @@ package and command-line tool, bit for bit, for the same seed.
 
 from typing import Any, Optional
 
-from hxpp import datasets, gis
+from hxpp import _docs, datasets, gis
 from hxpp._hxpp import MtStream
 from hxpp._version import __version__
 from hxpp.envelope import Envelope, Excursion, TestStatistic, lhat_envelope, simulate_chunk
@@ -29,6 +29,7 @@ from hxpp.summary import (SummaryEnvelope, SummaryFunction, fest, gest, jest, pc
 from hxpp.window import Window
 
 
+@_docs.fill_doc(ax=_docs.AX)
 def plot(result: Any, ax: Optional[Any] = None, **kwargs: Any) -> Any:
     """Draw an `LHat`, an `Envelope` or a `Pattern` with matplotlib (see
     their ``plot`` methods); returns the Axes.
@@ -37,8 +38,7 @@ def plot(result: Any, ax: Optional[Any] = None, **kwargs: Any) -> Any:
     ----------
     result : LHat, Envelope or Pattern
         What to draw.
-    ax : matplotlib.axes.Axes, optional
-        The axes to draw in; a new figure's by default.
+    {ax}
     kwargs
         Passed to the ``plot`` method (``pointwise=``, ``title=``).
 

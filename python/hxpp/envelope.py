@@ -12,14 +12,15 @@ on any ``concurrent.futures.Executor``.
 from __future__ import annotations
 
 import concurrent.futures as cf
-import math
 from dataclasses import dataclass, field
-from typing import Any, Callable, Dict, List, NamedTuple, Optional
+from typing import Any, Dict, List, NamedTuple, Optional
 
 import numpy as np
 
 from hxpp import _hxpp
-from hxpp._checks import as_real, check_choice, check_count, check_executor
+from hxpp._checks import as_real, check_choice, check_count
+from hxpp._docs import AX, RECT, fill_doc
+from hxpp._executor import checked_chunk_size, on_executor
 from hxpp._options import threads_arg, use_grid
 from hxpp._progress import ProgressLike, progress_arg
 from hxpp._seeds import SeedLike, seed_of
@@ -186,6 +187,7 @@ class Envelope:
     observed: LHat = field(repr=False)
     curves: np.ndarray = field(repr=False)
 
+    @fill_doc(ax=AX)
     def plot(self, ax: Optional[Any] = None, pointwise: bool = False,
              title: Optional[str] = None) -> Any:
         """Draw L-hat with the global envelope and, with ``pointwise=True``,
@@ -193,8 +195,7 @@ class Envelope:
 
         Parameters
         ----------
-        ax : matplotlib.axes.Axes, optional
-            The axes to draw in; a new figure's by default.
+        {ax}
         pointwise : bool
             Also draw the pointwise band (False).
         title : str, optional
@@ -280,32 +281,11 @@ def simulate_chunk(job: Dict[str, Any], seeds: np.ndarray) -> np.ndarray:
                                  None if window is None else window._native)
 
 
-def _chunks(nsim: int, chunk_size: Optional[int], executor: cf.Executor) -> List[range]:
-    if chunk_size is None:
-        workers = getattr(executor, "_max_workers", None) or 8
-        chunk_size = max(1, math.ceil(nsim / (4 * workers)))
-    return [range(k0, min(k0 + chunk_size, nsim)) for k0 in range(0, nsim, chunk_size)]
-
-
 def _curves_on(executor: cf.Executor, job: Dict[str, Any], seeds: np.ndarray,
                chunk_size: Optional[int], progress: Any) -> np.ndarray:
-    chunks = _chunks(len(seeds), chunk_size, executor)
-    futures = {executor.submit(simulate_chunk, job, seeds[c.start:c.stop]): i
-               for i, c in enumerate(chunks)}
-    parts: List[Optional[np.ndarray]] = [None] * len(chunks)
-    done = 0
-    try:
-        for f in cf.as_completed(futures):
-            i = futures[f]
-            parts[i] = f.result()
-            done += len(chunks[i])
-            if progress is not None and progress(done, len(seeds)) is False:
-                raise KeyboardInterrupt("interrupted")
-    except BaseException:
-        for f in futures:
-            f.cancel()
-        raise
-    return np.vstack(parts)
+    return np.vstack(on_executor(
+        executor, len(seeds), chunk_size,
+        lambda c: executor.submit(simulate_chunk, job, seeds[c.start:c.stop]), progress))
 
 
 def _alternative(value: Any) -> str:
@@ -315,6 +295,16 @@ def _alternative(value: Any) -> str:
     return "two.sided" if name == "two-sided" else name
 
 
+def _test_options(test: Any, alternative: Any, alpha: Any, rmin: Any,
+                 deviation: Any) -> Dict[str, Any]:
+    """The tests' settings as the compiled layer takes them."""
+    return {"test": check_choice(test, "test", TESTS), "alternative": _alternative(alternative),
+            "alpha": as_real(alpha, "alpha"), "rmin": as_real(rmin, "rmin"),
+            "deviation": None if deviation is None else
+            check_choice(deviation, "deviation", DEVIATIONS)}
+
+
+@fill_doc(rect=RECT)
 def lhat_envelope(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
                   window: Optional[Window] = None, rmax: Optional[float] = None, nbins: int = DEFAULT_NBINS, nsim: int = DEFAULT_NSIM,
                   model: str = "uniform", r: Optional[float] = None, c: Optional[float] = None,
@@ -355,8 +345,7 @@ def lhat_envelope(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
     x, y : array_like or Pattern
         The observed points: a `Pattern`, x and y vectors, or an ``(n, 2)``
         array.
-    rect : tuple of 4 floats, optional
-        ``(xl, xu, yl, yu)``; taken from a `Pattern` when not given.
+    {rect}
     window : Window, optional
         Instead of `rect`, a window of any shape: the model's patterns are
         simulated in it and their L-hat estimated in it; the models' checks
@@ -449,13 +438,8 @@ def lhat_envelope(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
     nsim_ = check_count(nsim, "nsim", lower=1, upper=NSIM_MAX)
     spec = model_spec(check_choice(model, "model", MODELS), r=r, c=c, mean=mean, radius=radius,
                       longrun=longrun)
-    options = {"test": check_choice(test, "test", TESTS), "alternative": _alternative(alternative),
-               "alpha": as_real(alpha, "alpha"), "rmin": as_real(rmin, "rmin"),
-               "deviation": None if deviation is None else
-               check_choice(deviation, "deviation", DEVIATIONS)}
-    if chunk_size is not None:
-        chunk_size = check_count(chunk_size, "chunk_size", lower=1, upper=NSIM_MAX)
-    check_executor(executor)
+    options = _test_options(test, alternative, alpha, rmin, deviation)
+    chunk_size = checked_chunk_size(executor, chunk_size)
     report = progress_arg(progress, "simulations")
     grid = use_grid()
     native = native_window(p)

@@ -9,6 +9,7 @@ import numpy as np
 
 from hxpp import _hxpp
 from hxpp._checks import arg_error, as_int32, as_optional_real, as_real
+from hxpp._docs import POINTS, RECT, fill_doc
 from hxpp._options import use_grid
 from hxpp._progress import ProgressLike, progress_arg
 from hxpp.pattern import RectLike, as_pattern, native_window
@@ -65,10 +66,20 @@ class StraussFit:
                 f"grid {self.ng} x {self.ng}); {self.note}")
 
 
+# The pattern's parameters, as the score and the fit take them.
+_PATTERN = f"""{POINTS}
+{RECT}
+window : Window, optional
+    Instead of `rect`, a window of any shape: the target counts the
+    points at least r from its boundary, the score the grid locations
+    inside it and at least r from its boundary."""
+
+
 def _score_args(r: Any, ng: Any) -> tuple[float, int]:
     return as_real(r, "r"), as_int32(ng, "ng")
 
 
+@fill_doc(pattern=_PATTERN)
 def strauss_score(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
                   window: Optional[Window] = None, c: Any, r: float, ng: int = _hxpp.default_ng,
                   target: Optional[float] = None,
@@ -77,14 +88,7 @@ def strauss_score(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
 
     Parameters
     ----------
-    x, y : array_like or Pattern
-        The points: a `Pattern`, x and y vectors, or an ``(n, 2)`` array.
-    rect : tuple of 4 floats, optional
-        ``(xl, xu, yl, yu)``; taken from a `Pattern` when not given.
-    window : Window, optional
-        Instead of `rect`, a window of any shape: the target counts the
-        points at least r from its boundary, the score the grid locations
-        inside it and at least r from its boundary.
+    {pattern}
     c : float or array_like
         Trial interaction parameters, each >= 0.
     r : float
@@ -128,6 +132,7 @@ def strauss_score(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
     return float(scores[0]) if cs.ndim == 0 else scores.reshape(cs.shape)
 
 
+@fill_doc(pattern=_PATTERN)
 def strauss_fit(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
                 window: Optional[Window] = None, r: float, ng: int = _hxpp.default_ng,
                 progress: ProgressLike = None) -> StraussFit:
@@ -135,14 +140,7 @@ def strauss_fit(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
 
     Parameters
     ----------
-    x, y : array_like or Pattern
-        The points: a `Pattern`, x and y vectors, or an ``(n, 2)`` array.
-    rect : tuple of 4 floats, optional
-        ``(xl, xu, yl, yu)``; taken from a `Pattern` when not given.
-    window : Window, optional
-        Instead of `rect`, a window of any shape: the target counts the
-        points at least r from its boundary, the score the grid locations
-        inside it and at least r from its boundary.
+    {pattern}
     r : float
         The interaction radius (fixed, not estimated), > 0 and below half the
         shorter side.

@@ -10,18 +10,19 @@ three, on any number of threads, and in chunks on any
 from __future__ import annotations
 
 import concurrent.futures as cf
-import math
 from dataclasses import dataclass, field
 from typing import Any, Callable, List, NamedTuple, Optional, Union
 
 import numpy as np
 
 from hxpp import _hxpp
-from hxpp._checks import as_real, check_choice, check_count, check_executor
+from hxpp._checks import as_real, check_count
+from hxpp._docs import AX_TITLE, fill_doc
+from hxpp._executor import checked_chunk_size, on_executor
 from hxpp._progress import progress_arg
 from hxpp._options import threads_arg, use_grid
 from hxpp._seeds import SeedLike, seed_of
-from hxpp.envelope import ALTERNATIVES, DEVIATIONS, TESTS, _alternative, simulate_chunk
+from hxpp.envelope import _curves_on, _test_options
 from hxpp.fit import StraussFit
 from hxpp.lhat import DEFAULT_NBINS, estimate, lhat_settings
 from hxpp.pattern import Pattern, Rect, RectLike, as_pattern, native_window
@@ -92,14 +93,11 @@ class ClusterFit:
     window: Optional[Window]
     pattern: Pattern = field(repr=False)
 
+    @fill_doc(ax_title=AX_TITLE)
     def plot(self, ax: Optional[Any] = None, title: Optional[str] = None) -> Any:
         """Draw K-hat and the fitted K-function against t (matplotlib); returns the Axes.
 
-        Parameters
-        ----------
-        ax : matplotlib.axes.Axes, optional
-            The axes to draw in; a new figure's by default.
-        title : str, optional
+        {ax_title}
             The title; "Cluster model fitted by minimum contrast" by default.
         """
         import matplotlib.pyplot as plt
@@ -296,34 +294,6 @@ def second_stage_chunk(job: dict, seeds: np.ndarray, j0: int, j1: int) -> np.nda
                                 None if window is None else window._native)
 
 
-def _chunks(count: int, chunk_size: Optional[int], executor: cf.Executor) -> List[range]:
-    if chunk_size is None:
-        workers = getattr(executor, "_max_workers", None) or 8
-        chunk_size = max(1, math.ceil(count / (4 * workers)))
-    return [range(k0, min(k0 + chunk_size, count)) for k0 in range(0, count, chunk_size)]
-
-
-def _on_executor(executor: cf.Executor, count: int, chunk_size: Optional[int],
-                 submit: Callable[[range], cf.Future], progress: Any) -> List[Any]:
-    """Runs the chunks of count tasks, returns their results in order."""
-    chunks = _chunks(count, chunk_size, executor)
-    futures = {submit(c): i for i, c in enumerate(chunks)}
-    parts: List[Any] = [None] * len(chunks)
-    done = 0
-    try:
-        for f in cf.as_completed(futures):
-            i = futures[f]
-            parts[i] = f.result()
-            done += len(chunks[i])
-            if progress is not None and progress(done, count) is False:
-                raise KeyboardInterrupt("interrupted")
-    except BaseException:
-        for f in futures:
-            f.cancel()
-        raise
-    return parts
-
-
 def bootstrap(fit: Fit, nsim: int = 199, *, level: float = 0.95, longrun: bool = True,
               seed: SeedLike = None, rng: Optional[np.random.Generator] = None,
               threads: Optional[int] = None, executor: Optional[cf.Executor] = None, chunk_size: Optional[int] = None,
@@ -366,9 +336,7 @@ def bootstrap(fit: Fit, nsim: int = 199, *, level: float = 0.95, longrun: bool =
     lvl = as_real(level, "level")
     if not 0 < lvl < 1:
         raise ValueError("`level` must lie in (0, 1)")
-    if chunk_size is not None:
-        chunk_size = check_count(chunk_size, "chunk_size", lower=1, upper=NSIM_MAX)
-    check_executor(executor)
+    chunk_size = checked_chunk_size(executor, chunk_size)
     progress = progress_arg(progress, "replicates")
     pat = job["pattern"]
     native = native_window(pat)
@@ -380,9 +348,9 @@ def bootstrap(fit: Fit, nsim: int = 199, *, level: float = 0.95, longrun: bool =
                                         threads_arg(threads), progress, native)
     else:
         light = {k: job[k] for k in ("spec", "fitted", "window")}
-        parts = _on_executor(executor, b, chunk_size,
-                             lambda c: executor.submit(bootstrap_chunk, light,
-                                                       seeds[c.start:c.stop]), progress)
+        parts = on_executor(executor, b, chunk_size,
+                            lambda c: executor.submit(bootstrap_chunk, light,
+                                                      seeds[c.start:c.stop]), progress)
         est = np.vstack(parts)
     est.flags.writeable = False
     rows = _hxpp.bootstrap_summary(job["spec"]["kind"], job["fitted"], est, lvl)
@@ -451,14 +419,11 @@ class FittedTest:
     nsim2: int
     seed: int
 
+    @fill_doc(ax_title=AX_TITLE)
     def plot(self, ax: Optional[Any] = None, title: Optional[str] = None) -> Any:
         """Draw L-hat with the adjusted global envelope (matplotlib); returns the Axes.
 
-        Parameters
-        ----------
-        ax : matplotlib.axes.Axes, optional
-            The axes to draw in; a new figure's by default.
-        title : str, optional
+        {ax_title}
             The title; "Two-stage test of the fitted model" over the model by default.
         """
         import matplotlib.pyplot as plt
@@ -531,14 +496,9 @@ def fitted_test(fit: Fit, nsim: int = 99, nsim2: Optional[int] = None, *,
     s1 = check_count(nsim, "nsim", lower=1, upper=100_000)
     s2 = s1 if nsim2 is None else check_count(nsim2, "nsim2", lower=1, upper=100_000)
     rmax_, nbins_ = lhat_settings(pat, rmax, nbins)
-    testspec = {"nbins": nbins_, "rmax": rmax_, "test": check_choice(test, "test", TESTS),
-                "alternative": _alternative(alternative), "alpha": as_real(alpha, "alpha"),
-                "rmin": as_real(rmin, "rmin"),
-                "deviation": None if deviation is None else
-                check_choice(deviation, "deviation", DEVIATIONS)}
-    if chunk_size is not None:
-        chunk_size = check_count(chunk_size, "chunk_size", lower=1, upper=NSIM_MAX)
-    check_executor(executor)
+    testspec = {"nbins": nbins_, "rmax": rmax_,
+                **_test_options(test, alternative, alpha, rmin, deviation)}
+    chunk_size = checked_chunk_size(executor, chunk_size)
     progress = progress_arg(progress, "simulations")
     native = native_window(pat)
     fitted, note = _hxpp.fit_estimate(job["spec"], pat.x, pat.y, native)
@@ -555,12 +515,10 @@ def fitted_test(fit: Fit, nsim: int = 99, nsim2: Optional[int] = None, *,
     else:
         env_job = {"model": model, "rect": pat.rect, "n": pat.n, "nbins": nbins_, "rmax": rmax_,
                    "grid": job["spec"]["grid"], "window": pat.window}
-        curves = np.vstack(_on_executor(
-            executor, s1, chunk_size,
-            lambda c: executor.submit(simulate_chunk, env_job, seeds[c.start:c.stop]), progress))
+        curves = _curves_on(executor, env_job, seeds[:s1], chunk_size, progress)
         stage = {"spec": job["spec"], "test": testspec, "fitted": fitted, "s1": s1, "s2": s2,
                  "window": pat.window}
-        second = np.concatenate(_on_executor(
+        second = np.concatenate(on_executor(
             executor, s2, chunk_size,
             lambda c: executor.submit(second_stage_chunk, stage, seeds, c.start, c.stop),
             progress))

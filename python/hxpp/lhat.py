@@ -10,6 +10,7 @@ import numpy as np
 
 from hxpp import _hxpp
 from hxpp._checks import as_int32, as_real
+from hxpp._docs import AX_TITLE, POINTS, fill_doc
 from hxpp._options import threads_arg, use_grid
 from hxpp._progress import ProgressLike, progress_arg
 from hxpp.pattern import Pattern, Rect, RectLike, as_pattern, native_window
@@ -60,14 +61,11 @@ class LHat:
         """False when no pair is closer than `rmax` (`dmin` is then `rmax`)."""
         return self.dmin < self.rmax
 
+    @fill_doc(ax_title=AX_TITLE)
     def plot(self, ax: Optional[Any] = None, title: Optional[str] = None) -> Any:
         """Draw L-hat against t with the line L = t (matplotlib); returns the Axes.
 
-        Parameters
-        ----------
-        ax : matplotlib.axes.Axes, optional
-            The axes to draw in; a new figure's by default.
-        title : str, optional
+        {ax_title}
             The title; "L-hat" by default.
 
         >>> import hxpp, matplotlib
@@ -110,6 +108,7 @@ def estimate(p: Pattern, rmax: float, nbins: int, threads: int, progress: Any = 
     return LHat(d["t"], d["lhat"], d["dmin"], d["maxdev"], d["rmax"], nbins, p.n, p.rect)
 
 
+@fill_doc(points=POINTS)
 def lhat(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
          window: Optional[Window] = None, rmax: Optional[float] = None,
          nbins: int = DEFAULT_NBINS, threads: Optional[int] = None,
@@ -128,8 +127,7 @@ def lhat(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
 
     Parameters
     ----------
-    x, y : array_like or Pattern
-        The points: a `Pattern`, x and y vectors, or an ``(n, 2)`` array.
+    {points}
     rect : tuple of 4 floats, optional
         The rectangle ``(xl, xu, yl, yu)``; taken from a `Pattern` when not
         given. Every point must lie in it.

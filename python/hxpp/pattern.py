@@ -7,6 +7,7 @@ from typing import Any, Iterator, Optional, Sequence, Tuple, Union
 import numpy as np
 
 from hxpp._checks import INT32_MAX, INT32_MIN, arg_error, as_coordinates, check_count, check_rect
+from hxpp._docs import AX_TITLE, fill_doc
 from hxpp.gis import as_crs, common_crs, crs_label, geo_points, is_geo
 from hxpp.window import Window
 
@@ -109,15 +110,12 @@ class Pattern:
             return Pattern(x, y, window=self.window, crs=self.crs)
         return Pattern(x, y, self.rect, crs=self.crs)
 
+    @fill_doc(ax_title=AX_TITLE)
     def plot(self, ax: Optional[Any] = None, title: Optional[str] = None) -> Any:
         """Draw the points in their rectangle or window (matplotlib);
         returns the Axes.
 
-        Parameters
-        ----------
-        ax : matplotlib.axes.Axes, optional
-            The axes to draw in; a new figure's by default.
-        title : str, optional
+        {ax_title}
             The title; the number of points by default.
 
         >>> import hxpp, matplotlib

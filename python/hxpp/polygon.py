@@ -8,6 +8,7 @@ import numpy as np
 
 from hxpp import _hxpp
 from hxpp._checks import arg_error, as_vertices
+from hxpp._docs import POINTS, PROGRESS_POINTS, fill_doc
 from hxpp._options import threads_arg
 from hxpp._progress import ProgressLike, progress_arg
 from hxpp.pattern import pattern_xy
@@ -22,14 +23,14 @@ def as_polygon(poly: Any) -> tuple[np.ndarray, np.ndarray]:
     return vx, vy
 
 
+@fill_doc(points=POINTS, progress=PROGRESS_POINTS)
 def in_polygon(x: Any, y: Any = None, *, poly: Any, threads: Optional[int] = None,
                progress: ProgressLike = None) -> np.ndarray:
     """Whether points lie inside a polygon.
 
     Parameters
     ----------
-    x, y : array_like or Pattern
-        The points: a `Pattern`, x and y vectors, or an ``(n, 2)`` array.
+    {points}
     poly : array_like or Window
         The polygon's vertices in order, an ``(m, 2)`` array, ``m >= 3``; it
         is closed from the last vertex back to the first. A `Window` is
@@ -38,9 +39,7 @@ def in_polygon(x: Any, y: Any = None, *, poly: Any, threads: Optional[int] = Non
     threads : int, optional
         Threads to use for a polygon; all cores by default. The answer is the
         same for any count.
-    progress : bool or callable, optional
-        True: a tqdm bar; a callable: ``progress(done, total)`` in points;
-        False from it stops the call, as Ctrl-C does.
+    {progress}
 
     Returns
     -------

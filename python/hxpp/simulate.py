@@ -16,6 +16,7 @@ import numpy as np
 
 from hxpp import _hxpp
 from hxpp._checks import as_optional_real, check_count, check_flag, check_rect
+from hxpp._docs import PROGRESS_POINTS, fill_doc
 from hxpp._options import use_grid
 from hxpp._progress import ProgressLike, progress_arg
 from hxpp._seeds import SeedLike, seed_of
@@ -55,25 +56,29 @@ def _simulate(spec: dict, n: Any, rect: Optional[RectLike], window: Optional[Win
 
 
 _WHERE_DOC = """rect : tuple of 4 floats, optional
-        ``(xl, xu, yl, yu)``, the unit square by default.
-    window : Window, optional
-        Instead of `rect`, a window of any shape: each point is drawn in its
-        bounding box until it lies inside."""
+    ``(xl, xu, yl, yu)``, the unit square by default.
+window : Window, optional
+    Instead of `rect`, a window of any shape: each point is drawn in its
+    bounding box until it lies inside."""
 
 _SEED_DOC = """seed : int, numpy.random.Generator or None
-        An int gives the numbers of R's ``set.seed(seed)`` and the CLI's
-        ``--seed``. A Generator supplies one seed by a single draw (the result
-        is reproducible from the Generator's state, but is not R's); None
-        draws a fresh seed. The seed used is the result's ``seed``.
-    rng : numpy.random.Generator, optional
-        Instead of `seed`: the Generator that supplies the seed (not R's
-        numbers).
-    progress : bool or callable, optional
-        True: a tqdm bar; a callable: ``progress(done, total)`` in points
-        (steps of a Strauss chain); False from it stops the call, as Ctrl-C
-        does (``KeyboardInterrupt``)."""
+    An int gives the numbers of R's ``set.seed(seed)`` and the CLI's
+    ``--seed``. A Generator supplies one seed by a single draw (the result
+    is reproducible from the Generator's state, but is not R's); None
+    draws a fresh seed. The seed used is the result's ``seed``.
+rng : numpy.random.Generator, optional
+    Instead of `seed`: the Generator that supplies the seed (not R's
+    numbers).
+progress : bool or callable, optional
+    True: a tqdm bar; a callable: ``progress(done, total)`` in points
+    (steps of a Strauss chain); False from it stops the call, as Ctrl-C
+    does (``KeyboardInterrupt``)."""
 
 
+_documented = fill_doc(where=_WHERE_DOC, seed=_SEED_DOC)
+
+
+@_documented
 def sim_uniform(n: int, *, rect: Optional[RectLike] = None, window: Optional[Window] = None,
                 seed: SeedLike = None, rng: Optional[np.random.Generator] = None,
                 progress: Progress = None) -> Pattern:
@@ -100,6 +105,7 @@ def sim_uniform(n: int, *, rect: Optional[RectLike] = None, window: Optional[Win
     return _simulate(model_spec("uniform"), n, rect, window, seed, rng, progress)
 
 
+@_documented
 def sim_inhibition(n: int, *, r: float, rect: Optional[RectLike] = None,
                    window: Optional[Window] = None, seed: SeedLike = None,
                    rng: Optional[np.random.Generator] = None,
@@ -132,6 +138,7 @@ def sim_inhibition(n: int, *, r: float, rect: Optional[RectLike] = None,
     return _simulate(model_spec("inhibition", r=r), n, rect, window, seed, rng, progress)
 
 
+@_documented
 def sim_strauss(n: Optional[int] = None, *, c: float, r: float,
                 rect: Optional[RectLike] = None, window: Optional[Window] = None,
                 start: Any = None, longrun: bool = True, seed: SeedLike = None,
@@ -188,6 +195,8 @@ def sim_strauss(n: Optional[int] = None, *, c: float, r: float,
     return Pattern(x, y, p.rect, seed=s, crs=p.crs)
 
 
+@_documented
+@fill_doc(progress=PROGRESS_POINTS)
 def sim_cluster(n: int, *, mean: float, radius: float, rect: Optional[RectLike] = None,
                 window: Optional[Window] = None, seed: SeedLike = None,
                 rng: Optional[np.random.Generator] = None,
@@ -213,9 +222,7 @@ def sim_cluster(n: int, *, mean: float, radius: float, rect: Optional[RectLike] 
         ``seed``.
     rng : numpy.random.Generator, optional
         Instead of `seed`: the Generator that supplies the seed.
-    progress : bool or callable, optional
-        True: a tqdm bar; a callable: ``progress(done, total)`` in points;
-        False from it stops the call, as Ctrl-C does.
+    {progress}
 
     Returns
     -------
@@ -230,8 +237,3 @@ def sim_cluster(n: int, *, mean: float, radius: float, rect: Optional[RectLike] 
     """
     return _simulate(model_spec("cluster", mean=mean, radius=radius), n, rect, window, seed, rng,
                      progress)
-
-
-for _f in (sim_uniform, sim_inhibition, sim_strauss, sim_cluster):
-    _f.__doc__ = _f.__doc__.replace("{seed}", _SEED_DOC).replace("{where}", _WHERE_DOC)
-del _f

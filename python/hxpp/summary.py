@@ -16,11 +16,12 @@ from typing import Any, Callable, Dict, List, Optional, Sequence
 import numpy as np
 
 from hxpp import _hxpp
-from hxpp._checks import as_int32, as_real, check_choice, check_count, check_executor
+from hxpp._checks import as_int32, as_real, check_choice, check_count
+from hxpp._docs import AX_TITLE, POINTS, RECT, fill_doc
+from hxpp._executor import checked_chunk_size, on_executor
 from hxpp._options import threads_arg, use_grid
 from hxpp._progress import progress_arg
 from hxpp._seeds import SeedLike, seed_of
-from hxpp.envelope import _chunks
 from hxpp.lhat import DEFAULT_NBINS, lhat_settings
 from hxpp.pattern import Rect, RectLike, as_pattern, native_window
 from hxpp.simulate import model_spec
@@ -84,14 +85,11 @@ class SummaryFunction:
         """The estimate the tests use: km for G, F and J, iso for g."""
         return self.estimates["km" if self.name in ("G", "F", "J") else "iso"]
 
+    @fill_doc(ax_title=AX_TITLE)
     def plot(self, ax: Optional[Any] = None, title: Optional[str] = None) -> Any:
         """Draw the estimate and the uniform model's curve (matplotlib); returns the Axes.
 
-        Parameters
-        ----------
-        ax : matplotlib.axes.Axes, optional
-            The axes to draw in; a new figure's by default.
-        title : str, optional
+        {ax_title}
             The title; the function's name by default.
         """
         from hxpp._plot import _axes
@@ -121,31 +119,24 @@ def _function(d: Dict[str, Any], n: int, rect: Rect) -> SummaryFunction:
                            d["bandwidth"])
 
 
-# Parameter texts of the estimators' docstrings, indented as they stand there.
-_PARAMETERS = """Parameters
-    ----------
-    x, y : array_like or Pattern
-        The points: a `Pattern`, x and y vectors, or an ``(n, 2)`` array.
-    rect : tuple of 4 floats, optional
-        ``(xl, xu, yl, yu)``; taken from a `Pattern` when not given.
-    window : Window, optional
-        Instead of `rect`, a window of any shape.
-    rmax : float, optional
-        The largest distance, a quarter of the shorter side by default.
-    nbins : int
-        The number of distance bins (100)."""
+# Parameter texts of the estimators' docstrings.
+_PARAMETERS = f"""Parameters
+----------
+{POINTS}
+{RECT}
+window : Window, optional
+    Instead of `rect`, a window of any shape.
+rmax : float, optional
+    The largest distance, a quarter of the shorter side by default.
+nbins : int
+    The number of distance bins (100)."""
 _RASTER = """eps : float, optional
-        The raster's pixel spacing.
-    dimxy : tuple of 2 ints, optional
-        Instead of `eps`: the raster's pixels (nx, ny)."""
+    The raster's pixel spacing.
+dimxy : tuple of 2 ints, optional
+    Instead of `eps`: the raster's pixels (nx, ny)."""
 _THREADS = """threads : int, optional
-        Threads to use, all cores by default; the same numbers for any count."""
-
-
-def _documented(f: Callable[..., Any]) -> Callable[..., Any]:
-    """Fills in the parameter texts the estimators' docstrings share."""
-    f.__doc__ = (f.__doc__ or "").format(parameters=_PARAMETERS, raster=_RASTER, threads=_THREADS)
-    return f
+    Threads to use, all cores by default; the same numbers for any count."""
+_documented = fill_doc(parameters=_PARAMETERS, raster=_RASTER, threads=_THREADS)
 
 
 def _estimate(name: str, x: Any, y: Any, rect: Any, window: Any, rmax: Any, nbins: Any,
@@ -330,22 +321,9 @@ def summary_chunk(job: Dict[str, Any], seeds: np.ndarray) -> List[np.ndarray]:
 
 def _curves_on(executor: cf.Executor, job: Dict[str, Any], seeds: np.ndarray,
                chunk_size: Optional[int], progress: Any) -> List[np.ndarray]:
-    chunks = _chunks(len(seeds), chunk_size, executor)
-    futures = {executor.submit(summary_chunk, job, seeds[c.start:c.stop]): i
-               for i, c in enumerate(chunks)}
-    parts: List[Any] = [None] * len(chunks)
-    done = 0
-    try:
-        for f in cf.as_completed(futures):
-            i = futures[f]
-            parts[i] = f.result()
-            done += len(chunks[i])
-            if progress is not None and progress(done, len(seeds)) is False:
-                raise KeyboardInterrupt("interrupted")
-    except BaseException:
-        for f in futures:
-            f.cancel()
-        raise
+    parts = on_executor(executor, len(seeds), chunk_size,
+                        lambda c: executor.submit(summary_chunk, job, seeds[c.start:c.stop]),
+                        progress)
     return [np.vstack([part[k] for part in parts]) for k in range(len(job["spec"]["functions"]))]
 
 
@@ -408,9 +386,7 @@ def summary_envelope(x: Any, y: Any = None, *, rect: Optional[RectLike] = None,
         raise ValueError("`alternative` must be one of two-sided, less, greater")
     options = {"test": check_choice(test, "test", _TESTS), "alternative": alt,
                "alpha": as_real(alpha, "alpha"), "rmin": as_real(rmin, "rmin")}
-    if chunk_size is not None:
-        chunk_size = check_count(chunk_size, "chunk_size", lower=1, upper=10_000_000)
-    check_executor(executor)
+    chunk_size = checked_chunk_size(executor, chunk_size)
     progress = progress_arg(progress, "simulations")
     native = native_window(p)
     nthreads = threads_arg(threads)

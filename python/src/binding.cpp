@@ -24,6 +24,17 @@ std::optional<double> parameter(const py::dict &spec, const char *name) {
 
 }  // namespace
 
+an::TestOptions test_options_of(const py::dict &d) {
+  an::TestOptions o;
+  o.test = an::parse_test_kind(py::cast<std::string>(d["test"]));
+  o.alternative = an::parse_alternative(py::cast<std::string>(d["alternative"]));
+  o.alpha = py::cast<double>(d["alpha"]);
+  o.rmin = py::cast<double>(d["rmin"]);
+  if (d.contains("deviation") && !d["deviation"].is_none())
+    o.deviation = an::parse_deviation(py::cast<std::string>(d["deviation"]));
+  return o;
+}
+
 an::Model model_of(const py::dict &spec) {
   an::Model model;
   model.kind = an::parse_model_kind(py::cast<std::string>(spec["kind"]));

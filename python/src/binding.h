@@ -48,6 +48,11 @@ an::Region region_of(const std::vector<double> &bounds);
 // not given) and "longrun" (default True).
 an::Model model_of(const py::dict &spec);
 
+// Test options from a dict with "test", "alternative", "alpha", "rmin" and,
+// when there, "deviation" (None: the model's default centre); for the
+// caller to check.
+an::TestOptions test_options_of(const py::dict &d);
+
 // A progress report for the analysis layer: with the GIL held, checks for
 // KeyboardInterrupt and then calls callback(done, total) unless it is None;
 // a False return value stops the work. The callback must outlive the work.

@@ -26,13 +26,7 @@ an::EnvelopeSpec spec_of(const py::dict &model, const std::vector<double> &bound
 // A dict with "test", "alternative", "alpha", "rmin" and "deviation" (None:
 // the model's default centre).
 an::TestOptions options_of(const py::dict &d) {
-  an::TestOptions o;
-  o.test = an::parse_test_kind(py::cast<std::string>(d["test"]));
-  o.alternative = an::parse_alternative(py::cast<std::string>(d["alternative"]));
-  o.alpha = py::cast<double>(d["alpha"]);
-  o.rmin = py::cast<double>(d["rmin"]);
-  if (!d["deviation"].is_none())
-    o.deviation = an::parse_deviation(py::cast<std::string>(d["deviation"]));
+  const an::TestOptions o = test_options_of(d);
   an::check_test_options(o);
   return o;
 }

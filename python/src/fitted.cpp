@@ -43,12 +43,7 @@ an::TwoStageSpec two_stage_of(const py::dict &fit, const py::dict &test, const W
   s.lhat.nbins = py::cast<std::int32_t>(test["nbins"]);
   s.lhat.rmax = py::cast<double>(test["rmax"]);
   s.lhat.grid = s.fit.grid;
-  s.options.test = an::parse_test_kind(py::cast<std::string>(test["test"]));
-  s.options.alternative = an::parse_alternative(py::cast<std::string>(test["alternative"]));
-  s.options.alpha = py::cast<double>(test["alpha"]);
-  s.options.rmin = py::cast<double>(test["rmin"]);
-  if (!test["deviation"].is_none())
-    s.options.deviation = an::parse_deviation(py::cast<std::string>(test["deviation"]));
+  s.options = test_options_of(test);
   an::check_two_stage_spec(s);
   return s;
 }

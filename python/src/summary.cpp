@@ -131,11 +131,7 @@ void bind_summary(py::module_ &m) {
         const std::int32_t n = count_of(x, "x");
         if (count_of(y, "y") != n) throw py::value_error("x and y differ in length");
         const an::SummaryEnvelopeSpec s = envelope_spec_of(spec, model, bounds, n, window);
-        an::TestOptions o;
-        o.test = an::parse_test_kind(py::cast<std::string>(options["test"]));
-        o.alternative = an::parse_alternative(py::cast<std::string>(options["alternative"]));
-        o.alpha = py::cast<double>(options["alpha"]);
-        o.rmin = py::cast<double>(options["rmin"]);
+        const an::TestOptions o = test_options_of(options);
         an::check_test_options(o);
         if (curves.size() != s.functions.size())
           throw py::value_error("one curve array per function is needed");

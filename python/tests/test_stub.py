@@ -1,8 +1,8 @@
 """The shipped stub of the compiled module and the public API's documents
 cannot drift from the code: every stub entry has the module's parameters,
 every module entry has a stub entry, and every public function documents
-each of its parameters and carries a runnable example (run by
-``--doctest-modules`` in make check)."""
+each of its parameters (no shared text left as its placeholder) and
+carries a runnable example (run by ``--doctest-modules`` in make check)."""
 
 import ast
 import inspect
@@ -107,3 +107,8 @@ def test_every_result_field_is_documented(cls):
     missing = [name for name in fields
                if not re.search(rf"^{name}\b|, {name}\b", doc, re.M)]
     assert missing == []
+
+
+@pytest.mark.parametrize("f", FUNCTIONS + METHODS, ids=lambda f: f.__qualname__)
+def test_no_shared_parameter_text_is_left_as_its_placeholder(f):
+    assert re.findall(r"^\s*\{\w+\}\s*$", inspect.getdoc(f) or "", re.M) == []

@@ -1,13 +1,14 @@
 // Envelope curves of every model do not depend on the number of threads or
 // on how the simulations are split into chunks; a failing simulation stops
 // the run with its error; progress runs on the calling thread and can stop
-// the run. Labelled "threads" for the ThreadSanitizer run.
+// the run, and a stop reaches the tasks under way through their watch. Labelled "threads" for the ThreadSanitizer run.
 #include <gtest/gtest.h>
 
 #include <thread>
 
 #include "analysis/envelope.h"
 #include "analysis/error.h"
+#include "analysis/parallel.h"
 #include "analysis/seeds.h"
 
 namespace {
@@ -65,6 +66,41 @@ TEST(ParallelRun, FirstFailureStopsTheRunWithItsMessage) {
   } catch (const Error &e) {
     EXPECT_NE(std::string(e.what()).find("the Strauss simulation could not place a point"), std::string::npos)
         << e.what();
+    EXPECT_EQ(std::string(e.what()).rfind("simulation ", 0), 0u) << e.what();
+    EXPECT_NE(std::string(e.what()).find(" (seed "), std::string::npos) << e.what();
+  }
+}
+
+// A stop reaches the tasks under way through the watch: tasks that run until
+// it is stopped end, and the run ends with the stop's cause.
+TEST(ParallelTasks, AStopStopsTheWatchOfTheTasksUnderWay) {
+  const auto label = [](std::int64_t i) { return "task " + std::to_string(i); };
+  {
+    hxpp::core::Watch watch;
+    const auto run_on = [&](std::int64_t, unsigned) {
+      while (watch.tick(1)) std::this_thread::yield();
+      throw Cancelled();
+    };
+    EXPECT_THROW(parallel_tasks(4, 2, run_on, label, [](std::int64_t, std::int64_t) { return false; },
+                                &watch),
+                 Cancelled);
+    EXPECT_TRUE(watch.stopped());
+  }
+  hxpp::core::Watch watch;
+  try {
+    parallel_tasks(
+        4, 2,
+        [&](std::int64_t i, unsigned) {
+          if (i == 0) throw Error("no room");
+          while (watch.tick(1)) std::this_thread::yield();
+          throw Cancelled();
+        },
+        label, {}, &watch);
+    ADD_FAILURE() << "no error";
+  } catch (const Cancelled &) {
+    ADD_FAILURE() << "cancelled instead of the task's error";
+  } catch (const Error &e) {
+    EXPECT_STREQ(e.what(), "task 0: no room");
   }
 }
 

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli_runner.h"
+#include "refusal.h"
 
 using cli::fixture;
 using cli::parse_csv;
@@ -384,13 +385,7 @@ TEST_P(BadInput, FailsWithOneLineAndLeavesNoOutput) {
   Sandbox box;
   std::vector<std::string> args;
   for (const auto &a : GetParam().args) args.push_back(a[0] == '@' ? fixture(a.substr(1)) : a);
-  args.insert(args.end(), {"--output", "result.csv"});
-  auto r = box.run(args);
-  EXPECT_EQ(r.status, GetParam().status) << r.err;
-  EXPECT_THAT(r.err, HasSubstr(GetParam().message));
-  EXPECT_THAT(r.err, ::testing::StartsWith("hxpp: "));
-  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-  EXPECT_EQ(r.out, "");
+  cli::expect_refusal(box, args, GetParam().status, GetParam().message);
   EXPECT_TRUE(box.files().empty()) << "left behind: " << box.files().front();
 }
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "cli_runner.h"
+#include "refusal.h"
 
 using cli::fixture;
 using cli::Sandbox;
@@ -70,14 +71,7 @@ class Refused : public ::testing::TestWithParam<Refusal> {};
 TEST_P(Refused, WithOneLineNamingTheFaultAndNoOutput) {
   Sandbox box;
   for (const auto &[name, text] : GetParam().files) write(box, name, text);
-  std::vector<std::string> args = GetParam().args;
-  args.insert(args.end(), {"--output", "result.csv"});
-  auto r = box.run(args);
-  EXPECT_EQ(r.status, GetParam().status) << r.err;
-  EXPECT_THAT(r.err, HasSubstr(GetParam().message));
-  EXPECT_THAT(r.err, ::testing::StartsWith("hxpp: "));
-  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-  EXPECT_EQ(r.out, "");
+  cli::expect_refusal(box, GetParam().args, GetParam().status, GetParam().message);
   std::vector<std::string> left = box.files();
   for (const auto &[name, text] : GetParam().files)
     left.erase(std::remove(left.begin(), left.end(), name), left.end());
