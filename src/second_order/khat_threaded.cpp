@@ -16,11 +16,12 @@
 // it, which adds it between two runs of candidates of the block it is on
 // (it is told by a flag it polls), the shares still in its cache rather
 // than carried to another core; then the group goes on to the next block's
-// filler. A group whose filler has not come to it within 50 microseconds,
-// or that has fallen far behind the filling, is added by whoever finds it
-// (a busy machine, workers held up by the system). Each
-// group sums into an array of its own (no two adders write one cache
-// line); the sums go into lhat at the end.
+// filler. A group whose filler has not come to it within 50 microseconds
+// of both the group and the block being there, or that has fallen far
+// behind the filling, is added by whoever finds it (a busy machine, workers
+// held up by the system), each finder taking at most one such group at a
+// time. Each group sums into an array of its own (no two adders write one
+// cache line); the sums go into lhat at the end.
 //
 // Memory: at most min(blocks, 32 T, max(2, 2^25 / C)) buffers of C shares
 // (C: the most candidates a block holds, 2^16 in the plain form, and a
@@ -323,13 +324,14 @@ class Pipeline {
   void serve(unsigned w) { add_some(w, false); }
 
  private:
-  // A filled block not yet freed: its buffer and the worker that filled it
-  // (set before the block is, read after it), and whether every group has
-  // added it.
+  // A filled block not yet freed: its buffer, the worker that filled it and
+  // when (set before the block is, read after it), and whether every group
+  // has added it.
   struct Held {
     std::atomic<std::int64_t> block{-1};
     std::int32_t buffer = -1;
     unsigned filler = 0;
+    std::int64_t published = 0;
     std::atomic<bool> done{false};
   };
   // A group's sums and progress: blocks added, whether being added, and
@@ -375,6 +377,7 @@ class Pipeline {
     Held &h = held(block);
     h.buffer = id;
     h.filler = w;
+    h.published = clock_ns();
     h.block.store(block);
     filled_.fetch_add(1, std::memory_order_relaxed);
     if (waiting_.load() > 0) changed_.notify_all();
@@ -427,8 +430,9 @@ class Pipeline {
   // The run group r can add at time now (first == last when none): its
   // next block and those filled right after it by the same worker. Unless
   // any, only blocks w filled (their shares still in its cache), or those
-  // of a worker that has not come to add them for stale_ns, unless the
-  // group is far behind. Group r's lock held.
+  // of a worker that has not come to add them for stale_ns since both the
+  // group and the block were there, unless the group is far behind. Group
+  // r's lock held.
   Run run_of(unsigned r, unsigned w, bool any, std::int64_t now) const {
     const Group &g = group_[r];
     Run run{r, g.added, g.added};
@@ -439,7 +443,7 @@ class Pipeline {
     const std::int64_t count = filled_.load(std::memory_order_relaxed);
     // Far behind the filling, the group is anyone's.
     if (count - g.added > behind_per_worker * workers_) any = true;
-    if (!any && filler != w && now - g.since < stale_ns) return run;
+    if (!any && filler != w && now - std::max(g.since, head->published) < stale_ns) return run;
     run.last = g.added + 1;
     for (const Held *h; run.last < blocks_ && (h = filled(run.last)) != nullptr; ++run.last)
       if (!any && h->filler != filler) break;
@@ -456,19 +460,25 @@ class Pipeline {
     return false;
   }
 
-  // Takes every group that has a run for w (see run_of) and adds them, each
-  // given back as soon as it is added, so that the filler of its next
-  // block can go on with it; false if there was none.
+  // Takes every group that has a run of w's blocks and at most one of
+  // another's (see run_of), and adds them, each given back as soon as it
+  // is added, so that the filler of its next block can go on with it; false
+  // if there was none. Groups another worker has left are thus shared out
+  // among those that find them.
   bool add_some(unsigned w, bool any) {
     wanted_[w].on.store(false, std::memory_order_relaxed);
     const std::int64_t now = clock_ns();
     Run runs[max_groups];
     unsigned taken = 0;
+    bool foreign = false;
     for (unsigned k = 0; k < groups_; ++k) {
       const unsigned r = (w + k) & (groups_ - 1);
       std::lock_guard<std::mutex> g(group_[r].mutex);
       const Run run = run_of(r, w, any, now);
       if (run.first == run.last) continue;
+      const bool own = filled(run.first)->filler == w;
+      if (!own && foreign) continue;
+      foreign = foreign || !own;
       group_[r].busy = true;
       runs[taken++] = run;
     }
