@@ -168,6 +168,7 @@ struct alignas(64) Buffer {
   std::int32_t *next = nullptr;
   std::int32_t *first = nullptr;
   std::int64_t *tail = nullptr;
+  std::int64_t chunks = 0;
   std::atomic<unsigned> left{0};  // groups that have still to add the block
 };
 
@@ -204,8 +205,16 @@ struct Shares {
     if (Placed) place[p] = static_cast<std::int32_t>(u >> max_key_shift);
     shares[p] = share;
   }
+  // Chunks are taken in turn: the one after next is asked for, to be
+  // written, so that its lines are here by then, wherever they were last
+  // read.
   void take_chunk(std::uint32_t k) {
     const std::int32_t c = taken++;
+    if (c + 2 < buf.chunks)
+      for (std::int32_t e = 0; e < chunk_shares; e += 8) {
+        __builtin_prefetch(shares + std::int64_t{c + 2} * chunk_shares + e, 1);
+        if (Placed) __builtin_prefetch(place + std::int64_t{c + 2} * chunk_shares + 2 * e, 1);
+      }
     buf.next[c] = -1;
     if (tail[k] == 0)
       buf.first[k] = c;
@@ -267,6 +276,7 @@ class Pipeline {
       pool_[k].next = nexts_.get() + k * static_cast<std::size_t>(chunks);
       pool_[k].first = firsts_.get() + k * keys;
       pool_[k].tail = tails_.get() + k * keys;
+      pool_[k].chunks = chunks;
     }
     // The buffers dealt out in turn, each worker's stack holding its share.
     for (auto &f : free_) f.reserve(slots);
@@ -405,9 +415,19 @@ class Pipeline {
   }
 
   // Group r's shares of one block into its sums, key by key, each in pair
-  // order.
+  // order. Every line of the group's chunks is asked for first, so that
+  // the lines of a buffer another core filled come in together rather than
+  // one chunk after another.
   void add_group(const Buffer &b, unsigned r, double *sums) const {
     const std::int32_t step = static_cast<std::int32_t>(groups_);
+    for (std::int32_t k = static_cast<std::int32_t>(r); k < layout_.keys; k += step) {
+      if (b.tail[k] == 0) continue;
+      for (std::int32_t c = b.first[k]; c >= 0; c = b.next[c])
+        for (std::int32_t e = 0; e < chunk_shares; e += 8) {
+          __builtin_prefetch(b.shares + std::int64_t{c} * chunk_shares + e);
+          if (layout_.placed) __builtin_prefetch(b.place + std::int64_t{c} * chunk_shares + 2 * e);
+        }
+    }
     for (std::int32_t k = static_cast<std::int32_t>(r); k < layout_.keys; k += step) {
       double *key_sums = sums + static_cast<std::size_t>(k >> layout_.shift) *
                                     static_cast<std::size_t>(layout_.places);
