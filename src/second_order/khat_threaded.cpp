@@ -29,8 +29,8 @@
 // places), so all together at most 2^25 shares (256 MiB, 384 MiB with
 // places), unless a single block needs more than half of that, touched
 // only as far as used; plus 12 bytes per key for each buffer (at most 12
-// KiB) and a few words per buffer, group and thread. A worker waits while that
-// many blocks are held, the slowest group's next block first. Freed
+// KiB) and a few words per buffer, group and thread. A worker waits while
+// that many blocks are held, the slowest group's next block first. Freed
 // buffers go back to the worker that filled them, which takes its own
 // freed last first, so that the few it uses stay in its cache. On one
 // thread the shares go straight into the bins.
@@ -143,8 +143,7 @@ struct Layout {
     const std::int32_t groups = std::int32_t{1} << shift;
     placed = used > max_keys;
     keys = placed ? max_keys : (std::max(used, 1) + groups - 1) / groups * groups;
-    places = placed ? static_cast<std::int32_t>((std::int64_t{used} + max_keys - 1) >> max_key_shift)
-                    : 1;
+    places = placed ? (used - 1) / max_keys + 1 : 1;
   }
   unsigned groups() const { return 1u << shift; }
   // Where bin b's sum lies in its group's sums.
@@ -213,7 +212,8 @@ struct Shares {
     if (c + 2 < buf.chunks)
       for (std::int32_t e = 0; e < chunk_shares; e += 8) {
         __builtin_prefetch(shares + std::int64_t{c + 2} * chunk_shares + e, 1);
-        if (Placed) __builtin_prefetch(place + std::int64_t{c + 2} * chunk_shares + 2 * e, 1);
+        if (Placed && e % 16 == 0)
+          __builtin_prefetch(place + std::int64_t{c + 2} * chunk_shares + e, 1);
       }
     buf.next[c] = -1;
     if (tail[k] == 0)
@@ -425,7 +425,8 @@ class Pipeline {
       for (std::int32_t c = b.first[k]; c >= 0; c = b.next[c])
         for (std::int32_t e = 0; e < chunk_shares; e += 8) {
           __builtin_prefetch(b.shares + std::int64_t{c} * chunk_shares + e);
-          if (layout_.placed) __builtin_prefetch(b.place + std::int64_t{c} * chunk_shares + 2 * e);
+          if (layout_.placed && e % 16 == 0)
+            __builtin_prefetch(b.place + std::int64_t{c} * chunk_shares + e);
         }
     }
     for (std::int32_t k = static_cast<std::int32_t>(r); k < layout_.keys; k += step) {
