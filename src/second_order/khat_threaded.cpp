@@ -3,10 +3,12 @@
 // The pairs are cut into blocks in the order of the plain double loop (rows
 // i, then j < i). Worker threads take the blocks in order and form the
 // shares of each (distances and half weights, the costly part) into a
-// buffer, by group of bins: group r holds the bins b with b mod G = r, and
-// its shares go in pair order into chunks of the buffer that it alone
-// fills. The groups are added independently: each group's bin sums take
-// the group's part of one block after another, in block order. Every bin
+// buffer, by bin: each bin's shares go in pair order into chunks of the
+// buffer that it alone fills, as bare values (with more than 1024 bins,
+// bins b mod 1024 share chunks, each share beside its bin's place). Group r
+// of bins holds the bins b with b mod G = r. The groups are added
+// independently: each group's bin sums take the group's part of one block
+// after another, in block order. Every bin
 // thus receives the same additions in the same order as in the plain loop,
 // while up to G adders work at once, each group under a lock of its own.
 //
@@ -14,19 +16,21 @@
 // it, which adds it between two runs of candidates of the block it is on
 // (it is told by a flag it polls), the shares still in its cache rather
 // than carried to another core; then the group goes on to the next block's
-// filler. A group whose filler has not come to it within 50 microseconds,
-// or that has fallen far behind the filling, is added by whoever finds it
-// (a busy machine, workers held up by the system). Each
-// group sums into an array of its own (no two adders write one cache
-// line); the sums go into lhat at the end.
+// filler. A group whose filler has not come to it within 50 microseconds
+// of both the group and the block being there, or that has fallen far
+// behind the filling, is added by whoever finds it (a busy machine, workers
+// held up by the system), each finder taking at most one such group at a
+// time. Each group sums into an array of its own (no two adders write one
+// cache line); the sums go into lhat at the end.
 //
 // Memory: at most min(blocks, 32 T, max(2, 2^25 / C)) buffers of C shares
 // (C: the most candidates a block holds, 2^16 in the plain form, and a
-// chunk of 256 for each group; 12 bytes a share), so all together at most
-// 2^25 shares (384 MiB), unless a single block needs more than half of
-// that, touched only as far as used;
-// plus a few words per buffer, group and thread. A worker waits while that
-// many blocks are held, the slowest group's next block first. Freed
+// chunk of 64 for each key, at most 1024 keys; 8 bytes a share, 12 with
+// places), so all together at most 2^25 shares (256 MiB, 384 MiB with
+// places), unless a single block needs more than half of that, touched
+// only as far as used; plus 12 bytes per key for each buffer (at most 12
+// KiB) and a few words per buffer, group and thread. A worker waits while
+// that many blocks are held, the slowest group's next block first. Freed
 // buffers go back to the worker that filled them, which takes its own
 // freed last first, so that the few it uses stay in its cache. On one
 // thread the shares go straight into the bins.
@@ -97,12 +101,18 @@ std::int64_t clock_ns() {
 }
 
 // The memory bound: all buffers together hold at most ring_shares shares
-// (12 bytes each: 384 MiB, touched only as far as used), unless a single
-// block needs more than half of that; there are at least two buffers.
+// (8 bytes each, 12 with places: 256 or 384 MiB, touched only as far as
+// used), unless a single block needs more than half of that; there are at
+// least two buffers.
 constexpr std::int64_t ring_shares = std::int64_t{1} << 25;
-// A block's buffer is cut into chunks of chunk_shares shares; each group's
+// A block's buffer is cut into chunks of chunk_shares shares; each key's
 // shares fill chunks of their own, chained in the order they were taken.
-constexpr std::int32_t chunk_shares = 256;
+constexpr std::int32_t chunk_shares = 64;
+// Keys: the bins themselves when there are at most max_keys, so that a
+// share is its value alone; else bin b goes under key b mod max_keys with
+// its place b / max_keys beside it.
+constexpr unsigned max_key_shift = 10;
+constexpr std::int32_t max_keys = std::int32_t{1} << max_key_shift;
 // Groups of bins: a power of two at least the threads, at most max_groups,
 // and no more than the bins need. More groups let more adders work at
 // once, but leave each fewer bins, whose additions then wait more often on
@@ -119,42 +129,66 @@ unsigned group_shift(unsigned threads, std::int32_t used) {
 
 constexpr char no_memory[] = "Not enough memory for the estimate";
 
-// The shares of one block by group, in pair order within each: group r's
-// fill the chunks first[r], next[first[r]], ... (next -1 after the last),
-// the last one up to position tail[r]; each share with its bin's place in
-// the group's sums (b / G). Aligned to a cache line: neighbouring buffers
-// are filled by different workers.
+// How the shares of a block are laid out: group r adds keys r, r + G, ...
+// (G = 2^shift) of the keys keys; bin b is key b, or with places, key
+// b mod keys at place b / keys. A group's sums hold key k's places from
+// (k / G) places on.
+struct Layout {
+  unsigned shift;
+  std::int32_t keys;
+  bool placed;
+  std::int32_t places;
+
+  Layout(unsigned threads, std::int32_t used) : shift(group_shift(threads, used)) {
+    const std::int32_t groups = std::int32_t{1} << shift;
+    placed = used > max_keys;
+    keys = placed ? max_keys : (std::max(used, 1) + groups - 1) / groups * groups;
+    places = placed ? (used - 1) / max_keys + 1 : 1;
+  }
+  unsigned groups() const { return 1u << shift; }
+  // Where bin b's sum lies in its group's sums.
+  std::size_t at(std::int32_t b, unsigned &group) const {
+    const auto u = static_cast<std::uint32_t>(b);
+    const std::uint32_t k = placed ? u & (max_keys - 1) : u;
+    group = k & (groups() - 1);
+    const std::uint32_t p = placed ? u >> max_key_shift : 0;
+    return static_cast<std::size_t>(k >> shift) * static_cast<std::size_t>(places) + p;
+  }
+};
+
+// The shares of one block by key, in pair order within each: key k's fill
+// the chunks first[k], next[first[k]], ... (next -1 after the last), the
+// last one up to position tail[k] (0: none); with places, each share with
+// its bin's place. Aligned to a cache line: neighbouring buffers are
+// filled by different workers.
 struct alignas(64) Buffer {
   std::int32_t *place = nullptr;
   double *shares = nullptr;
   std::int32_t *next = nullptr;
-  std::int32_t first[max_groups];
-  std::int64_t tail[max_groups];
+  std::int32_t *first = nullptr;
+  std::int64_t *tail = nullptr;
+  std::int64_t chunks = 0;
   std::atomic<unsigned> left{0};  // groups that have still to add the block
 };
 
 // What a worker writes a block's shares through, in pair order: each
-// group's into its current chunk, a new one taken when that is full; and
-// the block's smallest pair distance.
+// key's into its current chunk (from tail, the next position), a new one
+// taken when that is full; and the block's smallest pair distance.
 class Pipeline;
+template <bool Placed>
 struct Shares {
   Buffer &buf;
   Pipeline &pipe;
   const unsigned worker;
   std::int32_t *const place;
   double *const shares;
-  const unsigned shift, groups;
+  std::int64_t *const tail;
   double smallest = HUGE_VAL;
   std::int32_t taken = 0;  // chunks taken
-  std::int32_t current[max_groups];
-  std::int64_t at[max_groups], end[max_groups];
 
-  Shares(Buffer &b, Pipeline &p, unsigned w, unsigned s)
-      : buf(b), pipe(p), worker(w), place(b.place), shares(b.shares), shift(s), groups(1u << s) {
-    for (unsigned r = 0; r < groups; ++r) {
-      buf.first[r] = current[r] = -1;
-      at[r] = end[r] = 0;
-    }
+  Shares(Buffer &b, Pipeline &p, unsigned w, std::int32_t keys)
+      : buf(b), pipe(p), worker(w), place(b.place), shares(b.shares), tail(b.tail) {
+    std::fill(tail, tail + keys, 0);
   }
 
   void nearest(double d) {
@@ -162,25 +196,31 @@ struct Shares {
   }
   void bin(std::int32_t b, double share) {
     const auto u = static_cast<std::uint32_t>(b);
-    const unsigned r = u & (groups - 1);
-    if (at[r] == end[r]) take_chunk(r);
-    const std::int64_t p = at[r]++;
-    place[p] = static_cast<std::int32_t>(u >> shift);
+    const std::uint32_t k = Placed ? u & (max_keys - 1) : u;
+    // A position at a chunk's start: the key has no chunk yet, or its
+    // last one is full.
+    if ((tail[k] & (chunk_shares - 1)) == 0) take_chunk(k);
+    const std::int64_t p = tail[k]++;
+    if (Placed) place[p] = static_cast<std::int32_t>(u >> max_key_shift);
     shares[p] = share;
   }
-  void take_chunk(unsigned r) {
+  // Chunks are taken in turn: the one after next is asked for, to be
+  // written, so that its lines are here by then, wherever they were last
+  // read.
+  void take_chunk(std::uint32_t k) {
     const std::int32_t c = taken++;
+    if (c + 2 < buf.chunks)
+      for (std::int32_t e = 0; e < chunk_shares; e += 8) {
+        __builtin_prefetch(shares + std::int64_t{c + 2} * chunk_shares + e, 1);
+        if (Placed && e % 16 == 0)
+          __builtin_prefetch(place + std::int64_t{c + 2} * chunk_shares + e, 1);
+      }
     buf.next[c] = -1;
-    if (current[r] < 0)
-      buf.first[r] = c;
+    if (tail[k] == 0)
+      buf.first[k] = c;
     else
-      buf.next[current[r]] = c;
-    current[r] = c;
-    at[r] = std::int64_t{c} * chunk_shares;
-    end[r] = at[r] + chunk_shares;
-  }
-  void finish() {
-    for (unsigned r = 0; r < groups; ++r) buf.tail[r] = at[r];
+      buf.next[tail[k] / chunk_shares - 1] = c;
+    tail[k] = std::int64_t{c} * chunk_shares;
   }
   // Between two runs of candidates: adds the worker's blocks the adding
   // has reached meanwhile (defined after Pipeline).
@@ -196,9 +236,9 @@ struct GroupSums {
 };
 
 // The chunks of a buffer for blocks of at most `capacity` shares: every
-// group leaves less than a chunk unfilled.
-std::int64_t chunks_per_buffer(std::int64_t capacity, unsigned groups) {
-  return (capacity + chunk_shares - 1) / chunk_shares + groups;
+// key leaves less than a chunk unfilled.
+std::int64_t chunks_per_buffer(std::int64_t capacity, std::int32_t keys) {
+  return (capacity + chunk_shares - 1) / chunk_shares + keys;
 }
 
 // The buffers and the order of the adding. The blocks taken, the buffers
@@ -208,13 +248,13 @@ class Pipeline {
  public:
   // workers threads, slots buffers of chunks chunks each (from
   // chunks_per_buffer).
-  Pipeline(std::int64_t blocks, unsigned workers, unsigned slots, unsigned shift,
+  Pipeline(std::int64_t blocks, unsigned workers, unsigned slots, const Layout &layout,
            std::int64_t chunks, std::int32_t used, double smallest)
       : blocks_(blocks),
         workers_(workers),
         slots_(slots),
-        shift_(shift),
-        groups_(1u << shift_),
+        layout_(layout),
+        groups_(layout.groups()),
         used_(used > 0 ? used : 0),
         pool_(slots),
         free_(workers),
@@ -224,18 +264,26 @@ class Pipeline {
         smallest_(smallest) {
     // One allocation each for all buffers (pages touched only as used).
     const std::size_t shares = static_cast<std::size_t>(chunks) * chunk_shares;
-    places_.reset(new std::int32_t[slots * shares]);
+    const auto keys = static_cast<std::size_t>(layout.keys);
+    if (layout.placed) places_.reset(new std::int32_t[slots * shares]);
     shares_.reset(new double[slots * shares]);
     nexts_.reset(new std::int32_t[slots * static_cast<std::size_t>(chunks)]);
+    firsts_.reset(new std::int32_t[slots * keys]);
+    tails_.reset(new std::int64_t[slots * keys]);
     for (std::size_t k = 0; k < slots; ++k) {
-      pool_[k].place = places_.get() + k * shares;
+      if (layout.placed) pool_[k].place = places_.get() + k * shares;
       pool_[k].shares = shares_.get() + k * shares;
       pool_[k].next = nexts_.get() + k * static_cast<std::size_t>(chunks);
+      pool_[k].first = firsts_.get() + k * keys;
+      pool_[k].tail = tails_.get() + k * keys;
+      pool_[k].chunks = chunks;
     }
     // The buffers dealt out in turn, each worker's stack holding its share.
     for (auto &f : free_) f.reserve(slots);
     for (unsigned k = slots; k-- > 0;) free_[k % workers].push_back(static_cast<std::int32_t>(k));
-    const std::size_t per_group = (static_cast<std::size_t>(used_) + groups_ - 1) / groups_;
+    const std::size_t per_group =
+        static_cast<std::size_t>(layout.keys / static_cast<std::int32_t>(groups_)) *
+        static_cast<std::size_t>(layout.places);
     const std::int64_t now = clock_ns();
     for (unsigned r = 0; r < groups_; ++r) {
       group_[r].sums.sums.assign(per_group + 2 * GroupSums::pad, 0.0);
@@ -272,8 +320,9 @@ class Pipeline {
   // The bin sums into lhat, whose first used entries are 0.
   void write_sums(double *lhat) {
     for (std::int32_t b = 0; b < used_; ++b) {
-      const auto u = static_cast<std::uint32_t>(b);
-      lhat[b] = group_[u & (groups_ - 1)].sums.at()[u >> shift_];
+      unsigned r = 0;
+      const std::size_t at = layout_.at(b, r);
+      lhat[b] = group_[r].sums.at()[at];
     }
   }
 
@@ -285,13 +334,14 @@ class Pipeline {
   void serve(unsigned w) { add_some(w, false); }
 
  private:
-  // A filled block not yet freed: its buffer and the worker that filled it
-  // (set before the block is, read after it), and whether every group has
-  // added it.
+  // A filled block not yet freed: its buffer, the worker that filled it and
+  // when (set before the block is, read after it), and whether every group
+  // has added it.
   struct Held {
     std::atomic<std::int64_t> block{-1};
     std::int32_t buffer = -1;
     unsigned filler = 0;
+    std::int64_t published = 0;
     std::atomic<bool> done{false};
   };
   // A group's sums and progress: blocks added, whether being added, and
@@ -329,19 +379,27 @@ class Pipeline {
     const std::int32_t id = take_buffer(w);
     Buffer &buffer = pool_[id];
     lock.unlock();
-    Shares out(buffer, *this, w, shift_);
-    fill(block, out, w);
-    out.finish();
+    const double smallest = layout_.placed ? fill_into<true>(fill, block, buffer, w)
+                                           : fill_into<false>(fill, block, buffer, w);
     lock.lock();
-    if (out.smallest < smallest_) smallest_ = out.smallest;
+    if (smallest < smallest_) smallest_ = smallest;
     buffer.left.store(groups_, std::memory_order_relaxed);
     Held &h = held(block);
     h.buffer = id;
     h.filler = w;
+    h.published = clock_ns();
     h.block.store(block);
     filled_.fetch_add(1, std::memory_order_relaxed);
     if (waiting_.load() > 0) changed_.notify_all();
     return true;
+  }
+
+  // Fills the block's shares into the buffer; its smallest pair distance.
+  template <bool Placed, class Fill>
+  double fill_into(Fill &fill, std::int64_t block, Buffer &buffer, unsigned w) {
+    Shares<Placed> out(buffer, *this, w, layout_.keys);
+    fill(block, out, w);
+    return out.smallest;
   }
 
   // A free buffer: w's freed last, else another worker's. There is one,
@@ -356,22 +414,46 @@ class Pipeline {
     }
   }
 
-  // Group r's shares of one block into its sums, in pair order.
-  static void add_group(const Buffer &b, unsigned r, double *sums) {
-    const std::int32_t *place = b.place;
-    const double *shares = b.shares;
-    for (std::int32_t c = b.first[r]; c >= 0; c = b.next[c]) {
-      const std::int64_t from = std::int64_t{c} * chunk_shares;
-      const std::int64_t to = b.next[c] >= 0 ? from + chunk_shares : b.tail[r];
-      for (std::int64_t e = from; e < to; ++e) sums[place[e]] = sums[place[e]] + shares[e];
+  // Group r's shares of one block into its sums, key by key, each in pair
+  // order. Every line of the group's chunks is asked for first, so that
+  // the lines of a buffer another core filled come in together rather than
+  // one chunk after another.
+  void add_group(const Buffer &b, unsigned r, double *sums) const {
+    const std::int32_t step = static_cast<std::int32_t>(groups_);
+    for (std::int32_t k = static_cast<std::int32_t>(r); k < layout_.keys; k += step) {
+      if (b.tail[k] == 0) continue;
+      for (std::int32_t c = b.first[k]; c >= 0; c = b.next[c])
+        for (std::int32_t e = 0; e < chunk_shares; e += 8) {
+          __builtin_prefetch(b.shares + std::int64_t{c} * chunk_shares + e);
+          if (layout_.placed && e % 16 == 0)
+            __builtin_prefetch(b.place + std::int64_t{c} * chunk_shares + e);
+        }
+    }
+    for (std::int32_t k = static_cast<std::int32_t>(r); k < layout_.keys; k += step) {
+      double *key_sums = sums + static_cast<std::size_t>(k >> layout_.shift) *
+                                    static_cast<std::size_t>(layout_.places);
+      if (b.tail[k] == 0) continue;
+      for (std::int32_t c = b.first[k]; c >= 0; c = b.next[c]) {
+        const std::int64_t from = std::int64_t{c} * chunk_shares;
+        const std::int64_t to = b.next[c] >= 0 ? from + chunk_shares : b.tail[k];
+        if (layout_.placed) {
+          for (std::int64_t e = from; e < to; ++e)
+            key_sums[b.place[e]] = key_sums[b.place[e]] + b.shares[e];
+        } else {
+          double sum = key_sums[0];
+          for (std::int64_t e = from; e < to; ++e) sum = sum + b.shares[e];
+          key_sums[0] = sum;
+        }
+      }
     }
   }
 
   // The run group r can add at time now (first == last when none): its
   // next block and those filled right after it by the same worker. Unless
   // any, only blocks w filled (their shares still in its cache), or those
-  // of a worker that has not come to add them for stale_ns, unless the
-  // group is far behind. Group r's lock held.
+  // of a worker that has not come to add them for stale_ns since both the
+  // group and the block were there, unless the group is far behind. Group
+  // r's lock held.
   Run run_of(unsigned r, unsigned w, bool any, std::int64_t now) const {
     const Group &g = group_[r];
     Run run{r, g.added, g.added};
@@ -382,7 +464,7 @@ class Pipeline {
     const std::int64_t count = filled_.load(std::memory_order_relaxed);
     // Far behind the filling, the group is anyone's.
     if (count - g.added > behind_per_worker * workers_) any = true;
-    if (!any && filler != w && now - g.since < stale_ns) return run;
+    if (!any && filler != w && now - std::max(g.since, head->published) < stale_ns) return run;
     run.last = g.added + 1;
     for (const Held *h; run.last < blocks_ && (h = filled(run.last)) != nullptr; ++run.last)
       if (!any && h->filler != filler) break;
@@ -399,19 +481,25 @@ class Pipeline {
     return false;
   }
 
-  // Takes every group that has a run for w (see run_of) and adds them, each
-  // given back as soon as it is added, so that the filler of its next
-  // block can go on with it; false if there was none.
+  // Takes every group that has a run of w's blocks and at most one of
+  // another's (see run_of), and adds them, each given back as soon as it
+  // is added, so that the filler of its next block can go on with it; false
+  // if there was none. Groups another worker has left are thus shared out
+  // among those that find them.
   bool add_some(unsigned w, bool any) {
     wanted_[w].on.store(false, std::memory_order_relaxed);
     const std::int64_t now = clock_ns();
     Run runs[max_groups];
     unsigned taken = 0;
+    bool foreign = false;
     for (unsigned k = 0; k < groups_; ++k) {
       const unsigned r = (w + k) & (groups_ - 1);
       std::lock_guard<std::mutex> g(group_[r].mutex);
       const Run run = run_of(r, w, any, now);
       if (run.first == run.last) continue;
+      const bool own = filled(run.first)->filler == w;
+      if (!own && foreign) continue;
+      foreign = foreign || !own;
       group_[r].busy = true;
       runs[taken++] = run;
     }
@@ -468,11 +556,13 @@ class Pipeline {
   }
 
   const std::int64_t blocks_, workers_, slots_;
-  const unsigned shift_, groups_;
+  const Layout layout_;
+  const unsigned groups_;
   const std::int32_t used_;
   // The buffers, and a stack of free ones for each worker, the last freed
   // on top: taken again first, it is the likeliest still in cache.
-  std::unique_ptr<std::int32_t[]> places_, nexts_;
+  std::unique_ptr<std::int32_t[]> places_, nexts_, firsts_;
+  std::unique_ptr<std::int64_t[]> tails_;
   std::unique_ptr<double[]> shares_;
   std::vector<Buffer> pool_;
   std::vector<std::vector<std::int32_t>> free_;
@@ -490,7 +580,8 @@ class Pipeline {
   std::int64_t freed_ = 0;  // blocks freed
 };
 
-void Shares::checkpoint() {
+template <bool Placed>
+void Shares<Placed>::checkpoint() {
   if (pipe.wanted(worker)) pipe.serve(worker);
 }
 
@@ -729,11 +820,11 @@ Status estimate(Blocks &blocks, std::int64_t capacity, unsigned threads,
     hxpp::khat::finish_output(bins, direct.smallest, lhat, dmin, maxdev);
     return {};
   }
-  const unsigned shift = group_shift(t, bins.used);
-  const std::int64_t chunks = chunks_per_buffer(capacity, 1u << shift);
+  const Layout layout(t, bins.used);
+  const std::int64_t chunks = chunks_per_buffer(capacity, layout.keys);
   const std::int64_t slots = std::min(
       {count, t * buffers_per_thread, std::max<std::int64_t>(2, ring_shares / (chunks * chunk_shares))});
-  Pipeline pipeline(count, t, static_cast<unsigned>(slots), shift, chunks, bins.used, rmax);
+  Pipeline pipeline(count, t, static_cast<unsigned>(slots), layout, chunks, bins.used, rmax);
   hxpp::khat::start_output(bins, requested, nbins, lhat);
   if (watch != nullptr) watch->begin(count);
   hxpp::core::run_threads(t, [&](unsigned w) { pipeline.work(blocks, w, watch); }, watch);

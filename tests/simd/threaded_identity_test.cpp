@@ -66,8 +66,9 @@ TEST_F(Identity, ThreadedKFunctionOnLargerPatterns) {
     }
     p.y[17] = nan;
     // Few bins, and more bins than the pairs fill (groups of one bin each
-    // and groups of many).
-    for (const std::int32_t k : {80, 3, 1000})
+    // and groups of many); past 1024 bins, several bins share a key of the
+    // buffers, each at its place.
+    for (const std::int32_t k : {80, 3, 1000, 3000})
       expect_threaded_same(core_region(unit), p, k, rmax, khat(false, p, k, rmax), c++);
   }
 }
