@@ -5,7 +5,8 @@
 namespace hxpp::window {
 
 void SweepTree::reset(std::int32_t *records, std::int64_t capacity, std::int32_t *per_item,
-                      std::int32_t items, std::uint32_t seed) {
+                      std::int32_t items, std::uint32_t seed, bool persistent) {
+  persistent_ = persistent;
   rec_ = records;
   capacity_ = capacity;
   used_ = first_new_ = 0;
@@ -20,7 +21,7 @@ void SweepTree::reset(std::int32_t *records, std::int64_t capacity, std::int32_t
 
 void SweepTree::begin_version(std::int32_t v) {
   version_ = v;
-  first_new_ = used_;
+  first_new_ = persistent_ ? used_ : 0;
 }
 
 std::uint32_t SweepTree::priority(std::int32_t e) const {

@@ -27,9 +27,10 @@ class SweepTree {
   static std::int64_t item_ints(std::int32_t items) { return 3 * std::int64_t{items}; }
 
   // records: room for `capacity` records (record_ints each); per_item:
-  // item_ints(items) ints; seed: the priorities' hash.
+  // item_ints(items) ints; seed: the priorities' hash. A tree that is not
+  // persistent keeps its latest version alone, in a record an item.
   void reset(std::int32_t *records, std::int64_t capacity, std::int32_t *per_item,
-             std::int32_t items, std::uint32_t seed);
+             std::int32_t items, std::uint32_t seed, bool persistent = true);
 
   // Starts version v (versions increase; the first is 0): changes from here
   // on belong to it. The root of every version before is kept by the caller
@@ -83,6 +84,7 @@ class SweepTree {
   std::int32_t *live_ = nullptr, *up_ = nullptr, *size_ = nullptr;
   std::int32_t root_ = none, version_ = 0;
   std::uint32_t seed_ = 0;
+  bool persistent_ = true;
 };
 
 template <class Less>

@@ -29,6 +29,7 @@
 #include "core/window_core.h"
 #include "grid/cell_grid.h"
 #include "polygon/edge_rules.h"
+#include "window/sweep_tree.h"
 
 namespace hxpp::window {
 
@@ -78,8 +79,8 @@ class Window {
   double boundary_distance(double x, double y, double limit) const;
 
   std::int32_t edges() const { return edges_; }
-  // Ints at the end of the index that its tree left unused (its lists are
-  // sized by a bound: see tree_bound in window.cpp).
+  // Ints at the end of the index that its tree left unused (its records
+  // are sized by a bound: see tree_records in window.cpp).
   std::int64_t spare_ints() const { return spare_ints_; }
   // An edge that other edges cover an even number of times (itself
   // included) along its whole length: a shared edge between neighbouring
@@ -112,19 +113,37 @@ class Window {
   // contains() without the stored answers.
   bool rule(double x, double y) const;
   std::int32_t ring_parity(std::int32_t r, double x, double y) const;
-  // The inside rule by the tree, for a point that is not a NaN.
+  // The inside rule by the sweep's tree (or by every ring where its
+  // searches cannot be trusted), for a point that is not a NaN. Other checks
+  // of the window ask it for a point's parity.
   bool tree_parity(double x, double y) const;
-  // The binary search steps (or rules, for short lists) of tree_parity at
-  // height y.
+  // The steps of a search of tree_parity at height y.
   std::int64_t tree_steps(double y) const;
-  // The parity of what the edges of one node add for (x, y).
-  std::int32_t node_parity(std::int32_t node, double x, double y) const;
-  // The leaves (intervals between consecutive heights) node covers, lo .. hi - 1.
-  void node_leaves(std::int32_t node, std::int32_t &lo, std::int32_t &hi) const;
-  // A height inside the node's range, where its edges are ordered.
-  double node_mid(std::int32_t node) const;
-  // Sorts each node's edges from left to right.
-  void order_nodes(std::int32_t *tree_edge) const;
+  // The slab (heights_[i], heights_[i + 1]] holding y, or -1 outside them.
+  std::int32_t slab(double y) const;
+  // Parity of the edges of version i of the tree for (x, y) by a search;
+  // false when its path is deeper than the search keeps.
+  bool tree_search(std::int32_t i, double x, double y, std::int32_t &parity) const;
+  // Moves path[0, n), the records from a version's root to one, to the
+  // record before it: 1, or 0 when there is none, -1 when too deep.
+  std::int32_t previous_record(std::int32_t *path, std::int32_t &n, std::int32_t v) const;
+  // The sweep of heights: the tree's versions, one a slab, while checking
+  // that no two edges cross (false when some do) and whether its searches
+  // may be trusted (sound_).
+  bool sweep(std::int32_t *scratch, std::int32_t *records, std::int64_t capacity);
+  // One sweep with the tree's priorities from seed (keeping every version
+  // when persistent); false when its records ran out. crossing: two edges
+  // cross; ordered: the tree's order held all along.
+  bool sweep_once(std::int32_t *scratch, std::int32_t *records, std::int64_t capacity,
+                  std::uint32_t seed, bool persistent, bool &crossing, bool &ordered);
+  // Whether edge a, before b in the tree, keeps that order at height y
+  // within the searches' rounding (as order_holds asks of a list).
+  bool pair_holds(std::int32_t a, std::int32_t b, double y) const;
+  // Whether horizontal edge h crosses an edge of the tree's version v, the
+  // latest, once the edges ending at its height left.
+  bool level_edge_crosses(std::int32_t h, std::int32_t v) const;
+  // Whether two edges listed in one cell cross: every pair.
+  bool cell_pairs_cross() const;
   // Whether the searches may trust the order of list[b, e), edges that
   // span the heights ylo .. yhi: at both heights every edge's probe is
   // finite and lies at most two rounding bounds left of every edge before
@@ -136,7 +155,6 @@ class Window {
   // edge.
   bool order_holds(const std::int32_t *list, std::int32_t b, std::int32_t e, double ylo,
                    double yhi) const;
-  bool node_order_holds(std::int32_t node) const;
   // The first position k in [b, e) of a list ordered from left to right
   // (a node's, a cell's spanning edges) whose edge crosses height y to the
   // right of x + margin (e when none); every later edge crosses right of x
@@ -144,10 +162,6 @@ class Window {
   std::int32_t first_right(const std::int32_t *list, std::int32_t b, std::int32_t e, double x,
                            double y) const;
   double probe_x(std::int32_t e, double y) const;
-  // The first position in [b, e) whose edge does not cross height y left
-  // of x - margin; every earlier edge crosses left of x.
-  std::int32_t first_not_left(const std::int32_t *list, std::int32_t b, std::int32_t e, double x,
-                              double y) const;
   // first_right, searching out from position g in [b, e).
   std::int32_t first_right_from(const std::int32_t *list, std::int32_t b, std::int32_t e,
                                 std::int32_t g, double x, double y) const;
@@ -182,11 +196,6 @@ class Window {
   // where the whole cell is inside or outside, else unknown.
   void classify(const Rings &r, std::int32_t *cls);
   static constexpr std::int32_t unknown = -1;
-  // Whether two edges cross at a point inside both (rings not simple).
-  bool edges_cross() const;
-  bool node_edges_cross(std::int32_t node) const;
-  bool node_pairs_cross(std::int32_t node) const;
-  bool level_edge_crosses(std::int32_t h) const;
   // Whether (px, py) lies on an edge of a ring other than k.
   bool on_other_ring(std::int32_t k, double px, double py) const;
   // A point of ring k's boundary off its vertices and off the other rings:
@@ -237,18 +246,21 @@ class Window {
   bool test_all_ = false;
   const std::int32_t *ring_start_ = nullptr, *next_ = nullptr, *ring_of_ = nullptr;
   const std::int32_t *kind_ = nullptr;
-  // The distinct vertex heights, increasing; leaf i of the tree is the
-  // range (heights_[i], heights_[i + 1]]. Node k's edges are
-  // tree_edge_[tree_start_[k] .. tree_start_[k + 1]), nodes 1 .. 2 leaves_ - 1,
-  // node k's children 2k and 2k + 1, leaf i at node leaves_ + i.
+  // The distinct vertex heights, increasing; slab i is the range
+  // (heights_[i], heights_[i + 1]], its edges (those the rule does not skip
+  // for lying above or below a point there) version i of the sweep's tree:
+  // the tree's record slab_root_[i], slab_count_[i] edges. Each edge's rank
+  // among them is of one parity all its life, left_parity_[e].
   const double *heights_ = nullptr;
   // Each edge's first vertex and dx / dy (0 for a horizontal edge), side by
-  // side for the binary searches.
+  // side for the searches.
   const double *probe_ = nullptr;
-  std::int32_t levels_ = 0, leaves_ = 1;
-  const std::int32_t *tree_start_ = nullptr, *tree_edge_ = nullptr;
-  // 1 for a node whose edges are all tested by the rule (no searches).
-  const std::int32_t *linear_ = nullptr;
+  std::int32_t levels_ = 0;
+  SweepTree tree_{};
+  const std::int32_t *slab_root_ = nullptr, *slab_count_ = nullptr, *left_parity_ = nullptr;
+  // The tree's orders and parities hold: else tree_parity applies the rule
+  // to every ring.
+  bool sound_ = false;
   const std::int32_t *cell_start_ = nullptr, *cell_edge_ = nullptr;
   const double *ring_box_ = nullptr;
   const std::int32_t *class_ = nullptr;
