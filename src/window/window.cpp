@@ -824,12 +824,14 @@ bool Window::sweep_once(std::int32_t *scratch, std::int32_t *records, std::int64
     const std::int32_t erased = changed;
     for (; fl < edges && y_[by_lo[fl]] == h; ++fl)
       if (level_edge_crosses(by_lo[fl], i)) return crossing = true;
-    // Edges starting at h, ordered at the middle of the slab above.
+    // Edges starting at h, each ordered against another half way up the
+    // heights both span from h (where they lie farthest apart, as they do
+    // not cross there; the next height may lie within rounding of h).
     end = lo;
     while (end < n && lower(by_lo[end]) == h) ++end;
     if (lo < end) {
-      const double mid = 0.5 * (h + heights_[i + 1]);
       const auto less = [&](std::int32_t a, std::int32_t b) {
+        const double mid = 0.5 * (h + lesser(upper(a), upper(b)));
         const double ka = sort_key(probe_x(a, mid)), kb = sort_key(probe_x(b, mid));
         return ka < kb || (ka == kb && a < b);
       };
