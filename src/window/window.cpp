@@ -80,13 +80,14 @@ struct Plan {
   // are left to the tree.
   std::int64_t toggles() const { return edges; }
   // The sweep's scratch: the tree's per-edge arrays, the edges by lower
-  // and by upper end, the changes at one height.
+  // and by upper end, the changes at one height. It is done before the
+  // classification grid is filled, which takes its place where as large.
   std::int64_t scratch() const { return SweepTree::item_ints(edges) + 3 * std::int64_t{edges}; }
+  std::int64_t grid_or_scratch() const { return std::max(class_entries(), scratch()); }
   // The tree's records last: their size is a bound, most of it unused.
   std::int64_t ints() const {
-    return (rings + 1) + 3 * std::int64_t{edges} + (cells() + 1) + cell_entries + class_entries() +
-           cells() + (cells() + 1) + 3 * std::int64_t{edges} + scratch() +
-           SweepTree::record_ints * records;
+    return (rings + 1) + 3 * std::int64_t{edges} + (cells() + 1) + cell_entries + grid_or_scratch() +
+           cells() + (cells() + 1) + 3 * std::int64_t{edges} + SweepTree::record_ints * records;
   }
   std::int64_t doubles() const {
     return 4 * std::int64_t{rings} + 4 * std::int64_t{edges} + toggles();
@@ -228,7 +229,7 @@ double reach_of(const Box &b) {
 // child pointers, and a record is copied only when its spare pointer is
 // taken); a sweep that runs out tries other priorities, then keeps a tree
 // of its latest version alone (see sweep()).
-std::int64_t tree_records(std::int64_t edges) { return 6 * edges + 64; }
+std::int64_t tree_records(std::int64_t edges) { return 4 * edges + 1024; }
 
 core::Status make_plan(const Rings &r, Plan &p) {
   std::int64_t total = 0;
@@ -400,10 +401,10 @@ core::Status Window::build(const Rings &r, std::int32_t *iwork, double *dwork) {
   const std::int32_t cells = cx_.cells * cy_.cells;
   std::int32_t *cell_edge = cell_start + (cells + 1);
   std::int32_t *cls = cell_edge + p.cell_entries;
-  std::int32_t *local = cls + p.class_entries(), *toggle_start = local + cells;
+  std::int32_t *local = cls + p.grid_or_scratch(), *toggle_start = local + cells;
   std::int32_t *slab_root = toggle_start + (cells + 1), *slab_count = slab_root + edges_;
-  std::int32_t *left_parity = slab_count + edges_, *scratch = left_parity + edges_;
-  std::int32_t *records = scratch + p.scratch();
+  std::int32_t *left_parity = slab_count + edges_, *records = left_parity + edges_;
+  std::int32_t *scratch = cls;
   double *ring_box = dwork, *heights = dwork + 4 * std::int64_t{rings_};
   double *probe = heights + edges_, *toggles = probe + 3 * std::int64_t{edges_};
   ring_start[0] = 0;
