@@ -79,15 +79,18 @@ struct Plan {
   // The cells' toggles: at most one a vertex in all; cells that need more
   // are left to the tree.
   std::int64_t toggles() const { return edges; }
+  // The classification grid and the cells' parities and toggle starts,
+  // side by side.
+  std::int64_t grid() const { return class_entries() + cells() + (cells() + 1); }
   // The sweep's scratch: the tree's per-edge arrays, the edges by lower
-  // and by upper end, the changes at one height. It is done before the
-  // classification grid is filled, which takes its place where as large.
+  // and by upper end, the changes at one height. The sweep is done before
+  // the grid is filled, which takes its place (made as large).
   std::int64_t scratch() const { return SweepTree::item_ints(edges) + 3 * std::int64_t{edges}; }
-  std::int64_t grid_or_scratch() const { return std::max(class_entries(), scratch()); }
+  std::int64_t grid_or_scratch() const { return std::max(grid(), scratch()); }
   // The tree's records last: their size is a bound, most of it unused.
   std::int64_t ints() const {
     return (rings + 1) + 3 * std::int64_t{edges} + (cells() + 1) + cell_entries + grid_or_scratch() +
-           cells() + (cells() + 1) + 3 * std::int64_t{edges} + SweepTree::record_ints * records;
+           3 * std::int64_t{edges} + SweepTree::record_ints * records;
   }
   std::int64_t doubles() const {
     return 4 * std::int64_t{rings} + 4 * std::int64_t{edges} + toggles();
@@ -224,11 +227,11 @@ double reach_of(const Box &b) {
 }
 
 // Records for the sweep's tree: one an edge inserted, and the copies its
-// updates make, fewer than two an update in expectation (a treap rotates
-// under two times an update in expectation, each rotation setting three
-// child pointers, and a record is copied only when its spare pointer is
-// taken); a sweep that runs out tries other priorities, then keeps a tree
-// of its latest version alone (see sweep()).
+// updates make (a treap rotates O(1) times an update in expectation, and a
+// record is copied only when its spare pointer is taken): 0.6 to 2.8 an
+// edge over discs, combs, stars and skylines of 10^3 to 10^5 vertices. A
+// sweep that runs out tries other priorities, then keeps a tree of its
+// latest version alone (see sweep()).
 std::int64_t tree_records(std::int64_t edges) { return 4 * edges + 1024; }
 
 core::Status make_plan(const Rings &r, Plan &p) {
@@ -401,8 +404,8 @@ core::Status Window::build(const Rings &r, std::int32_t *iwork, double *dwork) {
   const std::int32_t cells = cx_.cells * cy_.cells;
   std::int32_t *cell_edge = cell_start + (cells + 1);
   std::int32_t *cls = cell_edge + p.cell_entries;
-  std::int32_t *local = cls + p.grid_or_scratch(), *toggle_start = local + cells;
-  std::int32_t *slab_root = toggle_start + (cells + 1), *slab_count = slab_root + edges_;
+  std::int32_t *local = cls + p.class_entries(), *toggle_start = local + cells;
+  std::int32_t *slab_root = cls + p.grid_or_scratch(), *slab_count = slab_root + edges_;
   std::int32_t *left_parity = slab_count + edges_, *records = left_parity + edges_;
   std::int32_t *scratch = cls;
   double *ring_box = dwork, *heights = dwork + 4 * std::int64_t{rings_};
@@ -590,7 +593,7 @@ std::int64_t Window::tree_steps(double y) const {
   if (i < 0) return 0;
   if (!sound_) return edges_;
   const std::int32_t n = slab_count_[i];
-  return n <= short_list ? n : 2 * (1 + std::ilogb(n));
+  return n <= short_list ? n : 4 * (1 + std::ilogb(n));
 }
 
 bool Window::tree_parity(double x, double y) const {

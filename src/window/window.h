@@ -2,13 +2,16 @@
 // inside when the parity of W_point_in_polygon's answers over all rings is
 // odd (so a ring inside a ring is a hole). The window views the caller's
 // vertex arrays and keeps its index in caller-owned memory; it allocates
-// nothing. The index, built in O(V log V) time for V vertices:
-// - a segment tree over the distinct vertex heights for the inside test:
-//   each edge is listed in the O(log V) nodes whose height ranges its own
-//   covers, each node's edges in their order from left to right (edges do
-//   not cross), so that a test visits O(log V) nodes with a binary search
-//   in each and applies the inside rule itself only to the few edges whose
-//   crossing lies within rounding of the point;
+// nothing. The index, built in O(V log V) expected time for V vertices, in
+// O(V) memory whatever the shape:
+// - a sweep of the distinct vertex heights kept in a persistent search tree
+//   (Sarnak and Tarjan 1986), one version a slab between two heights
+//   holding the edges that span it from left to right (edges do not
+//   cross), for the inside test: a search of the slab's version, the rule
+//   applied only to the few edges whose crossing lies within rounding of
+//   the point, the count of those right of them by the parity of the first
+//   one's rank, which an edge keeps all its life. The same sweep checks
+//   that no two edges cross, neighbours in the tree (Shamos and Hoey 1976);
 // - the edges by cell (each listed in the cells its segment passes through,
 //   with a small margin) for distance and circle queries;
 // - a finer grid of cells that no edge comes near, each wholly inside or
