@@ -103,3 +103,31 @@ TEST(SweepTree, RunsOutOfRecordsWithoutHarm) {
 }
 
 }  // namespace
+
+namespace {
+
+// A tree that is not persistent keeps its latest version in one record an
+// item however it is updated.
+TEST(SweepTree, WithoutPersistenceKeepsTheLatestVersionInARecordAnItem) {
+  constexpr std::int32_t items = 200;
+  std::vector<std::int32_t> records(SweepTree::record_ints * items), per_item(SweepTree::item_ints(items));
+  SweepTree t;
+  t.reset(records.data(), items, per_item.data(), items, 7u, false);
+  const auto less = [](std::int32_t a, std::int32_t b) { return (a * 37) % items < (b * 37) % items; };
+  std::vector<std::int32_t> live;
+  for (std::int32_t v = 0; v < items; ++v) {
+    t.begin_version(v);
+    ASSERT_TRUE(t.insert(v, less));
+    live.insert(std::upper_bound(live.begin(), live.end(), v, less), v);
+    if (v % 3 == 2) {
+      ASSERT_TRUE(t.erase(v - 1));
+      live.erase(std::find(live.begin(), live.end(), v - 1));
+    }
+  }
+  std::vector<std::int32_t> got;
+  in_order(t, t.root(), items, got);
+  EXPECT_EQ(got, live);
+  EXPECT_EQ(t.records(), items);
+}
+
+}  // namespace
