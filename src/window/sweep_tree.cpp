@@ -113,6 +113,20 @@ std::int32_t SweepTree::rank(std::int32_t e) const {
   return r;
 }
 
+std::int32_t SweepTree::select(std::int32_t k) const {
+  for (std::int32_t r = root_; r != none;) {
+    const std::int32_t left = size(live_item(child(r, 0, version_)));
+    if (k == left) return item(r);
+    if (k < left) {
+      r = child(r, 0, version_);
+    } else {
+      k -= left + 1;
+      r = child(r, 1, version_);
+    }
+  }
+  return none;
+}
+
 std::int32_t SweepTree::neighbour(std::int32_t e, std::int32_t side) const {
   std::int32_t c = live_item(live_child(e, side));
   if (c != none) {

@@ -47,6 +47,8 @@ class SweepTree {
 
   // The rank of item e in the latest version (items before it).
   std::int32_t rank(std::int32_t e) const;
+  // The item of rank k in the latest version (none beyond the last).
+  std::int32_t select(std::int32_t k) const;
   // The item before and after item e in the latest version (none at the ends).
   std::int32_t neighbour(std::int32_t e, std::int32_t side) const;
 

@@ -35,6 +35,8 @@ constexpr std::int32_t short_list = 8;
 // follows; deeper ones (a treap is O(log V) deep in expectation) apply the
 // rule to every ring.
 constexpr std::int32_t max_depth = 160;
+// left_parity_ of an edge whose rank does not keep its parity.
+constexpr std::int32_t unstable = 2;
 // A cell of edges answers inside tests itself when the rule is applied to
 // at most this many of its edges (those not spanning its band) and its
 // toggles, or to no more than rules_a_step times the steps of the tree's
@@ -139,6 +141,7 @@ double sort_key(double x) { return std::isnan(x) ? HUGE_VAL : x; }
 
 // The smaller and larger of two finite values (without fmin's NaN rules).
 double lesser(double a, double b) { return b < a ? b : a; }
+std::int32_t lesser_int(std::int32_t a, std::int32_t b) { return b < a ? b : a; }
 double greater(double a, double b) { return a < b ? b : a; }
 
 // Calls f(c) once for every cell c = cx + ax.cells cy that holds a point
@@ -627,32 +630,47 @@ bool Window::tree_search(std::int32_t i, double x, double y, std::int32_t &parit
   // rank, whose parity it keeps all its life. Back from there to the first
   // clearly left, the rule settles each.
   parity = 0;
-  std::int32_t step = 1;
+  // None in a slab between rings one above another.
+  std::int32_t step = n > 0 ? 1 : 0;
   if (found > 0) {
     n = found;
-    parity = (slab_count_[i] ^ left_parity_[tree_.item(path[n - 1])]) & 1;
-    step = previous_record(path, n, i);
+    std::int32_t first = tree_.item(path[n - 1]);
+    if (left_parity_[first] == unstable) {
+      // Ahead to the first edge whose rank's parity holds, counting those
+      // before it one by one.
+      std::int32_t ahead[max_depth];
+      std::int32_t m = n;
+      std::copy(path, path + n, ahead);
+      for (; step > 0 && left_parity_[first] == unstable; first = tree_.item(ahead[m - 1])) {
+        parity ^= 1;
+        if ((step = step_record(ahead, m, i, 1)) <= 0) break;
+      }
+      if (step < 0) return false;
+    }
+    if (step > 0) parity ^= (slab_count_[i] ^ left_parity_[first]) & 1;
+    step = step_record(path, n, i, 0);
   }
   while (step > 0 && !(probe_x(tree_.item(path[n - 1]), y) < left)) {
     parity ^= rule(tree_.item(path[n - 1]), x, y);
-    step = previous_record(path, n, i);
+    step = step_record(path, n, i, 0);
   }
   return step >= 0;
 }
 
-std::int32_t Window::previous_record(std::int32_t *path, std::int32_t &n, std::int32_t v) const {
-  std::int32_t r = tree_.child(path[n - 1], 0, v);
+std::int32_t Window::step_record(std::int32_t *path, std::int32_t &n, std::int32_t v,
+                                 std::int32_t side) const {
+  std::int32_t r = tree_.child(path[n - 1], side, v);
   if (r != SweepTree::none) {
-    // The last record of the left subtree.
-    for (; r != SweepTree::none; r = tree_.child(r, 1, v)) {
+    // The nearest record of the subtree on that side.
+    for (; r != SweepTree::none; r = tree_.child(r, 1 - side, v)) {
       if (n == max_depth) return -1;
       path[n++] = r;
     }
     return 1;
   }
-  // Up to the first record whose right subtree we leave.
+  // Up to the first record whose subtree on the other side we leave.
   for (; n > 1; --n)
-    if (tree_.child(path[n - 2], 1, v) == path[n - 1]) {
+    if (tree_.child(path[n - 2], 1 - side, v) == path[n - 1]) {
       --n;
       return 1;
     }
@@ -747,23 +765,28 @@ bool Window::sweep(std::int32_t *scratch, std::int32_t *records, std::int64_t ca
 
 namespace {
 
-// Whether the changes at one height keep the parity of every other edge's
-// rank: changes[0, erased) the ranks before of the edges that left,
-// changes[erased, n) the ranks after of those that came, survivors the
-// edges that stayed. The edges that stayed before one of them changed by an
-// even number at every one.
-bool parities_kept(std::int32_t *changes, std::int32_t erased, std::int32_t n,
-                   std::int32_t survivors) {
+// The runs of edges whose rank changed parity at one height: changes[0,
+// erased) the ranks before of the edges that left, changes[erased, n) the
+// ranks after of those that came, survivors the edges that stayed. An edge
+// that stayed changed parity when an odd number of changes came before it;
+// f(a, b) for each run of them, ranks a .. b - 1 after.
+template <class F>
+void flipped_runs(std::int32_t *changes, std::int32_t erased, std::int32_t n, std::int32_t survivors,
+                  F &&f) {
+  // Each change as the count of edges that stayed before it.
   for (const auto &[b, e] : {std::pair{0, erased}, std::pair{erased, n}}) {
     std::sort(changes + b, changes + e);
-    // The edges that stayed before each change.
     for (std::int32_t k = b; k < e; ++k) changes[k] -= k - b;
   }
-  std::sort(changes, changes + n);
-  for (std::int32_t k = 0; k < n; ++k)
-    if ((k + 1 == n || changes[k + 1] != changes[k]) && changes[k] < survivors && (k + 1) % 2 == 1)
-      return false;
-  return true;
+  std::int32_t i = 0, j = erased, count = 0, came = 0;
+  const auto at = [&](std::int32_t k, std::int32_t end) { return k < end ? changes[k] : survivors; };
+  while (i < erased || j < n) {
+    const std::int32_t v = lesser_int(at(i, erased), at(j, n));
+    for (; i < erased && changes[i] == v; ++i) ++count;
+    for (; j < n && changes[j] == v; ++j) ++count, ++came;
+    const std::int32_t next = lesser_int(at(i, erased), at(j, n));
+    if (count % 2 == 1 && v < next) f(v + came, next + came);
+  }
 }
 
 }  // namespace
@@ -780,6 +803,7 @@ bool Window::sweep_once(std::int32_t *scratch, std::int32_t *records, std::int64
   crossing = false;
   ordered = !test_all_;
   bool parities = true;
+  std::int64_t flips = 0;
   // Edges with height by their lower and upper ends, horizontal ones by
   // their height at the end of by_lo.
   std::int32_t n = 0, flat = edges;
@@ -856,7 +880,14 @@ bool Window::sweep_once(std::int32_t *scratch, std::int32_t *records, std::int64
       count += end - lo;
       lo = end;
     }
-    parities = parities && parities_kept(changes, erased, changed, count - (changed - erased));
+    // Edges whose rank changed parity (where a ring passes through another's
+    // edge at a vertex) are marked, up to a change an edge in all.
+    flipped_runs(changes, erased, changed, count - (changed - erased), [&](std::int32_t a, std::int32_t b) {
+      flips += b - a;
+      if (flips > edges) parities = false;
+      if (!parities) return;
+      for (std::int32_t e = tree_.select(a); a < b; ++a, e = tree_.neighbour(e, 1)) left_parity[e] = unstable;
+    });
     slab_root[i] = tree_.root();
     slab_count[i] = count;
   }

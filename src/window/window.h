@@ -127,9 +127,11 @@ class Window {
   // Parity of the edges of version i of the tree for (x, y) by a search;
   // false when its path is deeper than the search keeps.
   bool tree_search(std::int32_t i, double x, double y, std::int32_t &parity) const;
-  // Moves path[0, n), the records from a version's root to one, to the
-  // record before it: 1, or 0 when there is none, -1 when too deep.
-  std::int32_t previous_record(std::int32_t *path, std::int32_t &n, std::int32_t v) const;
+  // Moves path[0, n), the records from version v's root to one, to the
+  // record before it (side 0) or after it (1): 1, or 0 when there is none,
+  // -1 when too deep.
+  std::int32_t step_record(std::int32_t *path, std::int32_t &n, std::int32_t v,
+                           std::int32_t side) const;
   // The sweep of heights: the tree's versions, one a slab, while checking
   // that no two edges cross (false when some do) and whether its searches
   // may be trusted (sound_).
@@ -253,7 +255,8 @@ class Window {
   // (heights_[i], heights_[i + 1]], its edges (those the rule does not skip
   // for lying above or below a point there) version i of the sweep's tree:
   // the tree's record slab_root_[i], slab_count_[i] edges. Each edge's rank
-  // among them is of one parity all its life, left_parity_[e].
+  // among them is of one parity all its life, left_parity_[e], but where a
+  // ring passes through another's edge at a vertex (2: not kept).
   const double *heights_ = nullptr;
   // Each edge's first vertex and dx / dy (0 for a horizontal edge), side by
   // side for the searches.

@@ -69,6 +69,7 @@ TEST_P(SweepTreeTest, EveryVersionKeepsItsOrder) {
     roots[v] = t.root();
     for (std::size_t k = 0; k < live.size(); ++k) {
       ASSERT_EQ(t.rank(live[k]), static_cast<std::int32_t>(k));
+      ASSERT_EQ(t.select(static_cast<std::int32_t>(k)), live[k]);
       ASSERT_EQ(t.neighbour(live[k], 0), k > 0 ? live[k - 1] : SweepTree::none);
       ASSERT_EQ(t.neighbour(live[k], 1), k + 1 < live.size() ? live[k + 1] : SweepTree::none);
     }

@@ -328,6 +328,9 @@ TEST(WindowIndex, RingsMeetingEdgesAtVerticesAnswerAsThePolygonTest) {
     std::vector<Pt> pts = random_points(b.win, 4000, 23);
     for (double y : {1.2, 1.5, 1.7})
       for (double x : {-0.5, -1e-9, 0.0, 1e-9, 0.5, 1.5}) pts.push_back({x, y});
+    // Across the heights where the rings meet, finely.
+    for (int j = 0; j <= 80; ++j)
+      for (int k = 0; k <= 300; ++k) pts.push_back({-1 + 3.0 * k / 300, 0.9 + j / 80.0});
     for (Pt p : pts)
       ASSERT_EQ(b.win.contains(p.x, p.y), ref.inside(p.x, p.y)) << name << " at (" << p.x << ", " << p.y << ")";
   }
