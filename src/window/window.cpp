@@ -509,12 +509,13 @@ double Window::probe_x(std::int32_t e, double y) const {
   return p[0] + (y - p[1]) * p[2];
 }
 
-// The nodes' orders hold only up to rounding: an edge after another may
-// cross up to 4 rounding bounds left of it (two at the middle height, the
-// gap of two edges that do not cross being linear in the height). Edges
-// crossing more than 8 bounds right of x are followed by edges crossing
-// right of x, those crossing more than 8 bounds left preceded by edges
-// crossing left, whatever the order of the edges between.
+// The orders of the tree and of the cells' spanning edges hold only up to
+// rounding: an edge after another may cross up to 4 rounding bounds left of
+// it (two at the heights checked, the gap of two edges that do not cross
+// being linear in the height). Edges crossing more than 8 bounds right of x
+// are followed by edges crossing right of x, those crossing more than 8
+// bounds left preceded by edges crossing left, whatever the order of the
+// edges between.
 std::int32_t Window::first_right(const std::int32_t *list, std::int32_t b, std::int32_t e, double x,
                                 double y) const {
   const double bound = x + margin_;
@@ -1109,7 +1110,7 @@ void Window::localize(std::int32_t *local, std::int32_t *toggle_start, double *t
     double ylo, yhi;
     cell_band(c, ylo, yhi);
     // Spanning edges first (the rule never skips them for lying above or
-    // below), ordered as a node's; they do not cross within the band.
+    // below), ordered from left to right; they do not cross within the band.
     const auto spans = [&](std::int32_t k) {
       const double y0 = y_[k], y1 = y_[next_[k]];
       return lesser(y0, y1) < ylo && greater(y0, y1) >= yhi;

@@ -161,7 +161,7 @@ class Window {
   bool order_holds(const std::int32_t *list, std::int32_t b, std::int32_t e, double ylo,
                    double yhi) const;
   // The first position k in [b, e) of a list ordered from left to right
-  // (a node's, a cell's spanning edges) whose edge crosses height y to the
+  // (a cell's spanning edges) whose edge crosses height y to the
   // right of x + margin (e when none); every later edge crosses right of x
   // too.
   std::int32_t first_right(const std::int32_t *list, std::int32_t b, std::int32_t e, double x,
@@ -243,11 +243,11 @@ class Window {
   // Cells list the edges within reach_ of them.
   double reach_ = 0;
   // 8 bounds, each with room to spare, on how far the inside rule's
-  // interpolated crossing (or a node's sort key) lies from the true one:
-  // the binary searches settle edges crossing farther than this from x.
+  // interpolated crossing (or the tree's sort key) lies from the true one:
+  // the searches settle edges crossing farther than this from x.
   double margin_ = 0;
-  // Coordinates so large that differences may overflow: every edge of a
-  // node is tested by the rule.
+  // Coordinates so large that differences may overflow: every edge is
+  // tested by the rule.
   bool test_all_ = false;
   const std::int32_t *ring_start_ = nullptr, *next_ = nullptr, *ring_of_ = nullptr;
   const std::int32_t *kind_ = nullptr;
