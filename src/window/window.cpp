@@ -482,7 +482,10 @@ core::Status Window::build(const Rings &r, std::int32_t *iwork, double *dwork) {
   const double box_area = (box_.xmax - box_.xmin) * (box_.ymax - box_.ymin);
   if (area_ > box_area * (1 + 1e-9)) return core::Status::error(not_simple);
   classify(r, cls);
-  localize(local, toggle_start, toggles, p.toggles(), cell_edge);
+  // Each cell's parity comes from tree_parity: where the tree cannot be
+  // trusted (it applies the rule to every ring), the cells leave the rule
+  // to it rather than take O(V) a cell.
+  if (sound_) localize(local, toggle_start, toggles, p.toggles(), cell_edge);
   return {};
 }
 
