@@ -37,6 +37,9 @@ constexpr std::int32_t short_list = 8;
 constexpr std::int32_t max_depth = 160;
 // left_parity_ of an edge whose rank does not keep its parity.
 constexpr std::int32_t unstable = 2;
+// The mark in slab_count_ of a slab whose order cannot be trusted.
+constexpr std::int32_t distrusted_slab = std::int32_t{1} << 30;
+constexpr std::int32_t slab_edges = distrusted_slab - 1;
 // A cell of edges answers inside tests itself when the rule is applied to
 // at most this many of its edges (those not spanning its band) and its
 // toggles, or to no more than rules_a_step times the steps of the tree's
@@ -85,9 +88,9 @@ struct Plan {
   // side by side.
   std::int64_t grid() const { return class_entries() + cells() + (cells() + 1); }
   // The sweep's scratch: the tree's per-edge arrays, the edges by lower
-  // and by upper end, the changes at one height. The sweep is done before
+  // and by upper end, the changes at one height, the slabs' distrust. The sweep is done before
   // the grid is filled, which takes its place (made as large).
-  std::int64_t scratch() const { return SweepTree::item_ints(edges) + 3 * std::int64_t{edges}; }
+  std::int64_t scratch() const { return SweepTree::item_ints(edges) + 4 * std::int64_t{edges} + 1; }
   std::int64_t grid_or_scratch() const { return std::max(grid(), scratch()); }
   // The tree's records last: their size is a bound, most of it unused.
   std::int64_t ints() const {
@@ -598,7 +601,7 @@ std::int32_t Window::slab(double y) const {
 std::int64_t Window::tree_steps(double y) const {
   const std::int32_t i = slab(y);
   if (i < 0) return 0;
-  if (!sound_) return edges_;
+  if (!sound_ || (slab_count_[i] & distrusted_slab)) return edges_;
   const std::int32_t n = slab_count_[i];
   return n <= short_list ? n : 4 * (1 + std::ilogb(n));
 }
@@ -610,7 +613,7 @@ bool Window::tree_parity(double x, double y) const {
   const std::int32_t i = slab(y);
   if (i < 0) return false;
   std::int32_t parity = 0;
-  if (sound_ && tree_search(i, x, y, parity)) return parity != 0;
+  if (sound_ && !(slab_count_[i] & distrusted_slab) && tree_search(i, x, y, parity)) return parity != 0;
   parity = 0;
   for (std::int32_t k = 0; k < rings_; ++k) parity ^= ring_parity(k, x, y);
   return parity != 0;
@@ -651,7 +654,7 @@ bool Window::tree_search(std::int32_t i, double x, double y, std::int32_t &parit
       }
       if (step < 0) return false;
     }
-    if (step > 0) parity ^= (slab_count_[i] ^ left_parity_[first]) & 1;
+    if (step > 0) parity ^= ((slab_count_[i] & slab_edges) ^ left_parity_[first]) & 1;
     step = step_record(path, n, i, 0);
   }
   while (step > 0 && !(probe_x(tree_.item(path[n - 1]), y) < left)) {
@@ -738,13 +741,21 @@ bool Window::level_edge_crosses(std::int32_t h, std::int32_t v) const {
   return false;
 }
 
-bool Window::cell_pairs_cross() const {
+bool Window::cell_pairs_cross(const std::int32_t *distrust) const {
   // Two edges that cross are listed in the cell of the point they cross at.
-  const std::int32_t cells = cx_.cells * cy_.cells;
-  for (std::int32_t c = 0; c < cells; ++c)
-    for (std::int32_t k = cell_start_[c]; k < cell_start_[c + 1]; ++k)
-      for (std::int32_t m = cell_start_[c]; m < k; ++m)
-        if (cross(edge(cell_edge_[k]), edge(cell_edge_[m]))) return true;
+  for (std::int32_t cy = 0; cy < cy_.cells; ++cy) {
+    if (distrust != nullptr) {
+      double ylo, yhi;
+      cell_band(cx_.cells * cy, ylo, yhi);
+      const std::int32_t i0 = slab(ylo), i1 = slab(yhi);
+      const std::int32_t a = i0 < 0 ? 0 : i0, b = i1 < 0 ? levels_ - 1 : i1;
+      if (!(a <= b && distrust[b + 1] > distrust[a])) continue;
+    }
+    for (std::int32_t c = cx_.cells * cy; c < cx_.cells * (cy + 1); ++c)
+      for (std::int32_t k = cell_start_[c]; k < cell_start_[c + 1]; ++k)
+        for (std::int32_t m = cell_start_[c]; m < k; ++m)
+          if (cross(edge(cell_edge_[k]), edge(cell_edge_[m]))) return true;
+  }
   return false;
 }
 
@@ -763,8 +774,12 @@ bool Window::sweep(std::int32_t *scratch, std::int32_t *records, std::int64_t ca
     sound_ = false;
   }
   if (crossing) return false;
-  // Where the order cannot be trusted, neighbours may not meet: every pair.
-  return ordered || !cell_pairs_cross();
+  // Where the order cannot be trusted, neighbours may not meet: every pair
+  // of the cells at those heights (all of them for coordinates that may
+  // overflow, where the tree is not searched).
+  if (ordered) return true;
+  const std::int32_t *distrust = scratch + SweepTree::item_ints(edges_) + 3 * std::int64_t{edges_};
+  return !cell_pairs_cross(test_all_ ? nullptr : distrust);
 }
 
 namespace {
@@ -799,7 +814,7 @@ bool Window::sweep_once(std::int32_t *scratch, std::int32_t *records, std::int64
                         std::uint32_t seed, bool persistent, bool &crossing, bool &ordered) {
   const std::int32_t edges = edges_;
   std::int32_t *by_lo = scratch + SweepTree::item_ints(edges), *by_hi = by_lo + edges;
-  std::int32_t *changes = by_hi + edges;
+  std::int32_t *changes = by_hi + edges, *distrust = changes + edges;
   std::int32_t *slab_root = const_cast<std::int32_t *>(slab_root_);
   std::int32_t *slab_count = const_cast<std::int32_t *>(slab_count_);
   std::int32_t *left_parity = const_cast<std::int32_t *>(left_parity_);
@@ -818,7 +833,6 @@ bool Window::sweep_once(std::int32_t *scratch, std::int32_t *records, std::int64
       continue;
     }
     by_lo[n++] = e;
-    ordered = ordered && std::fabs(dy) >= min_normal;
   }
   std::copy(by_lo, by_lo + n, by_hi);
   const auto lower = [&](std::int32_t e) { return lesser(y_[e], y_[next_[e]]); };
@@ -826,9 +840,24 @@ bool Window::sweep_once(std::int32_t *scratch, std::int32_t *records, std::int64
   std::sort(by_lo, by_lo + n, [&](std::int32_t a, std::int32_t b) { return lower(a) < lower(b); });
   std::sort(by_hi, by_hi + n, [&](std::int32_t a, std::int32_t b) { return upper(a) < upper(b); });
   std::sort(by_lo + flat, by_lo + edges, [&](std::int32_t a, std::int32_t b) { return y_[a] < y_[b]; });
+  // Slabs where the tree's order cannot be trusted: those an edge spans
+  // whose slope lost precision (a height difference below the normal
+  // range), and those two edges span whose order failed.
+  std::fill(distrust, distrust + levels_ + 1, 0);
+  const auto distrusted = [&](double ylo, double yhi) {
+    const auto rank = [&](double v) { return std::lower_bound(heights_, heights_ + levels_, v) - heights_; };
+    ++distrust[rank(ylo)];
+    --distrust[rank(yhi)];
+    ordered = false;
+  };
+  for (std::int32_t k = 0; k < n; ++k) {
+    const std::int32_t e = by_lo[k];
+    if (!(std::fabs(y_[next_[e]] - y_[e]) >= min_normal)) distrusted(lower(e), upper(e));
+  }
   std::int32_t lo = 0, hi = 0, fl = flat, count = 0;
   const auto holds = [&](std::int32_t a, std::int32_t b, double y) {
-    ordered = ordered && (a == SweepTree::none || b == SweepTree::none || pair_holds(a, b, y));
+    if (a == SweepTree::none || b == SweepTree::none || pair_holds(a, b, y)) return;
+    distrusted(greater(lower(a), lower(b)), lesser(upper(a), upper(b)));
   };
   const auto crosses = [&](std::int32_t a, std::int32_t b) {
     return a != SweepTree::none && b != SweepTree::none && cross(edge(a), edge(b));
@@ -895,7 +924,13 @@ bool Window::sweep_once(std::int32_t *scratch, std::int32_t *records, std::int64
     slab_root[i] = tree_.root();
     slab_count[i] = count;
   }
-  sound_ = persistent && ordered && parities;
+  // Then distrust[i]: the distrusted slabs before slab i.
+  for (std::int32_t i = 0, d = 0, before = 0; i <= levels_; ++i) {
+    d += distrust[i];
+    distrust[i] = before;
+    if (i < levels_ && d > 0) slab_count[i] |= distrusted_slab, ++before;
+  }
+  sound_ = persistent && !test_all_ && parities;
   return true;
 }
 

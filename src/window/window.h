@@ -147,8 +147,10 @@ class Window {
   // Whether horizontal edge h crosses an edge of the tree's version v, the
   // latest, once the edges ending at its height left.
   bool level_edge_crosses(std::int32_t h, std::int32_t v) const;
-  // Whether two edges listed in one cell cross: every pair.
-  bool cell_pairs_cross() const;
+  // Whether two edges listed in one cell cross: every pair, in the rows of
+  // cells that meet a slab the sweep distrusted (distrust[i]: those before
+  // slab i), or in all without distrust.
+  bool cell_pairs_cross(const std::int32_t *distrust) const;
   // Whether the searches may trust the order of list[b, e), edges that
   // span the heights ylo .. yhi: at both heights every edge's probe is
   // finite and lies at most two rounding bounds left of every edge before

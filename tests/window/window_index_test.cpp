@@ -335,3 +335,19 @@ TEST(WindowIndex, RingsMeetingEdgesAtVerticesAnswerAsThePolygonTest) {
       ASSERT_EQ(b.win.contains(p.x, p.y), ref.inside(p.x, p.y)) << name << " at (" << p.x << ", " << p.y << ")";
   }
 }
+
+// A large comb with one edge rising by a subnormal height (its slope
+// overflows): the tree is distrusted at that edge's heights alone, and the
+// answers stay the rule's there and elsewhere.
+TEST(WindowIndex, OneDegenerateEdgeInALargeWindowAnswersAsThePolygonTest) {
+  Ring ring = comb(2500, 0);
+  ring.push_back({-0.1, 0.0});
+  ring.push_back({-0.099, 1e-310});
+  shapes::Built b;
+  shapes::build({ring}, b);
+  const shapes::Reference ref({ring});
+  std::vector<Pt> pts = random_points(b.win, 3000, 29);
+  for (double y : {0.0, 5e-311, 1e-310, 0.75})
+    for (int k = 0; k <= 200; ++k) pts.push_back({-0.11 + 1.12 * k / 200, y});
+  for (Pt p : pts) ASSERT_EQ(b.win.contains(p.x, p.y), ref.inside(p.x, p.y)) << p.x << ", " << p.y;
+}
