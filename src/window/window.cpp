@@ -603,7 +603,7 @@ std::int64_t Window::tree_steps(double y) const {
   if (i < 0) return 0;
   if (!sound_ || (slab_count_[i] & distrusted_slab)) return edges_;
   const std::int32_t n = slab_count_[i];
-  return n <= short_list ? n : 4 * (1 + std::ilogb(n));
+  return n <= short_list ? n : 2 * (1 + std::ilogb(n));
 }
 
 bool Window::tree_parity(double x, double y) const {
