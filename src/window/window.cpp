@@ -5,6 +5,8 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 #include "window/pieces.h"
 
@@ -32,6 +34,15 @@ constexpr std::int32_t max_class_cells_per_axis = 4096;
 constexpr std::int64_t class_steps_per_edge = 64;
 // Node lists this short are tested edge by edge.
 constexpr std::int32_t short_list = 8;
+// The deepest path through a version of the tree that the inside test
+// follows; deeper ones (a treap is O(log V) deep in expectation) apply the
+// rule to every ring.
+constexpr std::int32_t max_depth = 160;
+// left_parity_ of an edge whose rank does not keep its parity.
+constexpr std::int32_t unstable = 2;
+// The mark in slab_count_ of a slab whose order cannot be trusted.
+constexpr std::int32_t distrusted_slab = std::int32_t{1} << 30;
+constexpr std::int32_t slab_edges = distrusted_slab - 1;
 // A cell of edges answers inside tests itself when the rule is applied to
 // at most this many of its edges (those not spanning its band) and its
 // toggles, or to no more than rules_a_step times the steps of the tree's
@@ -69,20 +80,25 @@ struct Plan {
   Box box{};
   grid::Axis cx, cy, kx, ky;
   double reach = 0;
-  std::int32_t leaves = 1;
-  std::int64_t tree_entries = 0, cell_entries = 0;
+  std::int64_t records = 0, cell_entries = 0;
 
   std::int64_t class_entries() const { return std::int64_t{kx.cells} * ky.cells; }
   std::int64_t cells() const { return std::int64_t{cx.cells} * cy.cells; }
   // The cells' toggles: at most one a vertex in all; cells that need more
   // are left to the tree.
   std::int64_t toggles() const { return edges; }
-  // The tree's lists last: their size is a bound, most of it unused for
-  // windows of short edges.
+  // The classification grid and the cells' parities and toggle starts,
+  // side by side.
+  std::int64_t grid() const { return class_entries() + cells() + (cells() + 1); }
+  // The sweep's scratch: the tree's per-edge arrays, the edges by lower
+  // and by upper end, the changes at one height, the slabs' distrust. The sweep is done before
+  // the grid is filled, which takes its place (made as large).
+  std::int64_t scratch() const { return SweepTree::item_ints(edges) + 4 * std::int64_t{edges} + 1; }
+  std::int64_t grid_or_scratch() const { return std::max(grid(), scratch()); }
+  // The tree's records last: their size is a bound, most of it unused.
   std::int64_t ints() const {
     return (2 * std::int64_t{rings} + 1) + 4 * std::int64_t{edges} + (cells() + 1) + cell_entries +
-           class_entries() + cells() + (cells() + 1) + (2 * std::int64_t{leaves} + 1) +
-           2 * std::int64_t{leaves} + tree_entries;
+           grid_or_scratch() + 3 * std::int64_t{edges} + SweepTree::record_ints * records;
   }
   std::int64_t doubles() const {
     return 4 * std::int64_t{rings} + 4 * std::int64_t{edges} + toggles();
@@ -131,6 +147,7 @@ double sort_key(double x) { return std::isnan(x) ? HUGE_VAL : x; }
 
 // The smaller and larger of two finite values (without fmin's NaN rules).
 double lesser(double a, double b) { return b < a ? b : a; }
+std::int32_t lesser_int(std::int32_t a, std::int32_t b) { return b < a ? b : a; }
 double greater(double a, double b) { return a < b ? b : a; }
 
 // Calls f(c) once for every cell c = cx + ax.cells cy that holds a point
@@ -211,16 +228,6 @@ double magnitude(const Box &b) {
                    std::fmax(std::fabs(b.ymin), std::fabs(b.ymax)));
 }
 
-// Calls f(node) for the nodes of a tree of `leaves` leaves that together
-// cover leaves a .. b - 1 (at most two a level).
-template <class F>
-void cover_nodes(std::int32_t leaves, std::int32_t a, std::int32_t b, F &&f) {
-  for (a += leaves, b += leaves; a < b; a >>= 1, b >>= 1) {
-    if (a & 1) f(a++);
-    if (b & 1) f(--b);
-  }
-}
-
 // How far from an edge a cell still lists it: well past the rounding of the
 // cells' bounds and of the interpolation along an edge, and past the
 // tolerances by which vertices touch edges.
@@ -228,36 +235,13 @@ double reach_of(const Box &b) {
   return 1e-9 * ((b.xmax - b.xmin) + (b.ymax - b.ymin)) + 256.0 * eps * magnitude(b) + 1e-300;
 }
 
-// A bound on the tree's entries from the rings alone (the exact count needs
-// the ranks of the heights, so a sort and memory). The nodes that cover L
-// consecutive leaves are at most 2 floor(log2 L) (1 for one leaf), and at
-// most 2 a level; an edge covers the leaves between its two heights, at
-// most as many as there are vertices at heights from its lower end up to
-// its upper one (excluded), fewer than those in the buckets of a histogram
-// of the heights from the lower end's bucket to the upper end's.
-std::int64_t tree_bound(const Rings &r, const Box &box, std::int32_t depth) {
-  constexpr std::int32_t buckets = 4096;
-  // Vertices in the buckets before k, at k.
-  std::array<std::int32_t, buckets + 1> before{};
-  const double h = box.ymax - box.ymin, scale = h > 0.0 ? buckets / h : 0.0;
-  const auto bucket = [&](double y) {
-    const double u = (y - box.ymin) * scale;
-    return u >= buckets ? buckets - 1 : (u > 0.0 ? static_cast<std::int32_t>(u) : 0);
-  };
-  std::int64_t vertices = 0;
-  for (std::int32_t k = 0; k < r.count; ++k) vertices += r.len[k];
-  for (std::int64_t v = 0; v < vertices; ++v) ++before[bucket(r.y[v]) + 1];
-  for (std::int32_t k = 0; k < buckets; ++k) before[k + 1] += before[k];
-  std::int64_t entries = 0;
-  for_each_edge(r, [&](std::int32_t, std::int32_t e, std::int32_t k) {
-    if (r.y[e] == r.y[k]) return;
-    const auto leaves = static_cast<std::uint32_t>(before[bucket(greater(r.y[e], r.y[k])) + 1] -
-                                                   before[bucket(lesser(r.y[e], r.y[k]))]);
-    const std::int32_t nodes = leaves <= 1 ? 1 : 2 * (std::bit_width(leaves) - 1);
-    entries += nodes < 2 * depth ? nodes : 2 * depth;
-  });
-  return entries;
-}
+// Records for the sweep's tree: one an edge inserted, and the copies its
+// updates make (a treap rotates O(1) times an update in expectation, and a
+// record is copied only when its spare pointer is taken): 0.6 to 2.8 an
+// edge over discs, combs, stars and skylines of 10^3 to 10^5 vertices. A
+// sweep that runs out tries other priorities, then keeps a tree of its
+// latest version alone (see sweep()).
+std::int64_t tree_records(std::int64_t edges) { return 4 * edges + 1024; }
 
 core::Status make_plan(const Rings &r, Plan &p) {
   std::int64_t total = 0;
@@ -269,12 +253,7 @@ core::Status make_plan(const Rings &r, Plan &p) {
   if (side > 0.0 && !(side * min_side_ratio >= magnitude(p.box)))
     return core::Status::error("Window too small for its coordinates");
   p.reach = reach_of(p.box);
-  // The tree: a leaf for each interval between vertex heights (fewer than
-  // the edges).
-  std::int32_t depth = 1;
-  p.leaves = 2;
-  while (p.leaves < p.edges) p.leaves <<= 1, ++depth;
-  p.tree_entries = tree_bound(r, p.box, depth);
+  p.records = tree_records(total);
   const std::int64_t budget = cell_entries_per_edge * total;
   fit_axes(r, p.box, p.reach, total, max_cells_per_axis, budget, p.cx, p.cy);
   const std::int64_t wanted = std::clamp(class_cells_per_edge * total, min_class_cells, max_class_cells);
@@ -405,9 +384,9 @@ core::Status Window::build(const Rings &r, std::int32_t *iwork, double *dwork) {
   std::int32_t *cell_edge = cell_start + (cells + 1);
   std::int32_t *cls = cell_edge + p.cell_entries;
   std::int32_t *local = cls + p.class_entries(), *toggle_start = local + cells;
-  std::int32_t *tree_start = toggle_start + (cells + 1);
-  std::int32_t *linear = tree_start + (2 * std::int64_t{p.leaves} + 1);
-  std::int32_t *tree_edge = linear + 2 * std::int64_t{p.leaves};
+  std::int32_t *slab_root = cls + p.grid_or_scratch(), *slab_count = slab_root + edges_;
+  std::int32_t *left_parity = slab_count + edges_, *records = left_parity + edges_;
+  std::int32_t *scratch = cls;
   double *ring_box = dwork, *heights = dwork + 4 * std::int64_t{rings_};
   double *probe = heights + edges_, *toggles = probe + 3 * std::int64_t{edges_};
   ring_start[0] = 0;
@@ -429,17 +408,6 @@ core::Status Window::build(const Rings &r, std::int32_t *iwork, double *dwork) {
   std::copy(r.y, r.y + edges_, heights);
   std::sort(heights, heights + edges_);
   levels_ = static_cast<std::int32_t>(std::unique(heights, heights + edges_) - heights);
-  leaves_ = p.leaves;
-  const auto rank = [&](double v) {
-    return static_cast<std::int32_t>(std::lower_bound(heights, heights + levels_, v) - heights);
-  };
-  // Each edge in the nodes covering the leaves between its two heights;
-  // horizontal edges cover none (the rule skips them).
-  fill_table(r, 2 * leaves_, tree_start, tree_edge, [&](std::int32_t e, std::int32_t k, auto &&add) {
-    if (r.y[e] == r.y[k]) return;
-    const std::int32_t a = rank(std::fmin(r.y[e], r.y[k])), b = rank(std::fmax(r.y[e], r.y[k]));
-    cover_nodes(leaves_, a, b, add);
-  });
   fill_table(r, cells, cell_start, cell_edge, [&](std::int32_t e, std::int32_t k, auto &&add) {
     for_each_cell(cx_, cy_, reach_, edge_of(r, e, k), add);
   });
@@ -451,16 +419,14 @@ core::Status Window::build(const Rings &r, std::int32_t *iwork, double *dwork) {
   ring_box_ = ring_box;
   heights_ = heights;
   probe_ = probe;
-  tree_start_ = tree_start;
-  tree_edge_ = tree_edge;
-  order_nodes(tree_edge);
-  for (std::int32_t node = 0; node < 2 * leaves_; ++node)
-    linear[node] = test_all_ || (node > 0 && !node_order_holds(node)) ? 1 : 0;
-  linear_ = linear;
-  spare_ints_ = p.tree_entries - tree_start[2 * leaves_];
+  slab_root_ = slab_root;
+  slab_count_ = slab_count;
+  left_parity_ = left_parity;
   // The area below (and so every estimate) is that of simple rings: refuse
   // rings that cross one another or themselves.
-  if (edges_cross()) return core::Status::error(not_simple);
+  const bool simple = sweep(scratch, records, p.records);
+  spare_ints_ = SweepTree::record_ints * (p.records - tree_.records());
+  if (!simple) return core::Status::error(not_simple);
   // A ring that walks a stretch of an edge twice the same way round goes
   // round a region twice, or round two loops on either side of it: its
   // shoelace area counts the region twice, or takes one loop's area from the
@@ -498,50 +464,15 @@ core::Status Window::build(const Rings &r, std::int32_t *iwork, double *dwork) {
   const double box_area = (box_.xmax - box_.xmin) * (box_.ymax - box_.ymin);
   if (area_ > box_area * (1 + 1e-9)) return core::Status::error(not_simple);
   classify(r, cls);
-  localize(local, toggle_start, toggles, p.toggles(), cell_edge);
+  // Each cell's parity comes from tree_parity: where the tree cannot be
+  // trusted (it applies the rule to every ring), the cells leave the rule
+  // to it rather than take O(V) a cell.
+  if (sound_) localize(local, toggle_start, toggles, p.toggles(), cell_edge);
   // Rings that are simple but for edges they share, walked along, give
   // the area of the region the rule encloses; other rings may not (a loop
   // wound twice, joined to the rest by a cut walked both ways).
   if (!sides_sound()) return core::Status::error(not_simple);
   return {};
-}
-
-void Window::node_leaves(std::int32_t node, std::int32_t &lo, std::int32_t &hi) const {
-  std::int32_t level = 0;
-  while ((node >> (level + 1)) != 0) ++level;
-  const std::int32_t width = leaves_ >> level;
-  lo = (node - (1 << level)) * width;
-  hi = lo + width;
-}
-
-double Window::node_mid(std::int32_t node) const {
-  std::int32_t lo = 0, hi = 0;
-  node_leaves(node, lo, hi);
-  const std::int32_t top = levels_ - 1;
-  return 0.5 * (heights_[lo < top ? lo : top] + heights_[hi < top ? hi : top]);
-}
-
-void Window::order_nodes(std::int32_t *tree_edge) const {
-  // Edges listed in a node span its heights and do not cross there: their
-  // order at its middle height is their order all over it.
-  for (std::int32_t node = 1; node < 2 * leaves_; ++node) {
-    std::int32_t *b = tree_edge + tree_start_[node], *e = tree_edge + tree_start_[node + 1];
-    if (e - b < 2) continue;
-    const double y = node_mid(node);
-    std::sort(b, e, [&](std::int32_t u, std::int32_t v) {
-      const double xu = sort_key(polygon::crossing_x(edge(u), y));
-      const double xv = sort_key(polygon::crossing_x(edge(v), y));
-      return xu < xv || (xu == xv && u < v);
-    });
-  }
-}
-
-bool Window::node_order_holds(std::int32_t node) const {
-  std::int32_t lo = 0, hi = 0;
-  node_leaves(node, lo, hi);
-  const std::int32_t top = levels_ - 1;
-  return order_holds(tree_edge_, tree_start_[node], tree_start_[node + 1],
-                     heights_[lo < top ? lo : top], heights_[hi < top ? hi : top]);
 }
 
 bool Window::order_holds(const std::int32_t *list, std::int32_t b, std::int32_t e, double ylo,
@@ -567,31 +498,19 @@ double Window::probe_x(std::int32_t e, double y) const {
   return p[0] + (y - p[1]) * p[2];
 }
 
-// The nodes' orders hold only up to rounding: an edge after another may
-// cross up to 4 rounding bounds left of it (two at the middle height, the
-// gap of two edges that do not cross being linear in the height). Edges
-// crossing more than 8 bounds right of x are followed by edges crossing
-// right of x, those crossing more than 8 bounds left preceded by edges
-// crossing left, whatever the order of the edges between.
+// The orders of the tree and of the cells' spanning edges hold only up to
+// rounding: an edge after another may cross up to 4 rounding bounds left of
+// it (two at the heights checked, the gap of two edges that do not cross
+// being linear in the height). Edges crossing more than 8 bounds right of x
+// are followed by edges crossing right of x, those crossing more than 8
+// bounds left preceded by edges crossing left, whatever the order of the
+// edges between.
 std::int32_t Window::first_right(const std::int32_t *list, std::int32_t b, std::int32_t e, double x,
                                 double y) const {
   const double bound = x + margin_;
   while (b < e) {
     const std::int32_t mid = b + (e - b) / 2;
     if (probe_x(list[mid], y) > bound)
-      e = mid;
-    else
-      b = mid + 1;
-  }
-  return b;
-}
-
-std::int32_t Window::first_not_left(const std::int32_t *list, std::int32_t b, std::int32_t e,
-                                   double x, double y) const {
-  const double bound = x - margin_;
-  while (b < e) {
-    const std::int32_t mid = b + (e - b) / 2;
-    if (!(probe_x(list[mid], y) < bound))
       e = mid;
     else
       b = mid + 1;
@@ -656,37 +575,97 @@ std::int32_t Window::ordered_parity(const std::int32_t *list, std::int32_t b, st
   return parity;
 }
 
-std::int32_t Window::node_parity(std::int32_t node, double x, double y) const {
-  const std::int32_t b = tree_start_[node], e = tree_start_[node + 1];
-  if (linear_[node]) {
-    std::int32_t parity = 0;
-    for (std::int32_t k = b; k < e; ++k) parity ^= rule(tree_edge_[k], x, y);
-    return parity;
-  }
-  return ordered_parity(tree_edge_, b, e, x, y, -1);
+std::int32_t Window::slab(double y) const {
+  const double *h = std::lower_bound(heights_, heights_ + levels_, y);
+  if (h == heights_ || h == heights_ + levels_) return -1;
+  return static_cast<std::int32_t>(h - heights_) - 1;
 }
 
 std::int64_t Window::tree_steps(double y) const {
-  const double *h = std::lower_bound(heights_, heights_ + levels_, y);
-  if (h == heights_ || h == heights_ + levels_) return 0;
-  std::int64_t steps = 0;
-  for (std::int32_t node = static_cast<std::int32_t>(h - heights_) - 1 + leaves_; node >= 1; node >>= 1) {
-    const std::int32_t n = tree_start_[node + 1] - tree_start_[node];
-    steps += n <= short_list ? n : 1 + std::ilogb(n);
-  }
-  return steps;
+  const std::int32_t i = slab(y);
+  if (i < 0) return 0;
+  if (!sound_ || (slab_count_[i] & distrusted_slab)) return edges_;
+  const std::int32_t n = slab_count_[i];
+  return n <= short_list ? n : 2 * (1 + std::ilogb(n));
 }
 
 bool Window::tree_parity(double x, double y) const {
-  // The leaf (heights[i], heights[i + 1]] holding y; no edge is left by the
-  // rule at other heights. Each edge the rule does not skip for lying above
-  // or below the point is listed once on the path from that leaf up.
-  const double *h = std::lower_bound(heights_, heights_ + levels_, y);
-  if (h == heights_ || h == heights_ + levels_) return false;
+  // Slab i holds y; no edge is left by the rule at other heights. Each edge
+  // the rule does not skip for lying above or below the point is in
+  // version i of the tree, in order from left to right.
+  const std::int32_t i = slab(y);
+  if (i < 0) return false;
   std::int32_t parity = 0;
-  for (std::int32_t node = static_cast<std::int32_t>(h - heights_) - 1 + leaves_; node >= 1; node >>= 1)
-    if (tree_start_[node] < tree_start_[node + 1]) parity ^= node_parity(node, x, y);
+  if (sound_ && !(slab_count_[i] & distrusted_slab) && tree_search(i, x, y, parity)) return parity != 0;
+  parity = 0;
+  for (std::int32_t k = 0; k < rings_; ++k) parity ^= ring_parity(k, x, y);
   return parity != 0;
+}
+
+bool Window::tree_search(std::int32_t i, double x, double y, std::int32_t &parity) const {
+  std::int32_t path[max_depth];
+  std::int32_t n = 0, found = 0;
+  // Down to the first edge clearly right of x (found records from the
+  // root), or to the last edge when none is.
+  const double right = x + margin_, left = x - margin_;
+  for (std::int32_t r = slab_root_[i]; r != SweepTree::none;) {
+    if (n == max_depth) return false;
+    path[n++] = r;
+    const bool is_right = probe_x(tree_.item(r), y) > right;
+    if (is_right) found = n;
+    r = tree_.child(r, is_right ? 0 : 1, i);
+  }
+  // Edges from the first clearly right on count 1 each (for a point at its
+  // ring's smallest x too); their count is the slab's less the first one's
+  // rank, whose parity it keeps all its life. Back from there to the first
+  // clearly left, the rule settles each.
+  parity = 0;
+  // None in a slab between rings one above another.
+  std::int32_t step = n > 0 ? 1 : 0;
+  if (found > 0) {
+    n = found;
+    std::int32_t first = tree_.item(path[n - 1]);
+    if (left_parity_[first] == unstable) {
+      // Ahead to the first edge whose rank's parity holds, counting those
+      // before it one by one.
+      std::int32_t ahead[max_depth];
+      std::int32_t m = n;
+      std::copy(path, path + n, ahead);
+      for (; step > 0 && left_parity_[first] == unstable; first = tree_.item(ahead[m - 1])) {
+        parity ^= 1;
+        if ((step = step_record(ahead, m, i, 1)) <= 0) break;
+      }
+      if (step < 0) return false;
+    }
+    if (step > 0) parity ^= ((slab_count_[i] & slab_edges) ^ left_parity_[first]) & 1;
+    step = step_record(path, n, i, 0);
+  }
+  while (step > 0 && !(probe_x(tree_.item(path[n - 1]), y) < left)) {
+    parity ^= rule(tree_.item(path[n - 1]), x, y);
+    step = step_record(path, n, i, 0);
+  }
+  return step >= 0;
+}
+
+std::int32_t Window::step_record(std::int32_t *path, std::int32_t &n, std::int32_t v,
+                                 std::int32_t side) const {
+  std::int32_t r = tree_.child(path[n - 1], side, v);
+  if (r != SweepTree::none) {
+    // The nearest record of the subtree on that side.
+    for (; r != SweepTree::none; r = tree_.child(r, 1 - side, v)) {
+      if (n == max_depth) return -1;
+      path[n++] = r;
+    }
+    return 1;
+  }
+  // Up to the first record whose subtree on the other side we leave.
+  for (; n > 1; --n)
+    if (tree_.child(path[n - 2], 1 - side, v) == path[n - 1]) {
+      --n;
+      return 1;
+    }
+  n = 0;
+  return 0;
 }
 
 void Window::classify(const Rings &r, std::int32_t *cls) {
@@ -723,73 +702,219 @@ void Window::classify(const Rings &r, std::int32_t *cls) {
   class_ = cls;
 }
 
-bool Window::node_edges_cross(std::int32_t node) const {
-  const std::int32_t b = tree_start_[node], e = tree_start_[node + 1];
-  if (linear_[node]) return node_pairs_cross(node);
-  // Two edges of one node that cross there have a crossing pair between
-  // them in its order: neighbours.
-  for (std::int32_t k = b + 1; k < e; ++k)
-    if (cross(edge(tree_edge_[k - 1]), edge(tree_edge_[k]))) return true;
-  if (b == e) return false;
-  // An edge crossing an edge of a node above, within this node's heights,
-  // crosses one of its neighbours there first (those edges span these
-  // heights and do not cross one another).
-  const double y = node_mid(node);
-  for (std::int32_t up = node >> 1; up >= 1; up >>= 1) {
-    const std::int32_t ub = tree_start_[up], ue = tree_start_[up + 1];
-    if (ub == ue) continue;
-    for (std::int32_t k = b; k < e; ++k) {
-      const Edge ed = edge(tree_edge_[k]);
-      if (linear_[up]) {
-        for (std::int32_t m = ub; m < ue; ++m)
-          if (cross(ed, edge(tree_edge_[m]))) return true;
-        continue;
-      }
-      const std::int32_t at =
-          first_right(tree_edge_, ub, ue, polygon::crossing_x(ed, y) - margin_, y);
-      for (std::int32_t m = at - 2 > ub ? at - 2 : ub; m < ue && m <= at + 1; ++m)
-        if (cross(ed, edge(tree_edge_[m]))) return true;
-    }
-  }
-  return false;
+bool Window::pair_holds(std::int32_t a, std::int32_t b, double y) const {
+  const double bound = margin_ / 8.0, pa = probe_x(a, y), pb = probe_x(b, y);
+  return std::isfinite(pa) && std::isfinite(pb) && pb >= pa - 2.0 * bound;
 }
 
-bool Window::node_pairs_cross(std::int32_t node) const {
-  // Every pair of the node's edges, and each against every edge of the
-  // nodes above: for coordinates whose orders the searches cannot trust.
-  for (std::int32_t up = node; up >= 1; up >>= 1)
-    for (std::int32_t k = tree_start_[node]; k < tree_start_[node + 1]; ++k)
-      for (std::int32_t m = tree_start_[up]; m < (up == node ? k : tree_start_[up + 1]); ++m)
-        if (cross(edge(tree_edge_[k]), edge(tree_edge_[m]))) return true;
-  return false;
-}
-
-bool Window::level_edge_crosses(std::int32_t h) const {
-  // An edge crossing a horizontal edge spans its height: it is listed on the
-  // path from the leaf just above, crossing that height within its extent.
+bool Window::level_edge_crosses(std::int32_t h, std::int32_t v) const {
+  // An edge crossing a horizontal edge spans its height: it is in the tree
+  // once the edges ending there left, crossing that height within its
+  // extent.
   const Edge he = edge(h);
-  const double y = he.yj, x0 = std::fmin(he.xj, he.xk), x1 = std::fmax(he.xj, he.xk);
-  const std::int32_t i =
-      static_cast<std::int32_t>(std::lower_bound(heights_, heights_ + levels_, y) - heights_);
-  if (i + 1 >= levels_) return false;
-  for (std::int32_t node = i + leaves_; node >= 1; node >>= 1) {
-    const std::int32_t b = tree_start_[node], e = tree_start_[node + 1];
-    const std::int32_t hi = linear_[node] ? e : first_right(tree_edge_, b, e, x1, y);
-    const std::int32_t lo = linear_[node] ? b : first_not_left(tree_edge_, b, hi, x0, y);
-    for (std::int32_t k = lo; k < hi; ++k)
-      if (cross(he, edge(tree_edge_[k]))) return true;
+  const double y = he.yj, x0 = lesser(he.xj, he.xk) - margin_, x1 = greater(he.xj, he.xk) + margin_;
+  std::int32_t first = SweepTree::none;
+  for (std::int32_t r = tree_.root(); r != SweepTree::none;) {
+    const bool left = probe_x(tree_.item(r), y) < x0;
+    if (!left) first = tree_.item(r);
+    r = tree_.child(r, left ? 1 : 0, v);
+  }
+  for (std::int32_t e = first; e != SweepTree::none && !(probe_x(e, y) > x1); e = tree_.neighbour(e, 1))
+    if (cross(he, edge(e))) return true;
+  return false;
+}
+
+bool Window::cell_pairs_cross(const std::int32_t *distrust) const {
+  // Two edges that cross are listed in the cell of the point they cross at.
+  for (std::int32_t cy = 0; cy < cy_.cells; ++cy) {
+    if (distrust != nullptr) {
+      double ylo, yhi;
+      cell_band(cx_.cells * cy, ylo, yhi);
+      const std::int32_t i0 = slab(ylo), i1 = slab(yhi);
+      const std::int32_t a = i0 < 0 ? 0 : i0, b = i1 < 0 ? levels_ - 1 : i1;
+      if (!(a <= b && distrust[b + 1] > distrust[a])) continue;
+    }
+    for (std::int32_t c = cx_.cells * cy; c < cx_.cells * (cy + 1); ++c)
+      for (std::int32_t k = cell_start_[c]; k < cell_start_[c + 1]; ++k)
+        for (std::int32_t m = cell_start_[c]; m < k; ++m)
+          if (cross(edge(cell_edge_[k]), edge(cell_edge_[m]))) return true;
   }
   return false;
 }
 
-bool Window::edges_cross() const {
-  for (std::int32_t node = 1; node < 2 * leaves_; ++node)
-    if (node_edges_cross(node)) return true;
-  for (std::int32_t e = 0; e < edges_; ++e) {
-    const Edge ed = edge(e);
-    if (ed.yj == ed.yk && ed.xj != ed.xk && level_edge_crosses(e)) return true;
+bool Window::sweep(std::int32_t *scratch, std::int32_t *records, std::int64_t capacity) {
+  // Priorities from a few fixed seeds: a sweep whose copies outgrow the
+  // records is run again with the next. After the last, a tree of the
+  // latest version alone (a record an edge) still checks the crossings, and
+  // the inside test applies the rule to every ring.
+  constexpr std::uint32_t seeds[] = {0x9e3779b9u, 0x7f4a7c15u, 0x85ebca6bu};
+  bool crossing = false, ordered = false;
+  bool done = false;
+  for (const std::uint32_t seed : seeds)
+    if ((done = sweep_once(scratch, records, capacity, seed, true, crossing, ordered))) break;
+  if (!done) {
+    sweep_once(scratch, records, capacity, seeds[0], false, crossing, ordered);
+    sound_ = false;
   }
-  return false;
+  if (crossing) return false;
+  // Where the order cannot be trusted, neighbours may not meet: every pair
+  // of the cells at those heights (all of them for coordinates that may
+  // overflow, where the tree is not searched).
+  if (ordered) return true;
+  const std::int32_t *distrust = scratch + SweepTree::item_ints(edges_) + 3 * std::int64_t{edges_};
+  return !cell_pairs_cross(test_all_ ? nullptr : distrust);
+}
+
+namespace {
+
+// The runs of edges whose rank changed parity at one height: changes[0,
+// erased) the ranks before of the edges that left, changes[erased, n) the
+// ranks after of those that came, survivors the edges that stayed. An edge
+// that stayed changed parity when an odd number of changes came before it;
+// f(a, b) for each run of them, ranks a .. b - 1 after.
+template <class F>
+void flipped_runs(std::int32_t *changes, std::int32_t erased, std::int32_t n, std::int32_t survivors,
+                  F &&f) {
+  // Each change as the count of edges that stayed before it.
+  for (const auto &[b, e] : {std::pair{0, erased}, std::pair{erased, n}}) {
+    std::sort(changes + b, changes + e);
+    for (std::int32_t k = b; k < e; ++k) changes[k] -= k - b;
+  }
+  std::int32_t i = 0, j = erased, count = 0, came = 0;
+  const auto at = [&](std::int32_t k, std::int32_t end) { return k < end ? changes[k] : survivors; };
+  while (i < erased || j < n) {
+    const std::int32_t v = lesser_int(at(i, erased), at(j, n));
+    for (; i < erased && changes[i] == v; ++i) ++count;
+    for (; j < n && changes[j] == v; ++j) ++count, ++came;
+    const std::int32_t next = lesser_int(at(i, erased), at(j, n));
+    if (count % 2 == 1 && v < next) f(v + came, next + came);
+  }
+}
+
+}  // namespace
+
+bool Window::sweep_once(std::int32_t *scratch, std::int32_t *records, std::int64_t capacity,
+                        std::uint32_t seed, bool persistent, bool &crossing, bool &ordered) {
+  const std::int32_t edges = edges_;
+  std::int32_t *by_lo = scratch + SweepTree::item_ints(edges), *by_hi = by_lo + edges;
+  std::int32_t *changes = by_hi + edges, *distrust = changes + edges;
+  std::int32_t *slab_root = const_cast<std::int32_t *>(slab_root_);
+  std::int32_t *slab_count = const_cast<std::int32_t *>(slab_count_);
+  std::int32_t *left_parity = const_cast<std::int32_t *>(left_parity_);
+  tree_.reset(records, capacity, scratch, edges, seed, persistent);
+  crossing = false;
+  ordered = !test_all_;
+  bool parities = true;
+  std::int64_t flips = 0;
+  // Edges with height by their lower and upper ends, horizontal ones by
+  // their height at the end of by_lo.
+  std::int32_t n = 0, flat = edges;
+  for (std::int32_t e = 0; e < edges; ++e) {
+    const double dy = y_[next_[e]] - y_[e];
+    if (dy == 0.0) {
+      by_lo[--flat] = e;
+      continue;
+    }
+    by_lo[n++] = e;
+  }
+  std::copy(by_lo, by_lo + n, by_hi);
+  const auto lower = [&](std::int32_t e) { return lesser(y_[e], y_[next_[e]]); };
+  const auto upper = [&](std::int32_t e) { return greater(y_[e], y_[next_[e]]); };
+  std::sort(by_lo, by_lo + n, [&](std::int32_t a, std::int32_t b) { return lower(a) < lower(b); });
+  std::sort(by_hi, by_hi + n, [&](std::int32_t a, std::int32_t b) { return upper(a) < upper(b); });
+  std::sort(by_lo + flat, by_lo + edges, [&](std::int32_t a, std::int32_t b) { return y_[a] < y_[b]; });
+  // Slabs where the tree's order cannot be trusted: those an edge spans
+  // whose slope lost precision (a height difference below the normal
+  // range), and those two edges span whose order failed.
+  std::fill(distrust, distrust + levels_ + 1, 0);
+  const auto distrusted = [&](double ylo, double yhi) {
+    const auto rank = [&](double v) { return std::lower_bound(heights_, heights_ + levels_, v) - heights_; };
+    ++distrust[rank(ylo)];
+    --distrust[rank(yhi)];
+    ordered = false;
+  };
+  for (std::int32_t k = 0; k < n; ++k) {
+    const std::int32_t e = by_lo[k];
+    if (!(std::fabs(y_[next_[e]] - y_[e]) >= min_normal)) distrusted(lower(e), upper(e));
+  }
+  std::int32_t lo = 0, hi = 0, fl = flat, count = 0;
+  const auto holds = [&](std::int32_t a, std::int32_t b, double y) {
+    if (a == SweepTree::none || b == SweepTree::none || pair_holds(a, b, y)) return;
+    distrusted(greater(lower(a), lower(b)), lesser(upper(a), upper(b)));
+  };
+  const auto crosses = [&](std::int32_t a, std::int32_t b) {
+    return a != SweepTree::none && b != SweepTree::none && cross(edge(a), edge(b));
+  };
+  for (std::int32_t i = 0; i < levels_; ++i) {
+    const double h = heights_[i];
+    tree_.begin_version(i);
+    // Edges ending at h leave (their ranks first, for the parities), their
+    // neighbours meeting; the order is checked at both ends of each
+    // neighbourhood, the crossings between new neighbours (Shamos and Hoey).
+    std::int32_t end = hi;
+    while (end < n && upper(by_hi[end]) == h) ++end;
+    std::int32_t changed = 0;
+    for (std::int32_t k = hi; k < end; ++k) changes[changed++] = tree_.rank(by_hi[k]);
+    for (std::int32_t k = hi; k < end; ++k) {
+      const std::int32_t e = by_hi[k], a = tree_.neighbour(e, 0), b = tree_.neighbour(e, 1);
+      holds(a, e, h);
+      holds(e, b, h);
+      if (!tree_.erase(e)) return false;
+      if (crosses(a, b)) return crossing = true;
+      holds(a, b, h);
+    }
+    count -= end - hi;
+    hi = end;
+    const std::int32_t erased = changed;
+    for (; fl < edges && y_[by_lo[fl]] == h; ++fl)
+      if (level_edge_crosses(by_lo[fl], i)) return crossing = true;
+    // Edges starting at h, each ordered against another half way up the
+    // heights both span from h (where they lie farthest apart, as they do
+    // not cross there; the next height may lie within rounding of h).
+    end = lo;
+    while (end < n && lower(by_lo[end]) == h) ++end;
+    if (lo < end) {
+      const auto less = [&](std::int32_t a, std::int32_t b) {
+        const double mid = 0.5 * (h + lesser(upper(a), upper(b)));
+        const double ka = sort_key(probe_x(a, mid)), kb = sort_key(probe_x(b, mid));
+        return ka < kb || (ka == kb && a < b);
+      };
+      for (std::int32_t k = lo; k < end; ++k) {
+        const std::int32_t e = by_lo[k];
+        if (!tree_.insert(e, less)) return false;
+        const std::int32_t a = tree_.neighbour(e, 0), b = tree_.neighbour(e, 1);
+        holds(a, b, h);
+        if (crosses(a, e) || crosses(e, b)) return crossing = true;
+        holds(a, e, h);
+        holds(e, b, h);
+      }
+      for (std::int32_t k = lo; k < end; ++k) {
+        const std::int32_t e = by_lo[k], rank = tree_.rank(e);
+        left_parity[e] = rank & 1;
+        changes[changed++] = rank;
+      }
+      count += end - lo;
+      lo = end;
+    }
+    // Edges whose rank changed parity (where a ring passes through another's
+    // edge at a vertex) are marked, up to a change an edge in all.
+    flipped_runs(changes, erased, changed, count - (changed - erased), [&](std::int32_t a, std::int32_t b) {
+      flips += b - a;
+      if (flips > edges) parities = false;
+      if (!parities) return;
+      for (std::int32_t e = tree_.select(a); a < b; ++a, e = tree_.neighbour(e, 1)) left_parity[e] = unstable;
+    });
+    slab_root[i] = tree_.root();
+    slab_count[i] = count;
+  }
+  // Then distrust[i]: the distrusted slabs before slab i.
+  for (std::int32_t i = 0, d = 0, before = 0; i <= levels_; ++i) {
+    d += distrust[i];
+    distrust[i] = before;
+    if (i < levels_ && d > 0) slab_count[i] |= distrusted_slab, ++before;
+  }
+  sound_ = persistent && !test_all_ && parities;
+  return true;
 }
 
 void Window::along_edges(std::int32_t e, AlongFn f, void *context) const {
@@ -1015,7 +1140,7 @@ void Window::localize(std::int32_t *local, std::int32_t *toggle_start, double *t
     double ylo, yhi;
     cell_band(c, ylo, yhi);
     // Spanning edges first (the rule never skips them for lying above or
-    // below), ordered as a node's; they do not cross within the band.
+    // below), ordered from left to right; they do not cross within the band.
     const auto spans = [&](std::int32_t k) {
       const double y0 = y_[k], y1 = y_[next_[k]];
       return lesser(y0, y1) < ylo && greater(y0, y1) >= yhi;

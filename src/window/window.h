@@ -2,13 +2,16 @@
 // inside when the parity of W_point_in_polygon's answers over all rings is
 // odd (so a ring inside a ring is a hole). The window views the caller's
 // vertex arrays and keeps its index in caller-owned memory; it allocates
-// nothing. The index, built in O(V log V) time for V vertices:
-// - a segment tree over the distinct vertex heights for the inside test:
-//   each edge is listed in the O(log V) nodes whose height ranges its own
-//   covers, each node's edges in their order from left to right (edges do
-//   not cross), so that a test visits O(log V) nodes with a binary search
-//   in each and applies the inside rule itself only to the few edges whose
-//   crossing lies within rounding of the point;
+// nothing. The index, built in O(V log V) expected time for V vertices, in
+// O(V) memory whatever the shape:
+// - a sweep of the distinct vertex heights kept in a persistent search tree
+//   (Sarnak and Tarjan 1986), one version a slab between two heights
+//   holding the edges that span it from left to right (edges do not
+//   cross), for the inside test: a search of the slab's version, the rule
+//   applied only to the few edges whose crossing lies within rounding of
+//   the point, the count of those right of them by the parity of the first
+//   one's rank, which an edge keeps all its life. The same sweep checks
+//   that no two edges cross, neighbours in the tree (Shamos and Hoey 1976);
 // - the edges by cell (each listed in the cells its segment passes through,
 //   with a small margin) for distance and circle queries;
 // - a finer grid of cells that no edge comes near, each wholly inside or
@@ -29,6 +32,7 @@
 #include "core/window_core.h"
 #include "grid/cell_grid.h"
 #include "polygon/edge_rules.h"
+#include "window/sweep_tree.h"
 
 namespace hxpp::window {
 
@@ -81,8 +85,8 @@ class Window {
   double boundary_distance(double x, double y, double limit) const;
 
   std::int32_t edges() const { return edges_; }
-  // Ints at the end of the index that its tree left unused (its lists are
-  // sized by a bound: see tree_bound in window.cpp).
+  // Ints at the end of the index that its tree left unused (its records
+  // are sized by a bound: see tree_records in window.cpp).
   std::int64_t spare_ints() const { return spare_ints_; }
   // An edge that other edges cover an even number of times (itself
   // included) along its whole length: a shared edge between neighbouring
@@ -115,19 +119,41 @@ class Window {
   // contains() without the stored answers.
   bool rule(double x, double y) const;
   std::int32_t ring_parity(std::int32_t r, double x, double y) const;
-  // The inside rule by the tree, for a point that is not a NaN.
+  // The inside rule by the sweep's tree (or by every ring where its
+  // searches cannot be trusted), for a point that is not a NaN. Other checks
+  // of the window ask it for a point's parity.
   bool tree_parity(double x, double y) const;
-  // The binary search steps (or rules, for short lists) of tree_parity at
-  // height y.
+  // The steps of a search of tree_parity at height y.
   std::int64_t tree_steps(double y) const;
-  // The parity of what the edges of one node add for (x, y).
-  std::int32_t node_parity(std::int32_t node, double x, double y) const;
-  // The leaves (intervals between consecutive heights) node covers, lo .. hi - 1.
-  void node_leaves(std::int32_t node, std::int32_t &lo, std::int32_t &hi) const;
-  // A height inside the node's range, where its edges are ordered.
-  double node_mid(std::int32_t node) const;
-  // Sorts each node's edges from left to right.
-  void order_nodes(std::int32_t *tree_edge) const;
+  // The slab (heights_[i], heights_[i + 1]] holding y, or -1 outside them.
+  std::int32_t slab(double y) const;
+  // Parity of the edges of version i of the tree for (x, y) by a search;
+  // false when its path is deeper than the search keeps.
+  bool tree_search(std::int32_t i, double x, double y, std::int32_t &parity) const;
+  // Moves path[0, n), the records from version v's root to one, to the
+  // record before it (side 0) or after it (1): 1, or 0 when there is none,
+  // -1 when too deep.
+  std::int32_t step_record(std::int32_t *path, std::int32_t &n, std::int32_t v,
+                           std::int32_t side) const;
+  // The sweep of heights: the tree's versions, one a slab, while checking
+  // that no two edges cross (false when some do) and whether its searches
+  // may be trusted (sound_).
+  bool sweep(std::int32_t *scratch, std::int32_t *records, std::int64_t capacity);
+  // One sweep with the tree's priorities from seed (keeping every version
+  // when persistent); false when its records ran out. crossing: two edges
+  // cross; ordered: the tree's order held all along.
+  bool sweep_once(std::int32_t *scratch, std::int32_t *records, std::int64_t capacity,
+                  std::uint32_t seed, bool persistent, bool &crossing, bool &ordered);
+  // Whether edge a, before b in the tree, keeps that order at height y
+  // within the searches' rounding (as order_holds asks of a list).
+  bool pair_holds(std::int32_t a, std::int32_t b, double y) const;
+  // Whether horizontal edge h crosses an edge of the tree's version v, the
+  // latest, once the edges ending at its height left.
+  bool level_edge_crosses(std::int32_t h, std::int32_t v) const;
+  // Whether two edges listed in one cell cross: every pair, in the rows of
+  // cells that meet a slab the sweep distrusted (distrust[i]: those before
+  // slab i), or in all without distrust.
+  bool cell_pairs_cross(const std::int32_t *distrust) const;
   // Whether the searches may trust the order of list[b, e), edges that
   // span the heights ylo .. yhi: at both heights every edge's probe is
   // finite and lies at most two rounding bounds left of every edge before
@@ -139,18 +165,13 @@ class Window {
   // edge.
   bool order_holds(const std::int32_t *list, std::int32_t b, std::int32_t e, double ylo,
                    double yhi) const;
-  bool node_order_holds(std::int32_t node) const;
   // The first position k in [b, e) of a list ordered from left to right
-  // (a node's, a cell's spanning edges) whose edge crosses height y to the
+  // (a cell's spanning edges) whose edge crosses height y to the
   // right of x + margin (e when none); every later edge crosses right of x
   // too.
   std::int32_t first_right(const std::int32_t *list, std::int32_t b, std::int32_t e, double x,
                            double y) const;
   double probe_x(std::int32_t e, double y) const;
-  // The first position in [b, e) whose edge does not cross height y left
-  // of x - margin; every earlier edge crosses left of x.
-  std::int32_t first_not_left(const std::int32_t *list, std::int32_t b, std::int32_t e, double x,
-                              double y) const;
   // first_right, searching out from position g in [b, e).
   std::int32_t first_right_from(const std::int32_t *list, std::int32_t b, std::int32_t e,
                                 std::int32_t g, double x, double y) const;
@@ -185,11 +206,6 @@ class Window {
   // where the whole cell is inside or outside, else unknown.
   void classify(const Rings &r, std::int32_t *cls);
   static constexpr std::int32_t unknown = -1;
-  // Whether two edges cross at a point inside both (rings not simple).
-  bool edges_cross() const;
-  bool node_edges_cross(std::int32_t node) const;
-  bool node_pairs_cross(std::int32_t node) const;
-  bool level_edge_crosses(std::int32_t h) const;
   // Whether (px, py) lies on an edge of a ring other than k.
   bool on_other_ring(std::int32_t k, double px, double py) const;
   // A point of ring k's boundary off its vertices and off the other rings:
@@ -261,29 +277,33 @@ class Window {
   // Cells list the edges within reach_ of them.
   double reach_ = 0;
   // 8 bounds, each with room to spare, on how far the inside rule's
-  // interpolated crossing (or a node's sort key) lies from the true one:
-  // the binary searches settle edges crossing farther than this from x.
+  // interpolated crossing (or the tree's sort key) lies from the true one:
+  // the searches settle edges crossing farther than this from x.
   double margin_ = 0;
-  // Coordinates so large that differences may overflow: every edge of a
-  // node is tested by the rule.
+  // Coordinates so large that differences may overflow: every edge is
+  // tested by the rule.
   bool test_all_ = false;
   const std::int32_t *ring_start_ = nullptr, *next_ = nullptr, *ring_of_ = nullptr;
   const std::int32_t *kind_ = nullptr, *shared_ = nullptr;
   // Each ring's sign in the area: that of its shoelace area, turned for a
   // hole (a ring inside an odd number of others); 0 for a ring without area.
   const std::int32_t *ring_sign_ = nullptr;
-  // The distinct vertex heights, increasing; leaf i of the tree is the
-  // range (heights_[i], heights_[i + 1]]. Node k's edges are
-  // tree_edge_[tree_start_[k] .. tree_start_[k + 1]), nodes 1 .. 2 leaves_ - 1,
-  // node k's children 2k and 2k + 1, leaf i at node leaves_ + i.
+  // The distinct vertex heights, increasing; slab i is the range
+  // (heights_[i], heights_[i + 1]], its edges (those the rule does not skip
+  // for lying above or below a point there) version i of the sweep's tree:
+  // the tree's record slab_root_[i], slab_count_[i] edges. Each edge's rank
+  // among them is of one parity all its life, left_parity_[e], but where a
+  // ring passes through another's edge at a vertex (2: not kept).
   const double *heights_ = nullptr;
   // Each edge's first vertex and dx / dy (0 for a horizontal edge), side by
-  // side for the binary searches.
+  // side for the searches.
   const double *probe_ = nullptr;
-  std::int32_t levels_ = 0, leaves_ = 1;
-  const std::int32_t *tree_start_ = nullptr, *tree_edge_ = nullptr;
-  // 1 for a node whose edges are all tested by the rule (no searches).
-  const std::int32_t *linear_ = nullptr;
+  std::int32_t levels_ = 0;
+  SweepTree tree_{};
+  const std::int32_t *slab_root_ = nullptr, *slab_count_ = nullptr, *left_parity_ = nullptr;
+  // The tree's orders and parities hold: else tree_parity applies the rule
+  // to every ring.
+  bool sound_ = false;
   const std::int32_t *cell_start_ = nullptr, *cell_edge_ = nullptr;
   const double *ring_box_ = nullptr;
   const std::int32_t *class_ = nullptr;

@@ -168,6 +168,12 @@ TEST(WindowGeometry, RingsThatMakeNoWindowAreReported) {
       {{{{0, 0}, {1, 1}, {1, 0}, {0, 1}}}, "Window edges cross: rings must be simple"},
       {{{{0, 0}, {2, 0}, {2, 2}, {0, 2}}, {{1, 1}, {3, 1}, {3, 3}, {1, 3}}},
        "Window edges cross: rings must be simple"},
+      // An upright edge through a level one; two edges that meet as
+      // neighbours only once the small ring between them ends below them.
+      {{shapes::rectangle(0, 2, 0, 2), shapes::rectangle(0.5, 0.6, 1, 3)},
+       "Window edges cross: rings must be simple"},
+      {{{{0, 0.5}, {10, 10}, {-1, 10}}, {{10, 0.5}, {11, 10}, {0, 10}}, {{4, 0.1}, {6, 0.1}, {5, 1}}},
+       "Window edges cross: rings must be simple"},
       // One ring walking an edge, or part of one, twice the same way round:
       // a square wound twice; loops either side of x = 1, the left one's
       // area taken from the right one's (shoelace 1 for a region of 3, and

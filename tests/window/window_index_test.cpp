@@ -3,6 +3,7 @@
 // (combs, turned combs, stars) answer as the polygon test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -46,6 +47,24 @@ Ring star(int vertices) {
   for (int k = 0; k < vertices; ++k) {
     const double a = 2 * pi * k / vertices, rad = k % 2 == 0 ? 1.0 : 0.5;
     r.push_back({rad * std::cos(a), rad * std::sin(a)});
+  }
+  return r;
+}
+
+// The comb's teeth at distinct heights in a shuffled order: each upright
+// edge spans a different run of the vertex heights.
+Ring skyline(int teeth) {
+  std::vector<double> top(teeth);
+  for (int k = 0; k < teeth; ++k) top[k] = 0.5 + 0.5 * (k + 1.0) / teeth;
+  std::shuffle(top.begin(), top.end(), std::mt19937_64(5));
+  const double w = 1.0 / (2 * teeth - 1);
+  Ring r = {{0, 0}, {1, 0}};
+  for (int k = teeth - 1; k >= 0; --k) {
+    const double xr = k == teeth - 1 ? 1.0 : (2 * k + 1) * w, xl = 2 * k * w;
+    if (k < teeth - 1) r.push_back({xr, 0.5});
+    r.push_back({xr, top[k]});
+    r.push_back({xl, top[k]});
+    if (k > 0) r.push_back({xl, 0.5});
   }
   return r;
 }
@@ -163,6 +182,7 @@ TEST(WindowIndex, LargeWindowsOfLongEdgesAnswerAsThePolygonTest) {
        {{{0, 0}, true},
         {{0.99, 0}, true},
         {{0.99 * std::cos(2 * pi / 10000), 0.99 * std::sin(2 * pi / 10000)}, false}}},
+      {"skyline", skyline(teeth), {{{0.5 * w, 0.5 + 0.25 / teeth}, true}, {{1.5 * w, 0.75}, false}}},
   };
   for (const Big &big : bigs) {
     shapes::Built b;
@@ -290,5 +310,45 @@ TEST(WindowIndex, DegenerateEdgesAnswerAsThePolygonTest) {
   std::mt19937_64 rng(3);
   std::uniform_real_distribution<double> u(-1e-5, 1e-5);
   for (int k = 0; k < 2000; ++k) pts.push_back({u(rng), u(rng) * 1e-300});
+  for (Pt p : pts) ASSERT_EQ(b.win.contains(p.x, p.y), ref.inside(p.x, p.y)) << p.x << ", " << p.y;
+}
+
+// Rings that meet another's edge at their vertices: from outside only (the
+// parity of each edge's rank among those at its height then holds all its
+// life), and passing through it (it does not; such a window is not refused,
+// and answers by the rule all the same).
+TEST(WindowIndex, RingsMeetingEdgesAtVerticesAnswerAsThePolygonTest) {
+  const std::vector<std::pair<const char *, std::vector<Ring>>> windows = {
+      {"touching", {shapes::rectangle(0, 2, 0, 2), {{0, 1}, {-1, 1.8}, {-1, 0.4}}}},
+      {"passing through", {shapes::rectangle(0, 2, 0, 2), {{0, 1}, {1, 1.5}, {0, 1.8}, {-1, 1.4}}}},
+  };
+  for (const auto &[name, rings] : windows) {
+    shapes::Built b;
+    shapes::build(rings, b);
+    const shapes::Reference ref(rings);
+    std::vector<Pt> pts = random_points(b.win, 4000, 23);
+    for (double y : {1.2, 1.5, 1.7})
+      for (double x : {-0.5, -1e-9, 0.0, 1e-9, 0.5, 1.5}) pts.push_back({x, y});
+    // Across the heights where the rings meet, finely.
+    for (int j = 0; j <= 80; ++j)
+      for (int k = 0; k <= 300; ++k) pts.push_back({-1 + 3.0 * k / 300, 0.9 + j / 80.0});
+    for (Pt p : pts)
+      ASSERT_EQ(b.win.contains(p.x, p.y), ref.inside(p.x, p.y)) << name << " at (" << p.x << ", " << p.y << ")";
+  }
+}
+
+// A large comb with one edge rising by a subnormal height (its slope
+// overflows): the tree is distrusted at that edge's heights alone, and the
+// answers stay the rule's there and elsewhere.
+TEST(WindowIndex, OneDegenerateEdgeInALargeWindowAnswersAsThePolygonTest) {
+  Ring ring = comb(2500, 0);
+  ring.push_back({-0.1, 0.0});
+  ring.push_back({-0.099, 1e-310});
+  shapes::Built b;
+  shapes::build({ring}, b);
+  const shapes::Reference ref({ring});
+  std::vector<Pt> pts = random_points(b.win, 3000, 29);
+  for (double y : {0.0, 5e-311, 1e-310, 0.75})
+    for (int k = 0; k <= 200; ++k) pts.push_back({-0.11 + 1.12 * k / 200, y});
   for (Pt p : pts) ASSERT_EQ(b.win.contains(p.x, p.y), ref.inside(p.x, p.y)) << p.x << ", " << p.y;
 }
