@@ -290,6 +290,10 @@ TEST(WindowGeometry, RingsWoundTwiceRoundARegionAreRefused) {
       {"island wound twice in a hole", {square, hole_twice}, 0},
       {"hole's loop, the hole turned round", {reversed(square), reversed(hole_twice)}, 0},
       {"region inside two rings the same way", {round_a, round_b}, 0},
+      // In and out of the square through two vertices on its left side: by
+      // the rule the part inside is a hole, the part outside an island.
+      {"ring passing through an edge at its vertices",
+       {shapes::rectangle(0, 2, 0, 2), {{0, 1}, {1, 1.5}, {0, 1.8}, {-1, 1.4}}}, 0},
       {"keyhole, level cut", {keyhole_level}, 7},
       {"keyhole, slanting cut", {keyhole_slanting}, 7.5},
       {"keyhole turned round", {reversed(keyhole_slanting)}, 7.5},

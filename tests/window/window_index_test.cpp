@@ -313,14 +313,14 @@ TEST(WindowIndex, DegenerateEdgesAnswerAsThePolygonTest) {
   for (Pt p : pts) ASSERT_EQ(b.win.contains(p.x, p.y), ref.inside(p.x, p.y)) << p.x << ", " << p.y;
 }
 
-// Rings that meet another's edge at their vertices: from outside only (the
-// parity of each edge's rank among those at its height then holds all its
-// life), and passing through it (it does not; such a window is not refused,
-// and answers by the rule all the same).
+// A ring that meets another's edge at a vertex from outside (the parity of
+// each edge's rank among those at its height then holds all its life; one
+// passing through the edge there, where it does not, is refused, as its
+// rings' areas do not add up to the region's: WindowGeometry's
+// RingsWoundTwiceRoundARegionAreRefused).
 TEST(WindowIndex, RingsMeetingEdgesAtVerticesAnswerAsThePolygonTest) {
   const std::vector<std::pair<const char *, std::vector<Ring>>> windows = {
       {"touching", {shapes::rectangle(0, 2, 0, 2), {{0, 1}, {-1, 1.8}, {-1, 0.4}}}},
-      {"passing through", {shapes::rectangle(0, 2, 0, 2), {{0, 1}, {1, 1.5}, {0, 1.8}, {-1, 1.4}}}},
   };
   for (const auto &[name, rings] : windows) {
     shapes::Built b;
