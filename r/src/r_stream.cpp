@@ -17,10 +17,6 @@ void RStream::open() {
 
 double RStream::next() { return unif_rand(); }
 
-void RStream::fill(double *u, std::int32_t k) {
-  for (std::int32_t i = 0; i < k; ++i) u[i] = unif_rand();
-}
-
 void RStream::close() {
   r_call([] {
     PutRNGstate();

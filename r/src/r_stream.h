@@ -13,7 +13,6 @@ class RStream final : public hxpp::core::Stream {
  public:
   void open() override;
   double next() override;
-  void fill(double *u, std::int32_t k) override;
   void close() override;
 };
 

@@ -54,11 +54,6 @@ class Stream {
   virtual ~Stream() = default;
   virtual void open() {}
   virtual double next() = 0;
-  // The next k variates into u[0 .. k-1], exactly as k calls of next() give
-  // them; a stream overrides it to draw them without a call each.
-  virtual void fill(double *u, std::int32_t k) {
-    for (std::int32_t i = 0; i < k; ++i) u[i] = next();
-  }
   virtual void close() {}
 };
 
@@ -71,7 +66,6 @@ class MtStream final : public Stream {
   explicit MtStream(std::int32_t seed = 0) { reseed(seed); }
   void reseed(std::int32_t seed);
   double next() override;  // strictly inside (0, 1)
-  void fill(double *u, std::int32_t k) override;
 
  private:
   std::uint32_t next_word();

@@ -51,22 +51,12 @@ std::uint32_t MtStream::next_word() {
   return y;
 }
 
-namespace {
-
-// A tempered word as a variate strictly inside (0, 1), as R keeps it.
-double variate(std::uint32_t word) {
-  const double u = word * two_to_minus_32;
+double MtStream::next() {
+  const double u = next_word() * two_to_minus_32;
+  // Keep the variate strictly inside (0, 1), as R does.
   if (u <= 0.0) return 0.5 * one_over_two_to_32_minus_1;
   if (1.0 - u <= 0.0) return 1.0 - 0.5 * one_over_two_to_32_minus_1;
   return u;
-}
-
-}  // namespace
-
-double MtStream::next() { return variate(next_word()); }
-
-void MtStream::fill(double *u, std::int32_t k) {
-  for (std::int32_t i = 0; i < k; ++i) u[i] = variate(next_word());
 }
 
 }  // namespace hxpp::core

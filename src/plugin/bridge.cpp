@@ -16,9 +16,6 @@ class HostStream final : public core::Stream {
  public:
   void open() override { seed_in(nullptr); }
   double next() override { return unif_rand(); }
-  void fill(double *u, std::int32_t k) override {
-    for (std::int32_t i = 0; i < k; ++i) u[i] = unif_rand();
-  }
   void close() override { seed_out(nullptr); }
 };
 

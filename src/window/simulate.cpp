@@ -1,6 +1,5 @@
 #include "window/simulate.h"
 
-#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -11,7 +10,6 @@
 #include "simd/dispatch.h"
 #include "simulate/bracket.h"
 #include "simulate/cluster.h"
-#include "simulate/draw_ahead.h"
 #include "simulate/near_factor.h"
 #include "simulate/retry_limits.h"
 
@@ -23,43 +21,26 @@ constexpr char no_room_inside[] = "Too many rejected candidates for a point";
 constexpr char no_proposal[] = "Too many rejected proposals in one step";
 
 // Draws of one point in the bounding box, x then y, until one lies inside;
-// each draw counts against `budget`. False when the budget runs out. The
-// variates are drawn ahead: `after` is how many the caller certainly takes
-// once a point lies inside.
+// each draw counts against `budget`. False when the budget runs out.
 struct BoxDraw {
   const Window &w;
-  simulate::DrawAhead draws;
+  core::Stream &stream;
   double xl, yl, bw, bh;
 
   BoxDraw(const Window &win, core::Stream &s)
-      : w(win), draws(s), xl(win.box().xmin), yl(win.box().ymin),
+      : w(win), stream(s), xl(win.box().xmin), yl(win.box().ymin),
         bw(win.box().xmax - win.box().xmin), bh(win.box().ymax - win.box().ymin) {}
 
-  bool inside(double &x, double &y, std::int64_t &budget, std::int64_t after) {
+  bool inside(double &x, double &y, std::int64_t &budget) {
     while (budget > 0) {
-      // Every later box point costs two variates too, until one lies inside.
-      draws.expect(std::min(2 * budget, 2 + after));
       --budget;
-      x = draws.next() * bw + xl;
-      y = draws.next() * bh + yl;
+      x = stream.next() * bw + xl;
+      y = stream.next() * bh + yl;
       if (w.contains(x, y)) return true;
     }
     return false;
   }
 };
-
-// Variates the points i .. n-1 of pdata and immat certainly take: two
-// each, until one runs out of candidates.
-std::int64_t points_after(std::int32_t i, std::int32_t n) {
-  return std::min(2 * std::int64_t{n - i}, 2 * max_candidates_per_point);
-}
-
-// Variates the steps left of impat certainly take: four each (slot, box
-// point, acceptance), until one step runs out of proposals after its slot
-// draw and that many box points.
-std::int64_t steps_after(std::int64_t steps_left) {
-  return std::min(4 * steps_left, 1 + 2 * max_proposals_per_step);
-}
 
 using simulate::fail_in_bracket;
 using simulate::stop_in_bracket;
@@ -102,9 +83,8 @@ core::Status pdata(const Window &w, core::Stream &stream, std::int32_t n, double
   core::Ticker ticker(watch, n, points_per_tick);
   for (std::int32_t i = 0; i < n; ++i) {
     std::int64_t budget = max_candidates_per_point;
-    if (!draw.inside(x[i], y[i], budget, points_after(i + 1, n)))
-      return fail_in_bracket(stream, no_room_inside);
-    if (draw.draws.leave(ticker.add(1))) return stop_in_bracket(stream);
+    if (!draw.inside(x[i], y[i], budget)) return fail_in_bracket(stream, no_room_inside);
+    if (!ticker.add(1)) return stop_in_bracket(stream);
   }
   stream.close();
   return {};
@@ -119,17 +99,17 @@ core::Status immat(const Window &w, core::Stream &stream, std::int32_t n, double
   // Each candidate meets the few points in the cells about it.
   core::Ticker ticker(watch, n, core::Ticker::lump_of(64));
   for (std::int32_t i = 0; i < n; ++i) {
-    if (draw.draws.leave(ticker.add(1))) return stop_in_bracket(stream);
+    if (!ticker.add(1)) return stop_in_bracket(stream);
     const double x_entry = x[i], y_entry = y[i];
     std::int64_t budget = max_candidates_per_point;
     for (;;) {
-      if (!draw.inside(x[i], y[i], budget, points_after(i + 1, n))) {
+      if (!draw.inside(x[i], y[i], budget)) {
         x[i] = x_entry;
         y[i] = y_entry;
         return fail_in_bracket(stream, no_room_inside);
       }
       if (!lists.any_close(x[i], y[i], rr, x, y)) break;
-      if (draw.draws.leave(ticker.work(64))) {
+      if (!ticker.work(64)) {
         x[i] = x_entry;
         y[i] = y_entry;
         return stop_in_bracket(stream);
@@ -154,7 +134,6 @@ core::Status impat(const Window &w, core::Stream &stream, std::int32_t n, double
   }
   stream.open();
   BoxDraw draw(w, stream);
-  simulate::DrawAhead &draws = draw.draws;
   const double rr = r * r;
   const simulate::Powers power(c);
   // Points 1 .. n-1; slot 0 holds the proposal.
@@ -163,10 +142,8 @@ core::Status impat(const Window &w, core::Stream &stream, std::int32_t n, double
   // Each proposal meets the few points in the cells about it.
   core::Ticker ticker(watch, steps, core::Ticker::lump_of(64));
   for (std::int32_t step = 0; step < steps; ++step) {
-    if (draws.leave(ticker.add(1))) return stop_in_bracket(stream);
-    const std::int64_t later = steps_after(steps - step - 1);
-    draws.expect(steps_after(steps - step));
-    const double slot = std::floor(draws.next() * static_cast<double>(n));
+    if (!ticker.add(1)) return stop_in_bracket(stream);
+    const double slot = std::floor(stream.next() * static_cast<double>(n));
     if (!(slot >= 0.0 && slot < static_cast<double>(n)))
       return fail_in_bracket(stream, "Host stream gave a value outside [0, 1)");
     const auto s = static_cast<std::int32_t>(slot);
@@ -177,10 +154,10 @@ core::Status impat(const Window &w, core::Stream &stream, std::int32_t n, double
     if (s != 0) slots.insert(s, x, y);
     std::int64_t budget = max_proposals_per_step;
     bool accepted = false, stopped = false;
-    while (!accepted && !stopped && draw.inside(x[0], y[0], budget, 1 + later)) {
-      const double a = draws.next();
+    while (!accepted && !stopped && draw.inside(x[0], y[0], budget)) {
+      const double a = stream.next();
       accepted = !(power(slots.count_close(x[0], y[0], rr, x, y)) < a);
-      stopped = !accepted && draws.leave(ticker.work(64));
+      stopped = !accepted && !ticker.work(64);
     }
     if (!accepted) {
       x[s] = xs;
