@@ -96,7 +96,9 @@ struct Body {
   static int32_t count_close_block(const double *x, const double *y, std::ptrdiff_t stride,
                                    V pxv, V pyv, V rrv) {
     typename T::C acc = T::zero();
+#pragma GCC unroll 4
     for (int32_t i = 0; i < Rows; ++i)
+#pragma GCC unroll 12
       for (int32_t k = 0; k < Len; k += T::lanes)
         acc = T::add_lt(acc, squared<T>(x + i * stride, y + i * stride, k, pxv, pyv), rrv);
     return T::total(acc);
