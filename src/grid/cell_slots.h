@@ -3,8 +3,9 @@
 // so that a query tests every slot of the cells about it in vector lanes,
 // with no branch a point. The points a full cell cannot take, and those outside
 // the grid's box, are kept in cell lists (grid/cell_lists.h), which a query
-// visits only while there are any. The slots live in the caller's dwork,
-// the counts and the lists in iwork.
+// visits only when some listed point lies outside the box or in the cells
+// about the query's own. The slots live in the caller's dwork, the counts
+// and the lists in iwork.
 #ifndef HXPP_GRID_CELL_SLOTS_H
 #define HXPP_GRID_CELL_SLOTS_H
 
@@ -36,8 +37,8 @@ class CellSlots {
   void remove(std::int32_t k, const double *x, const double *y);
 
   // How many stored points k have (x[k] - px)^2 + (y[k] - py)^2 < rr: every
-  // slot of the cells about (px, py), a row of cells at a time, then, while
-  // any point is listed, the lists.
+  // slot of the cells about (px, py), a row of cells at a time, then the
+  // lists when they may hold such a point.
   std::int32_t count_close(double px, double py, double rr, const double *x,
                            const double *y) const {
     const Span sx = grid_.ax.near(px), sy = grid_.ay.near(py);
@@ -48,11 +49,22 @@ class CellSlots {
       t = kern_.count_close_rows(sx_ + first, sy_ + first, width, sy.hi - sy.lo + 1,
                                  per_cell * (sx.hi - sx.lo + 1), px, py, rr);
     }
-    if (listed_ > 0) t += lists_.count_close(px, py, rr, x, y);
+    if (listed_ > 0 && lists_near(px, py)) t += lists_.count_close(px, py, rr, x, y);
     return t;
   }
 
  private:
+  // Whether a listed point lies outside the box or in the 3 x 3 cells about
+  // the cell of (px, py), which hold every cell of near() for a point of
+  // the box; true for a point outside it.
+  bool lists_near(double px, double py) const {
+    if (listed_outside_ > 0) return true;
+    const std::int32_t c = grid_.cell_of(px, py);
+    return c < 0 || listed_about_[c] > 0;
+  }
+  // Adds d to listed_about_ of the cells about cell c.
+  void mark_about(std::int32_t c, std::int32_t d);
+
   void fill(std::int64_t slot, double x, double y) {
     sx_[slot] = x;
     sy_[slot] = y;
@@ -62,8 +74,11 @@ class CellSlots {
   CellLists lists_;
   const simd::Kernels &kern_;
   std::int32_t *count_;  // points in each cell, in its slots and its list
+  // Listed points in the 3 x 3 cells about each cell.
+  std::int32_t *listed_about_;
   double *sx_, *sy_;     // per_cell slots a cell, cell after cell
   std::int32_t listed_ = 0;  // points in the lists
+  std::int32_t listed_outside_ = 0;  // of them, outside the box
 };
 
 }  // namespace hxpp::grid

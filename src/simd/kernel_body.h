@@ -6,7 +6,9 @@
 // T provides: lanes; V load(const double *); V set1(double); V sub, mul, add
 // (V, V); V abs(V); unsigned lt, le, ge (V, V): one bit per lane, lane 0 in
 // bit 0, false on NaN; V keep_min(V acc, V v), keep_max: per lane v when v is
-// strictly smaller (larger) than acc, else acc; void store(double *, V).
+// strictly smaller (larger) than acc, else acc; void store(double *, V);
+// a lane counter C: C zero(), C add_lt(C acc, V a, V b): 1 more in each lane
+// where a < b (false on NaN), int32_t total(C): the sum of its lanes.
 // The same element operations in the same order as the scalar loops, with
 // no fused multiply-add: every lane computes what the loop computes.
 //
@@ -34,6 +36,10 @@ struct One {
   static V keep_min(V acc, V v) { return v < acc ? v : acc; }
   static V keep_max(V acc, V v) { return v > acc ? v : acc; }
   static void store(double *p, V v) { *p = v; }
+  using C = int32_t;
+  static C zero() { return 0; }
+  static C add_lt(C acc, V a, V b) { return acc + (a < b ? 1 : 0); }
+  static int32_t total(C acc) { return acc; }
 };
 
 template <class T>
@@ -84,18 +90,35 @@ struct Body {
       return __builtin_popcount(m);
   }
 
+  // The lanes' counts kept in a vector until the end, with no mask moved
+  // out a vector.
+  template <int32_t Rows, int32_t Len>
+  static int32_t count_close_block(const double *x, const double *y, std::ptrdiff_t stride,
+                                   V pxv, V pyv, V rrv) {
+    typename T::C acc = T::zero();
+#pragma GCC unroll 4
+    for (int32_t i = 0; i < Rows; ++i)
+#pragma GCC unroll 12
+      for (int32_t k = 0; k < Len; k += T::lanes)
+        acc = T::add_lt(acc, squared<T>(x + i * stride, y + i * stride, k, pxv, pyv), rrv);
+    return T::total(acc);
+  }
+
   static int32_t count_close_rows(const double *x, const double *y, std::ptrdiff_t stride,
                                   int32_t rows, int32_t len, double px, double py, double rr) {
     const V pxv = T::set1(px), pyv = T::set1(py), rrv = T::set1(rr);
+    if constexpr (12 % T::lanes == 0)
+      if (rows == 3 && len == 12) return count_close_block<3, 12>(x, y, stride, pxv, pyv, rrv);
+    typename T::C acc = T::zero();
     int32_t count = 0;
     for (int32_t i = 0; i < rows; ++i) {
       const double *rx = x + i * stride, *ry = y + i * stride;
       int32_t k = 0;
       for (; len - k >= T::lanes; k += T::lanes)
-        count += bits(T::lt(squared<T>(rx, ry, k, pxv, pyv), rrv));
+        acc = T::add_lt(acc, squared<T>(rx, ry, k, pxv, pyv), rrv);
       for (; k < len; ++k) count += static_cast<int32_t>(close_mask<One>(rx, ry, k, px, py, rr));
     }
-    return count;
+    return count + T::total(acc);
   }
 
   static int32_t first_close(const double *x, const double *y, int32_t begin, int32_t end,

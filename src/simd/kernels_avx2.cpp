@@ -36,6 +36,16 @@ struct Avx2 {
   static V keep_min(V acc, V v) { return _mm256_min_pd(v, acc); }
   static V keep_max(V acc, V v) { return _mm256_max_pd(v, acc); }
   static void store(double *p, V v) { _mm256_storeu_pd(p, v); }
+  // A true lane of a comparison is all ones, -1 as a 64-bit integer.
+  using C = __m256i;
+  static C zero() { return _mm256_setzero_si256(); }
+  static C add_lt(C acc, V a, V b) {
+    return _mm256_sub_epi64(acc, _mm256_castpd_si256(_mm256_cmp_pd(a, b, _CMP_LT_OQ)));
+  }
+  static int32_t total(C acc) {
+    const __m128i s = _mm_add_epi64(_mm256_castsi256_si128(acc), _mm256_extracti128_si256(acc, 1));
+    return static_cast<int32_t>(_mm_cvtsi128_si64(s) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(s, s)));
+  }
 };
 
 }  // namespace

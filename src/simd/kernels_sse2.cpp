@@ -27,6 +27,13 @@ struct Sse2 {
   static V keep_min(V acc, V v) { return _mm_min_pd(v, acc); }
   static V keep_max(V acc, V v) { return _mm_max_pd(v, acc); }
   static void store(double *p, V v) { _mm_storeu_pd(p, v); }
+  // A true lane of a comparison is all ones, -1 as a 64-bit integer.
+  using C = __m128i;
+  static C zero() { return _mm_setzero_si128(); }
+  static C add_lt(C acc, V a, V b) { return _mm_sub_epi64(acc, _mm_castpd_si128(_mm_cmplt_pd(a, b))); }
+  static int32_t total(C acc) {
+    return static_cast<int32_t>(_mm_cvtsi128_si64(acc) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(acc, acc)));
+  }
 };
 
 }  // namespace

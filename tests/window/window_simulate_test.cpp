@@ -3,11 +3,14 @@
 // the window has no room for is reported.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
 
+#include "core/watch.h"
 #include "shapes.h"
+#include "simulate/retry_limits.h"
 #include "support/region_fixture.h"
 
 namespace {
@@ -305,16 +308,53 @@ TEST(WindowSimulate, WorkspaceForFewerPointsIsRefused) {
   EXPECT_EQ(stream.opened, 0);
 }
 
+// The simulations take their variates from the stream in blocks ahead of
+// their use; a call that gives up or is stopped must still leave the stream
+// just after the last variate it used, as a loop drawing one at a time does.
 TEST(WindowSimulate, NoRoomIsReportedWithTheStreamClosed) {
   shapes::Built b;
   shapes::build(shapes::l_shape().rings, b, 50);
   Counting stream(1);
   Pattern p(50);
+  std::fill(p.x.begin(), p.x.end(), NAN);
   const hxpp::core::Status s =
       hxpp::core::window_immat(b.rings(), stream, 50, p.x.data(), p.y.data(), 0.5, b.buffers.work());
   EXPECT_STREQ(s.message(), "Too many rejected candidates for a point");
   EXPECT_EQ(stream.opened, 1);
   EXPECT_EQ(stream.closed, 1);
+  // The points placed, then every candidate of the point that found no room.
+  const auto placed = static_cast<std::int32_t>(
+      std::count_if(p.x.begin(), p.x.end(), [](double v) { return !std::isnan(v); }));
+  ASSERT_GT(placed, 0);
+  Counting before(1);
+  Pattern q(placed);
+  ASSERT_TRUE(hxpp::core::window_immat(b.rings(), before, placed, q.x.data(), q.y.data(), 0.5,
+                                       b.buffers.work()).ok());
+  EXPECT_EQ(stream.draws, before.draws + 2 * hxpp::max_candidates_per_point);
+}
+
+TEST(WindowSimulate, StoppedSimulationLeavesTheStreamAfterItsLastPoint) {
+  constexpr std::int32_t m = 20000;
+  shapes::Built b;
+  shapes::build(shapes::holed().rings, b, 0);
+  Counting ours(3), theirs(3);
+  Pattern p(m), q(m);
+  std::fill(p.x.begin(), p.x.end(), NAN);
+  hxpp::core::Watch watch;
+  watch.stop();
+  const hxpp::core::Status s = hxpp::core::window_pdata(b.rings(), ours, m, p.x.data(),
+                                                        p.y.data(), b.buffers.work(), &watch);
+  ASSERT_TRUE(s.is_cancelled());
+  EXPECT_EQ(ours.opened, ours.closed);
+  const auto placed = static_cast<std::int32_t>(
+      std::count_if(p.x.begin(), p.x.end(), [](double v) { return !std::isnan(v); }));
+  ASSERT_GT(placed, 0);
+  ASSERT_LT(placed, m);
+  Literal lit{shapes::Reference(shapes::holed().rings), b.win.box(), theirs};
+  for (std::int32_t i = 0; i < placed; ++i) lit.draw(q.x[i], q.y[i]);
+  EXPECT_EQ(std::vector<double>(p.y.begin(), p.y.begin() + placed),
+            std::vector<double>(q.y.begin(), q.y.begin() + placed));
+  EXPECT_EQ(ours.draws, theirs.draws);
 }
 
 }  // namespace
