@@ -1,9 +1,11 @@
 // hxwin_khat: any window and workspace, counts from -2^31 to 128 points
 // and 512 bins, any rmax, points anywhere about the window's box. Checks:
-// the window's, the workspace's or the area's error, then the rmax error,
+// the window's, the workspace's or the area's error, then the rmax error and
+// that of a box whose squared diagonal overflows,
 // before anything is written; on success nbins in [0, k], the entries past
 // it 0, L-hat never decreasing over the bins used; inputs unchanged, no
 // stream call.
+#include <cmath>
 #include <cstring>
 
 #include "hxpp.h"
@@ -32,10 +34,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
              "changed an input");
   FUZZ_CHECK(fuzz::no_stream(rec), "used the host stream");
   const bool accepted = fuzz::window_accepted(rec, w, work);
-  if (!accepted || !(a.rmax > 0.0)) {
+  // A box whose squared diagonal overflows is refused after rmax.
+  const double diagonal2 = w.width * w.width + w.height * w.height;
+  const bool too_large = !std::isfinite(diagonal2);
+  if (!accepted || !(a.rmax > 0.0) || too_large) {
     if (accepted)
-      FUZZ_CHECK(std::strcmp(rec.message, "Distance limit rmax must be positive") == 0,
-                 "rmax not refused");
+      FUZZ_CHECK(std::strcmp(rec.message, a.rmax > 0.0 ? "Window too large for L-hat: rescale it"
+                                                       : "Distance limit rmax must be positive") == 0,
+                 "rmax or a too large window not refused");
     FUZZ_CHECK(nbins[0] == a.k && lhat.all_bits(fuzz::untouched), "refused call wrote outputs");
     return 0;
   }

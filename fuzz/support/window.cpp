@@ -24,6 +24,7 @@ constexpr char no_area[] = "Window has no area: check its rings";
 constexpr char not_simple[] = "Window edges cross: rings must be simple";
 constexpr char ring_on_rings[] = "Window ring lies wholly on other rings";
 constexpr char area_overflows[] = "Window area overflows: rescale coordinates";
+constexpr char area_small[] = "Window area too small: rescale coordinates";
 constexpr char short_work[] = "Workspace too small: see hxwin_work";
 
 }  // namespace
@@ -149,7 +150,8 @@ bool WindowWork::intact() const {
 
 bool shape_refused(const char *message) {
   return std::strcmp(message, no_area) == 0 || std::strcmp(message, not_simple) == 0 ||
-         std::strcmp(message, ring_on_rings) == 0 || std::strcmp(message, area_overflows) == 0;
+         std::strcmp(message, ring_on_rings) == 0 || std::strcmp(message, area_overflows) == 0 ||
+         std::strcmp(message, area_small) == 0;
 }
 
 bool window_accepted(const Record &rec, const Window &w, const WindowWork &work) {
