@@ -35,8 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   FUZZ_CHECK(fuzz::no_stream(rec), "used the host stream");
   const bool accepted = fuzz::window_accepted(rec, w, work);
   // A box whose squared diagonal overflows is refused after rmax.
-  const double diagonal2 = w.width * w.width + w.height * w.height;
-  const bool too_large = !std::isfinite(diagonal2);
+  const bool too_large = !std::isfinite(w.diagonal2());
   if (!accepted || !(a.rmax > 0.0) || too_large) {
     if (accepted)
       FUZZ_CHECK(std::strcmp(rec.message, a.rmax > 0.0 ? "Window too large for L-hat: rescale it"

@@ -100,6 +100,18 @@ bool Window::intact() const {
          gnrings.same_bits({rings.nrings});
 }
 
+double Window::diagonal2() const {
+  std::size_t used = 0;
+  for (std::int32_t k = 0; k < rings.nrings; ++k) used += static_cast<std::size_t>(rings.len[k]);
+  double xl = HUGE_VAL, xu = -HUGE_VAL, yl = HUGE_VAL, yu = -HUGE_VAL;
+  for (std::size_t v = 0; v < used; ++v) {
+    xl = std::fmin(xl, rings.x[v]), xu = std::fmax(xu, rings.x[v]);
+    yl = std::fmin(yl, rings.y[v]), yu = std::fmax(yu, rings.y[v]);
+  }
+  const double bw = xu - xl, bh = yu - yl;
+  return bw * bw + bh * bh;
+}
+
 bool Window::inside(double px, double py) const {
   int parity = 0;
   std::size_t start = 0;

@@ -35,6 +35,9 @@ struct Window {
   double x0 = 0, width = 1, y0 = 0, height = 1;
 
   bool intact() const;  // zones and values as decoded
+  // The squared diagonal of the box of the vertices of the rings counted
+  // (nrings of them), as the routines form it.
+  double diagonal2() const;
   // The parity of W_point_in_polygon over the rings.
   bool inside(double px, double py) const;
 };
