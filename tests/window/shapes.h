@@ -86,6 +86,31 @@ inline void build(const std::vector<Ring> &rings, Built &b, std::int32_t n = 0) 
   ASSERT_TRUE(s.ok()) << s.message();
 }
 
+// The rings in flat arrays, as the core takes them.
+struct Flat {
+  std::vector<double> x, y;
+  std::vector<std::int32_t> len;
+  explicit Flat(const std::vector<Ring> &rings) {
+    for (const Ring &r : rings) {
+      for (Pt p : r) x.push_back(p.x), y.push_back(p.y);
+      len.push_back(static_cast<std::int32_t>(r.size()));
+    }
+  }
+  hxpp::core::WindowRings rings() const {
+    return {x.data(), y.data(), len.data(), static_cast<std::int32_t>(len.size())};
+  }
+};
+
+// window_shape of the rings in a workspace of their own: the sizing's error
+// or the routine's status, the area in `area`.
+inline hxpp::core::Status shape_of(const std::vector<Ring> &rings, double &area) {
+  const Flat f(rings);
+  hxpp::core::WindowBuffers buf;
+  if (hxpp::core::Status s = buf.reserve(f.rings(), 0); !s.ok()) return s;
+  double box[4];
+  return hxpp::core::window_shape(f.rings(), area, box, buf.work());
+}
+
 // The parity of W_point_in_polygon's answers over the rings.
 class Reference {
  public:

@@ -196,21 +196,8 @@ TEST(WindowGeometry, RingsThatMakeNoWindowAreReported) {
       {{shapes::rectangle(0, 0x1p-530, 0, 0x1p-530)}, "Window area too small: rescale coordinates"},
   };
   for (const Case &c : cases) {
-    std::vector<double> x, y;
-    std::vector<std::int32_t> len;
-    for (const Ring &r : c.rings) {
-      for (Pt p : r) x.push_back(p.x), y.push_back(p.y);
-      len.push_back(static_cast<std::int32_t>(r.size()));
-    }
-    const hxpp::core::WindowRings rings{x.data(), y.data(), len.data(),
-                                        static_cast<std::int32_t>(len.size())};
-    hxpp::core::WindowBuffers buf;
-    hxpp::core::Status s = buf.reserve(rings, 0);
-    if (s.ok()) {
-      double area = 0, box[4];
-      s = hxpp::core::window_shape(rings, area, box, buf.work());
-    }
-    EXPECT_STREQ(s.message(), c.error);
+    double area = 0;
+    EXPECT_STREQ(shapes::shape_of(c.rings, area).message(), c.error);
   }
 }
 
@@ -313,18 +300,8 @@ TEST(WindowGeometry, RingsWoundTwiceRoundARegionAreRefused) {
       {"ring touching itself at a vertex", {{{0, 0}, {2, 0}, {1, 1}, {2, 2}, {0, 2}, {1, 1}}}, 2},
   };
   for (const Case &c : cases) {
-    std::vector<double> x, y;
-    std::vector<std::int32_t> len;
-    for (const Ring &r : c.rings) {
-      for (Pt p : r) x.push_back(p.x), y.push_back(p.y);
-      len.push_back(static_cast<std::int32_t>(r.size()));
-    }
-    const hxpp::core::WindowRings rings{x.data(), y.data(), len.data(),
-                                        static_cast<std::int32_t>(len.size())};
-    hxpp::core::WindowBuffers buf;
-    ASSERT_TRUE(buf.reserve(rings, 0).ok()) << c.what;
-    double area = 0, box[4];
-    const hxpp::core::Status s = hxpp::core::window_shape(rings, area, box, buf.work());
+    double area = 0;
+    const hxpp::core::Status s = shapes::shape_of(c.rings, area);
     if (c.area == 0) {
       EXPECT_STREQ(s.message(), "Window edges cross: rings must be simple") << c.what;
     } else {

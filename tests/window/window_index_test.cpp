@@ -83,19 +83,7 @@ std::vector<Case> cases() {
           {"star", {star(1000)}}};
 }
 
-struct Flat {
-  std::vector<double> x, y;
-  std::vector<std::int32_t> len;
-  explicit Flat(const std::vector<Ring> &rings) {
-    for (const Ring &r : rings) {
-      for (Pt p : r) x.push_back(p.x), y.push_back(p.y);
-      len.push_back(static_cast<std::int32_t>(r.size()));
-    }
-  }
-  hxpp::core::WindowRings rings() const {
-    return {x.data(), y.data(), len.data(), static_cast<std::int32_t>(len.size())};
-  }
-};
+using shapes::Flat;
 
 std::vector<Pt> random_points(const hxpp::window::Window &w, int n, std::uint64_t seed) {
   std::mt19937_64 rng(seed);

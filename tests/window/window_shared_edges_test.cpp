@@ -116,19 +116,8 @@ TEST(WindowSharedEdges, RingGivenTwiceIsRefused) {
       {rectangle(0, 1, 0, 1), {{1, 0}, {1, 1}, {0, 1}, {0, 0}}},  // listed from another vertex
   };
   for (const auto &rings : cases) {
-    std::vector<double> x, y;
-    std::vector<std::int32_t> len;
-    for (const Ring &r : rings) {
-      for (Pt p : r) x.push_back(p.x), y.push_back(p.y);
-      len.push_back(static_cast<std::int32_t>(r.size()));
-    }
-    const hxpp::core::WindowRings w{x.data(), y.data(), len.data(),
-                                    static_cast<std::int32_t>(len.size())};
-    hxpp::core::WindowBuffers buf;
-    ASSERT_TRUE(buf.reserve(w, 0).ok());
-    double area = 0, box[4];
-    EXPECT_STREQ(hxpp::core::window_shape(w, area, box, buf.work()).message(),
-                 "Window ring lies wholly on other rings");
+    double area = 0;
+    EXPECT_STREQ(shapes::shape_of(rings, area).message(), "Window ring lies wholly on other rings");
   }
 }
 
