@@ -1,6 +1,7 @@
-// Times the core's simulations in a window (index build included, as every
-// call builds it) and prints a fingerprint of each pattern, so that two
-// builds can be compared for speed and for identical patterns.
+// Times the core's simulations in a window, with the index built in each
+// call (as the plug-in's routines build it) and built once beforehand (as
+// the front ends keep it), and prints a fingerprint of each pattern, so that
+// two builds can be compared for speed and for identical patterns.
 //   hxpp_window_sim_time [REPS] [WINDOW.csv]
 // WINDOW.csv: rows x,y,ring after a header, a ring's rows together (the CLI's
 // window CSV); without it the unit square with the hole [0.3, 0.6] x
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -102,7 +104,12 @@ double seconds_of(const std::function<void()> &f) {
 int main(int argc, char **argv) {
   const int reps = argc > 1 ? std::atoi(argv[1]) : 10;
   const Rings rings = argc > 2 ? read_rings(argv[2]) : holed();
-  const core::WindowRings w = rings.view();
+  const core::WindowRings each = rings.view();
+  std::shared_ptr<const core::WindowIndex> index;
+  if (!core::build_window_index(each, index)) std::exit(3);
+  core::WindowRings once = each;
+  once.index = index.get();
+  const core::WindowRings &w = each;
   std::vector<std::int32_t> iw;
   std::vector<double> dw;
   auto workspace = [&](std::int32_t n) {
@@ -121,44 +128,58 @@ int main(int argc, char **argv) {
   struct Case {
     const char *name;
     std::int32_t n;
-    std::function<core::Status(core::Stream &, double *, double *, const core::GridWork &)> run;
+    std::function<core::Status(const core::WindowRings &, core::Stream &, double *, double *,
+                               const core::GridWork &)>
+        run;
   };
   const double rs = 0.05 * scale, ri = 0.02 * scale;
   const std::vector<Case> cases{
       {"uniform n=100000", 100000,
-       [&](core::Stream &s, double *x, double *y, const core::GridWork &g) {
+       [&](const core::WindowRings &w, core::Stream &s, double *x, double *y,
+           const core::GridWork &g) {
          return core::window_pdata(w, s, 100000, x, y, g);
        }},
       {"strauss n=300 c=0.5 long run", 300,
-       [&](core::Stream &s, double *x, double *y, const core::GridWork &g) {
+       [&](const core::WindowRings &w, core::Stream &s, double *x, double *y,
+           const core::GridWork &g) {
          if (core::Status st = core::window_pdata(w, s, 300, x, y, g); !st) return st;
          return core::window_impat(w, s, 300, x, y, 0.5, rs, 1, g);
        }},
       {"strauss n=300 c=0 long run", 300,
-       [&](core::Stream &s, double *x, double *y, const core::GridWork &g) {
+       [&](const core::WindowRings &w, core::Stream &s, double *x, double *y,
+           const core::GridWork &g) {
          if (core::Status st = core::window_pdata(w, s, 300, x, y, g); !st) return st;
          return core::window_impat(w, s, 300, x, y, 0.0, rs * 0.5, 1, g);
        }},
       {"inhibition n=1000", 1000,
-       [&](core::Stream &s, double *x, double *y, const core::GridWork &g) {
+       [&](const core::WindowRings &w, core::Stream &s, double *x, double *y,
+           const core::GridWork &g) {
          return core::window_immat(w, s, 1000, x, y, ri, g);
        }},
   };
   std::printf("window: %zu vertices, area %.6g\n", rings.x.size(), area);
+  std::printf("%-30s %12s %12s\n", "", "index each", "index once");
   for (const Case &c : cases) {
     std::vector<double> x(c.n), y(c.n);
     const core::GridWork g = workspace(c.n);
-    double fastest = HUGE_VAL;
-    for (int k = 0; k < reps; ++k) {
-      core::MtStream stream(1);
-      fastest = std::min(fastest, seconds_of([&] {
-        if (!c.run(stream, x.data(), y.data(), g)) std::exit(4);
-      }));
-    }
+    auto fastest = [&](const core::WindowRings &rings) {
+      double best = HUGE_VAL;
+      for (int k = 0; k < reps; ++k) {
+        core::MtStream stream(1);
+        best = std::min(best, seconds_of([&] {
+          if (!c.run(rings, stream, x.data(), y.data(), g)) std::exit(4);
+        }));
+      }
+      return best;
+    };
+    const double t_each = fastest(each), t_once = fastest(once);
     Counting counting;
-    if (!c.run(counting, x.data(), y.data(), g)) std::exit(4);
-    std::printf("%-30s %9.3f ms  %016llx  %lld draws\n", c.name, 1e3 * fastest,
-                static_cast<unsigned long long>(fingerprint(x, y)),
+    if (!c.run(once, counting, x.data(), y.data(), g)) std::exit(4);
+    const std::uint64_t print = fingerprint(x, y);
+    Counting again;
+    if (!c.run(each, again, x.data(), y.data(), g) || fingerprint(x, y) != print) std::exit(5);
+    std::printf("%-30s %9.3f ms %9.3f ms  %016llx  %lld draws\n", c.name, 1e3 * t_each,
+                1e3 * t_once, static_cast<unsigned long long>(print),
                 static_cast<long long>(counting.draws));
   }
   return 0;
