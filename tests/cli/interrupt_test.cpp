@@ -15,12 +15,20 @@ namespace {
 using ::testing::HasSubstr;
 
 // The signal must reach the long work, not the reading of its input, which
-// takes over a second in the sanitizers' builds.
+// takes over a second in the sanitizers' builds. Before the work, a signal
+// does what it does by default: the process ends by it, saying nothing. On
+// a loaded machine the reading can outlast the wait, so such a run is
+// repeated with a wait twice as long, a few times.
 #ifdef HXPP_TESTS_UNDER_SANITIZER
 constexpr int signal_after_ms = 4000;
 #else
 constexpr int signal_after_ms = 700;
 #endif
+constexpr int longest_wait_ms = 16 * signal_after_ms;
+
+bool ended_before_the_work(const cli::Result &r, int signal) {
+  return r.status == 128 + signal && r.err.empty();
+}
 
 struct Case {
   const char *name;
@@ -53,7 +61,10 @@ TEST(Interrupt, LongWorkStopsAndLeavesNoOutput) {
   ASSERT_EQ(made.status, 0) << made.err;
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    const cli::Result r = box.run_signalled(c.args, c.signal, signal_after_ms);
+    cli::Result r = box.run_signalled(c.args, c.signal, signal_after_ms);
+    for (int wait = 2 * signal_after_ms; ended_before_the_work(r, c.signal) && wait <= longest_wait_ms;
+         wait *= 2)
+      r = box.run_signalled(c.args, c.signal, wait);
     EXPECT_EQ(r.status, 128 + c.signal) << r.err;
     EXPECT_THAT(r.err, HasSubstr("hxpp: interrupted"));
     EXPECT_EQ(box.files(), std::vector<std::string>{"big.csv"});
