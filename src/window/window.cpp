@@ -5,6 +5,7 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <utility>
 
@@ -24,14 +25,16 @@ constexpr std::int32_t max_cells_per_axis = 1024;
 // beyond one a cell; where long edges would pass through more, the cells
 // are made wider.
 constexpr std::int64_t cell_entries_per_edge = 32;
-// The classification grid: about 16 cells an edge, at least 4096 and at
-// most 2^22 in all, at most 4096 an axis; its cells are marked along the
-// edges in at most this many steps an edge (beyond one a cell).
-constexpr std::int64_t class_cells_per_edge = 16;
-constexpr std::int64_t min_class_cells = 4096;
+// The classification grid, one byte a cell: about 64 cells an edge, at
+// least 2^16 (64 KiB, so that few tests of a small window fall near an
+// edge, while the grid stays in the second-level cache) and at most 2^22 in
+// all, at most 4096 an axis; its cells are marked along the edges in at
+// most this many steps an edge (beyond one a cell).
+constexpr std::int64_t class_cells_per_edge = 64;
+constexpr std::int64_t min_class_cells = std::int64_t{1} << 16;
 constexpr std::int64_t max_class_cells = std::int64_t{1} << 22;
 constexpr std::int32_t max_class_cells_per_axis = 4096;
-constexpr std::int64_t class_steps_per_edge = 64;
+constexpr std::int64_t class_steps_per_edge = 128;
 // Node lists this short are tested edge by edge.
 constexpr std::int32_t short_list = 8;
 // The deepest path through a version of the tree that the inside test
@@ -83,13 +86,15 @@ struct Plan {
   std::int64_t records = 0, cell_entries = 0;
 
   std::int64_t class_entries() const { return std::int64_t{kx.cells} * ky.cells; }
+  // The ints that hold the classification grid's bytes.
+  std::int64_t class_ints() const { return (class_entries() + 3) / 4; }
   std::int64_t cells() const { return std::int64_t{cx.cells} * cy.cells; }
   // The cells' toggles: at most one a vertex in all; cells that need more
   // are left to the tree.
   std::int64_t toggles() const { return edges; }
   // The classification grid and the cells' parities and toggle starts,
   // side by side.
-  std::int64_t grid() const { return class_entries() + cells() + (cells() + 1); }
+  std::int64_t grid() const { return class_ints() + cells() + (cells() + 1); }
   // The sweep's scratch: the tree's per-edge arrays, the edges by lower
   // and by upper end, the changes at one height, the slabs' distrust. The sweep is done before
   // the grid is filled, which takes its place (made as large).
@@ -383,7 +388,7 @@ core::Status Window::build(const Rings &r, std::int32_t *iwork, double *dwork) {
   const std::int32_t cells = cx_.cells * cy_.cells;
   std::int32_t *cell_edge = cell_start + (cells + 1);
   std::int32_t *cls = cell_edge + p.cell_entries;
-  std::int32_t *local = cls + p.class_entries(), *toggle_start = local + cells;
+  std::int32_t *local = cls + p.class_ints(), *toggle_start = local + cells;
   std::int32_t *slab_root = cls + p.grid_or_scratch(), *slab_count = slab_root + edges_;
   std::int32_t *left_parity = slab_count + edges_, *records = left_parity + edges_;
   std::int32_t *scratch = cls;
@@ -463,7 +468,7 @@ core::Status Window::build(const Rings &r, std::int32_t *iwork, double *dwork) {
   // winds twice round it, joined by a cut walked both ways).
   const double box_area = (box_.xmax - box_.xmin) * (box_.ymax - box_.ymin);
   if (area_ > box_area * (1 + 1e-9)) return core::Status::error(not_simple);
-  classify(r, cls);
+  classify(r, reinterpret_cast<std::int8_t *>(cls));
   // Each cell's parity comes from tree_parity: where the tree cannot be
   // trusted (it applies the rule to every ring), the cells leave the rule
   // to it rather than take O(V) a cell.
@@ -668,7 +673,23 @@ std::int32_t Window::step_record(std::int32_t *path, std::int32_t &n, std::int32
   return 0;
 }
 
-void Window::classify(const Rings &r, std::int32_t *cls) {
+namespace {
+
+// The end of the run of unmarked (0) cells of row from cx, at most nx; eight
+// cells a step where they are all unmarked.
+std::int32_t unmarked_end(const std::int8_t *row, std::int32_t cx, std::int32_t nx) {
+  for (; cx + 8 <= nx; cx += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, row + cx, sizeof word);
+    if (word != 0) break;
+  }
+  while (cx < nx && row[cx] == 0) ++cx;
+  return cx;
+}
+
+}  // namespace
+
+void Window::classify(const Rings &r, std::int8_t *cls) {
   const std::int32_t nx = kx_.cells, ny = ky_.cells;
   // Cells within reach of an edge are marked 1, the others stay 0.
   std::fill(cls, cls + std::int64_t{nx} * ny, 0);
@@ -678,27 +699,29 @@ void Window::classify(const Rings &r, std::int32_t *cls) {
   // An unmarked cell: every point the cell maps there lies farther than
   // reach from every edge, so farther than the rule's rounding, and the rule
   // gives the true inside there, the same all over the cell (and all over
-  // two such cells side by side), with no boundary in it. One test a run
-  // of such cells, unless the cell below has the answer.
+  // two such cells side by side), with no boundary in it. So a run of such
+  // cells along a row takes the answer of its first cell: that of the cell
+  // below it when known, else one test.
   const double wx = nx > 1 ? 1.0 / kx_.scale : 0.0, wy = ny > 1 ? 1.0 / ky_.scale : 0.0;
-  for (std::int32_t cy = 0; cy < ny; ++cy)
-    for (std::int32_t cx = 0; cx < nx; ++cx) {
-      std::int32_t &c = cls[cx + nx * cy];
-      if (c != 0) {
-        c = unknown;
+  for (std::int32_t cy = 0; cy < ny; ++cy) {
+    std::int8_t *row = cls + std::int64_t{nx} * cy;
+    for (std::int32_t cx = 0; cx < nx;) {
+      if (row[cx] != 0) {
+        row[cx++] = unknown;
         continue;
       }
-      if (cx > 0 && cls[cx - 1 + nx * cy] != unknown) {
-        c = cls[cx - 1 + nx * cy];
-        continue;
+      const std::int32_t end = unmarked_end(row, cx, nx);
+      std::int8_t v = cy > 0 ? row[cx - nx] : unknown;
+      if (v == unknown) {
+        const double px = kx_.lo + (cx + 0.5) * wx, py = ky_.lo + (cy + 0.5) * wy;
+        v = kx_.cell(px) == cx && ky_.cell(py) == cy ? (tree_parity(px, py) ? 1 : 0) : unknown;
       }
-      if (cy > 0 && cls[cx + nx * (cy - 1)] != unknown) {
-        c = cls[cx + nx * (cy - 1)];
-        continue;
-      }
-      const double px = kx_.lo + (cx + 0.5) * wx, py = ky_.lo + (cy + 0.5) * wy;
-      c = kx_.cell(px) == cx && ky_.cell(py) == cy ? (tree_parity(px, py) ? 1 : 0) : unknown;
+      // A cell whose centre maps elsewhere leaves the run's answer to the next.
+      const std::int32_t to = v == unknown ? cx + 1 : end;
+      std::fill(row + cx, row + to, v);
+      cx = to;
     }
+  }
   class_ = cls;
 }
 
@@ -1068,7 +1091,7 @@ bool Window::rule(double x, double y) const {
     return parity != 0;
   }
   if (class_ != nullptr) {
-    const std::int32_t k = class_[kx_.cell(x) + kx_.cells * ky_.cell(y)];
+    const std::int8_t k = class_[kx_.cell(x) + kx_.cells * ky_.cell(y)];
     if (k != unknown) return k != 0;
   }
   if (local_ != nullptr && !polygon::outside_box(box_, x, y)) {

@@ -67,7 +67,7 @@ class Window {
   // is stored, as the simulations test every draw.
   bool contains(double x, double y) const {
     if (class_ != nullptr && !std::isnan(x) && !std::isnan(y)) {
-      const std::int32_t c = class_[kx_.cell(x) + kx_.cells * ky_.cell(y)];
+      const std::int8_t c = class_[kx_.cell(x) + kx_.cells * ky_.cell(y)];
       if (c != unknown) return c != 0;
     }
     return rule(x, y);
@@ -204,8 +204,8 @@ class Window {
   bool listed(std::int32_t c, std::int32_t e) const;
   // Fills the classification grid: cls[cx + kx cells * cy] is 1 or 0
   // where the whole cell is inside or outside, else unknown.
-  void classify(const Rings &r, std::int32_t *cls);
-  static constexpr std::int32_t unknown = -1;
+  void classify(const Rings &r, std::int8_t *cls);
+  static constexpr std::int8_t unknown = -1;
   // Whether (px, py) lies on an edge of a ring other than k.
   bool on_other_ring(std::int32_t k, double px, double py) const;
   // A point of ring k's boundary off its vertices and off the other rings:
@@ -306,7 +306,7 @@ class Window {
   bool sound_ = false;
   const std::int32_t *cell_start_ = nullptr, *cell_edge_ = nullptr;
   const double *ring_box_ = nullptr;
-  const std::int32_t *class_ = nullptr;
+  const std::int8_t *class_ = nullptr;
   // For each cell of edges: -1 where the tree answers, else 2 s + p: its
   // first s edges span its band, ordered from left to right, and p is the
   // parity of the edges not listed there at the foot of the band; the
