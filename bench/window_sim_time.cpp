@@ -109,12 +109,11 @@ int main(int argc, char **argv) {
   if (!core::build_window_index(each, index)) std::exit(3);
   core::WindowRings once = each;
   once.index = index.get();
-  const core::WindowRings &w = each;
   std::vector<std::int32_t> iw;
   std::vector<double> dw;
   auto workspace = [&](std::int32_t n) {
     std::int32_t li = 0, ld = 0;
-    if (!core::window_work(w, n, li, ld)) std::exit(3);
+    if (!core::window_work(each, n, li, ld)) std::exit(3);
     iw.assign(static_cast<std::size_t>(li), 0);
     dw.assign(static_cast<std::size_t>(ld), 0.0);
     return core::GridWork{iw.data(), li, dw.data(), ld};
@@ -122,7 +121,7 @@ int main(int argc, char **argv) {
   double area = 0, box[4];
   {
     const core::GridWork g = workspace(0);
-    if (!core::window_shape(w, area, box, g)) std::exit(3);
+    if (!core::window_shape(each, area, box, g)) std::exit(3);
   }
   const double scale = std::sqrt(area / 0.91);
   struct Case {
